@@ -1,0 +1,41 @@
+// controller/hand_over.h - the one-slot mailbox through which a searched move reaches the match.
+//
+// Concurrency: gameIndex is written on the main thread only, one step per new game, before that
+// game's first turn starts. A background search reads gameIndex when it begins and publishes its
+// column with that index: first playerMoveGameIndex, then playerMove with release ordering. The
+// main thread takes playerMove once per frame with an acquire exchange, so whoever sees a column
+// also sees the index of its own search. No lock.
+#pragma once
+
+#include <atomic>
+#include <cstdint>
+#include <optional>
+
+namespace Engine::Scene::Match {
+
+// The match controller derives from this, so the fields read as Main::gameIndex and so on.
+struct MatchHandOver {
+  static inline std::atomic<int32_t> gameIndex{0};
+  static inline std::atomic<int32_t> playerMove{-1};
+  static inline std::atomic<int32_t> playerMoveGameIndex{0};
+
+  // Background task: hands over `column`, searched for the game `searchGameIndex`.
+  static void Publish(int32_t searchGameIndex, int32_t column) {
+    playerMoveGameIndex.store(searchGameIndex, std::memory_order_relaxed);
+    playerMove.store(column, std::memory_order_release);
+  }
+
+  // Main thread, once per frame: empties the mailbox and returns its column when it belongs to
+  // the present game; a column of an earlier game is dropped.
+  static std::optional<int32_t> Take() {
+    const int32_t move = playerMove.exchange(-1, std::memory_order_acquire);
+    if (move == -1) return std::nullopt;
+    if (playerMoveGameIndex.load(std::memory_order_relaxed) !=
+        gameIndex.load(std::memory_order_relaxed)) {
+      return std::nullopt;
+    }
+    return move;
+  }
+};
+
+}  // namespace Engine::Scene::Match

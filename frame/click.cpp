@@ -1,0 +1,20 @@
+#include "frame/click.h"
+
+namespace App::Components {
+
+void Click::Start() {
+  events.push_back(event1);
+  events.push_back(event2);
+  events.push_back(event3);
+}
+
+void Click::Tap(const std::any& tapData) {
+  // A handler may change `events` (a scene reload, say); raise from a copy of the list.
+  const std::vector<Events> raised = events;
+  for (Events e : raised) {
+    const Payload payload{tapData};
+    Main::Handle(e, payload);
+  }
+}
+
+}  // namespace App::Components

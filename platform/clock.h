@@ -1,0 +1,68 @@
+// platform/clock.h - the one injectable source of time.
+//
+// The frame loop, delayed calls and animations read the monotonic clock; the game's clocks read the
+// wall clock. Tests install a FakeClock and move it by hand, so nothing ever sleeps.
+// The installed clock is read from the main thread only.
+#pragma once
+
+#include <chrono>
+
+namespace platform {
+
+class Clock {
+ public:
+  using MonotonicPoint = std::chrono::steady_clock::time_point;
+  using WallPoint = std::chrono::system_clock::time_point;
+
+  virtual ~Clock() = default;
+  virtual MonotonicPoint MonotonicNow() const = 0;
+  virtual WallPoint WallNow() const = 0;
+
+  // The clock in force: the system clock unless a test or the frame driver installed another.
+  static Clock& Current();
+  // Installs `clock` (not owned); nullptr goes back to the system clock.
+  static void Install(Clock* clock);
+};
+
+class SystemClock final : public Clock {
+ public:
+  MonotonicPoint MonotonicNow() const override { return std::chrono::steady_clock::now(); }
+  WallPoint WallNow() const override { return std::chrono::system_clock::now(); }
+};
+
+// A clock that moves only when told. Both readings advance together.
+class FakeClock final : public Clock {
+ public:
+  FakeClock();
+
+  MonotonicPoint MonotonicNow() const override { return monotonic_; }
+  WallPoint WallNow() const override { return wall_; }
+
+  void Advance(std::chrono::nanoseconds step) {
+    monotonic_ += step;
+    wall_ += std::chrono::duration_cast<std::chrono::system_clock::duration>(step);
+  }
+  // Moves the wall clock alone, as a change of the device's time would.
+  void SetWall(WallPoint wall) { wall_ = wall; }
+
+ private:
+  MonotonicPoint monotonic_;
+  WallPoint wall_;
+};
+
+// Installs a fake clock for the lifetime of the guard (tests).
+class ScopedFakeClock {
+ public:
+  ScopedFakeClock() { Clock::Install(&clock_); }
+  ~ScopedFakeClock() { Clock::Install(nullptr); }
+  ScopedFakeClock(const ScopedFakeClock&) = delete;
+  ScopedFakeClock& operator=(const ScopedFakeClock&) = delete;
+
+  FakeClock& operator*() { return clock_; }
+  FakeClock* operator->() { return &clock_; }
+
+ private:
+  FakeClock clock_;
+};
+
+}  // namespace platform

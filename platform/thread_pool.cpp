@@ -1,0 +1,69 @@
+#include "platform/thread_pool.h"
+
+#include <atomic>
+
+namespace platform {
+
+namespace {
+std::atomic<TaskRunner*> installed{nullptr};
+}  // namespace
+
+TaskRunner& TaskRunner::Background() {
+  if (TaskRunner* runner = installed.load(std::memory_order_acquire)) return *runner;
+  static ThreadPool pool;
+  return pool;
+}
+
+void TaskRunner::InstallBackground(TaskRunner* runner) {
+  installed.store(runner, std::memory_order_release);
+}
+
+ThreadPool::~ThreadPool() { Shutdown(); }
+
+void ThreadPool::Post(Task task) {
+  std::lock_guard lock(mutex_);
+  if (stopping_) return;
+  queue_.push_back(std::move(task));
+  if (idle_ >= queue_.size()) {
+    wake_.notify_one();
+  } else {
+    workers_.emplace_back([this] { Work(); });
+  }
+}
+
+void ThreadPool::Shutdown() {
+  std::vector<std::thread> workers;
+  {
+    std::lock_guard lock(mutex_);
+    stopping_ = true;
+    queue_.clear();
+    workers.swap(workers_);
+  }
+  wake_.notify_all();
+  for (std::thread& worker : workers) worker.join();
+}
+
+void ThreadPool::Work() {
+  std::unique_lock lock(mutex_);
+  for (;;) {
+    ++idle_;
+    wake_.wait(lock, [this] { return stopping_ || !queue_.empty(); });
+    --idle_;
+    if (stopping_) return;
+    Task task = std::move(queue_.front());
+    queue_.pop_front();
+    lock.unlock();
+    task();
+    lock.lock();
+  }
+}
+
+bool ManualTaskRunner::RunOne() {
+  if (queue_.empty()) return false;
+  Task task = std::move(queue_.front());
+  queue_.pop_front();
+  task();
+  return true;
+}
+
+}  // namespace platform

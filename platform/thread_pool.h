@@ -1,0 +1,89 @@
+// platform/thread_pool.h - fire-and-forget background tasks.
+//
+// The game posts one task per computer turn and never waits for it. Tasks run on worker threads;
+// a task that finds every worker busy gets a new one, so a search of an abandoned game never
+// delays the search of the next. Posting happens on the main thread; workers touch only their task.
+#pragma once
+
+#include <condition_variable>
+#include <cstddef>
+#include <deque>
+#include <functional>
+#include <mutex>
+#include <thread>
+#include <vector>
+
+namespace platform {
+
+class TaskRunner {
+ public:
+  using Task = std::function<void()>;
+  virtual ~TaskRunner() = default;
+  virtual void Post(Task task) = 0;
+
+  // The runner background work goes to: a process-wide ThreadPool unless one was installed.
+  static TaskRunner& Background();
+  // Installs `runner` (not owned); nullptr goes back to the process-wide pool.
+  static void InstallBackground(TaskRunner* runner);
+};
+
+class ThreadPool final : public TaskRunner {
+ public:
+  ThreadPool() = default;
+  ~ThreadPool() override;  // Shutdown()
+  ThreadPool(const ThreadPool&) = delete;
+  ThreadPool& operator=(const ThreadPool&) = delete;
+
+  void Post(Task task) override;
+  // Drops tasks that have not started, waits for the running ones and joins every worker.
+  // Running tasks must end promptly on their own (the search has its own stop for this).
+  void Shutdown();
+
+ private:
+  void Work();
+
+  std::mutex mutex_;
+  std::condition_variable wake_;
+  std::deque<Task> queue_;
+  std::vector<std::thread> workers_;
+  std::size_t idle_ = 0;
+  bool stopping_ = false;
+};
+
+// Test double: keeps posted tasks until the test runs them.
+class ManualTaskRunner final : public TaskRunner {
+ public:
+  void Post(Task task) override {
+    queue_.push_back(std::move(task));
+    ++posted_;
+  }
+  std::size_t Posted() const { return posted_; }
+  std::size_t Pending() const { return queue_.size(); }
+  // Runs the oldest pending task; false when there is none.
+  bool RunOne();
+  void RunAll() {
+    while (RunOne()) {
+    }
+  }
+
+ private:
+  std::deque<Task> queue_;
+  std::size_t posted_ = 0;
+};
+
+// Installs a ManualTaskRunner as the background runner for the lifetime of the guard (tests).
+class ScopedManualTaskRunner {
+ public:
+  ScopedManualTaskRunner() { TaskRunner::InstallBackground(&runner_); }
+  ~ScopedManualTaskRunner() { TaskRunner::InstallBackground(nullptr); }
+  ScopedManualTaskRunner(const ScopedManualTaskRunner&) = delete;
+  ScopedManualTaskRunner& operator=(const ScopedManualTaskRunner&) = delete;
+
+  ManualTaskRunner& operator*() { return runner_; }
+  ManualTaskRunner* operator->() { return &runner_; }
+
+ private:
+  ManualTaskRunner runner_;
+};
+
+}  // namespace platform
