@@ -3,10 +3,10 @@
 #include <fcntl.h>
 #include <unistd.h>
 
+#include <sys/stat.h>
 #include <cerrno>
 #include <fstream>
 #include <iterator>
-#include <sys/stat.h>
 
 namespace App {
 
@@ -41,9 +41,13 @@ bool WriteAll(int fd, std::string_view text) {
 
 }  // namespace
 
-void FileManager::SetDataFolder(std::filesystem::path folder) { DataFolder() = std::move(folder); }
+void FileManager::SetDataFolder(std::filesystem::path folder) {
+  DataFolder() = std::move(folder);
+}
 
-const std::filesystem::path& FileManager::GetDataFolder() { return DataFolder(); }
+const std::filesystem::path& FileManager::GetDataFolder() {
+  return DataFolder();
+}
 
 bool FileManager::WriteToFile(std::string_view a_FileName, std::string_view a_FileContents) {
   if (DataFolder().empty() || !IsBareName(a_FileName)) return false;

@@ -4,7 +4,10 @@
 
 namespace App {
 
-std::atomic<std::shared_ptr<const Main::HandlerList>> Main::handlers_;
+std::atomic<Main::List*> Main::list_{nullptr};
+std::atomic<Main::List*> Main::parked_{nullptr};
+std::atomic<int> Main::writers_{0};
+int Main::raiseDepth_ = 0;
 
 const Payload& Main::Empty() {
   static const Payload empty;
@@ -12,44 +15,91 @@ const Payload& Main::Empty() {
 }
 
 void Main::Handle(Events e, const Payload& p) {
-  const std::shared_ptr<const HandlerList> list = Handlers();
+  const List* list = list_.load();
   if (!list) return;
-  for (const Handler& handler : *list) handler(e, p);
+
+  struct Depth {
+    Depth() { ++raiseDepth_; }
+    ~Depth() {
+      if (--raiseDepth_ == 0) FreeParked();
+    }
+  } depth;  // also when a handler throws
+  for (const Handler& handler : list->handlers)
+    handler(e, p);
+}
+
+Main::HandlerList Main::Handlers() {
+  writers_.fetch_add(1);  // keeps the list alive while it is copied
+  const List* list = list_.load();
+  HandlerList copy = list ? list->handlers : HandlerList{};
+  writers_.fetch_sub(1);
+  return copy;
+}
+
+template <class Change>
+void Main::Update(Change change) {
+  // Counted before the list is read: a list read from here on is never freed under us.
+  writers_.fetch_add(1);
+  List* current = list_.load();
+  List* next = new List;
+  for (;;) {
+    next->handlers = current ? current->handlers : HandlerList{};
+    if (!change(next->handlers)) {
+      delete next;
+      break;
+    }
+    List* const replacement = next->handlers.empty() ? nullptr : next;
+    if (list_.compare_exchange_weak(current, replacement)) {
+      if (!replacement) delete next;
+      if (current) Park(current);
+      break;
+    }
+  }
+  writers_.fetch_sub(1);
 }
 
 void Main::Subscribe(Handler handler) {
-  std::shared_ptr<const HandlerList> current = handlers_.load(std::memory_order_acquire);
-  for (;;) {
-    auto next = std::make_shared<HandlerList>();
-    if (current) {
-      next->reserve(current->size() + 1);
-      *next = *current;
-    }
-    next->push_back(handler);
-    if (handlers_.compare_exchange_weak(current, std::move(next), std::memory_order_acq_rel,
-                                        std::memory_order_acquire)) {
-      return;
-    }
-  }
+  Update([&](HandlerList& handlers) {
+    handlers.push_back(handler);
+    return true;
+  });
 }
 
 void Main::Unsubscribe(Handler handler) {
-  std::shared_ptr<const HandlerList> current = handlers_.load(std::memory_order_acquire);
-  for (;;) {
-    if (!current) return;
-    const auto last = std::find(current->rbegin(), current->rend(), handler);
-    if (last == current->rend()) return;
+  Update([&](HandlerList& handlers) {
+    const auto last = std::find(handlers.rbegin(), handlers.rend(), handler);
+    if (last == handlers.rend()) return false;
+    handlers.erase(std::next(last).base());
+    return true;
+  });
+}
 
-    std::shared_ptr<const HandlerList> next;
-    if (current->size() > 1) {
-      auto list = std::make_shared<HandlerList>(*current);
-      list->erase(list->begin() + (std::distance(last, current->rend()) - 1));
-      next = std::move(list);
+void Main::Park(List* list) {
+  list->nextParked = parked_.load();
+  while (!parked_.compare_exchange_weak(list->nextParked, list)) {
+  }
+}
+
+// Main thread, outside any raise. Every parked list was swapped out before it was parked; a
+// reader that starts after the writer count is seen at zero reads a newer list, so the parked
+// ones are unreachable.
+void Main::FreeParked() {
+  List* parked = parked_.exchange(nullptr);
+  if (!parked) return;
+  if (writers_.load() != 0) {
+    // A writer may still be reading one of them: park them again for the next time.
+    List* last = parked;
+    while (last->nextParked)
+      last = last->nextParked;
+    last->nextParked = parked_.load();
+    while (!parked_.compare_exchange_weak(last->nextParked, parked)) {
     }
-    if (handlers_.compare_exchange_weak(current, std::move(next), std::memory_order_acq_rel,
-                                        std::memory_order_acquire)) {
-      return;
-    }
+    return;
+  }
+  while (parked) {
+    List* next = parked->nextParked;
+    delete parked;
+    parked = next;
   }
 }
 

@@ -2,16 +2,18 @@
 //
 // Concurrency: the subscriber list is immutable. Subscribing and unsubscribing build a new list and
 // swap it in with compare-and-swap, retrying when another thread changed it meanwhile, so they are
-// safe from any thread. A raise reads the list once and calls that snapshot: a handler that
-// subscribes or unsubscribes during a raise changes only later raises. Events are raised on the
-// main thread only.
+// safe from any thread and never block. A raise reads the list once and calls that snapshot: a
+// handler that subscribes or unsubscribes during a raise changes only later raises.
+// Events are raised on the main thread only. That is what lets old lists be freed without locks:
+// a replaced list is parked, and the main thread frees the parked lists when its outermost raise
+// ends (it then holds none), unless a subscribe or unsubscribe on another thread is under way.
 //
 // The bus catches nothing: an exception in a handler ends that raise and reaches the raiser.
 #pragma once
 
 #include <any>
 #include <atomic>
-#include <memory>
+#include <cstddef>
 #include <vector>
 
 #include "frame/defines.h"
@@ -77,13 +79,26 @@ class Main {
   // The one shared payload of events without data.
   static const Payload& Empty();
 
-  // The current subscriber list; null when there is none.
-  static std::shared_ptr<const HandlerList> Handlers() {
-    return handlers_.load(std::memory_order_acquire);
-  }
+  // A copy of the current subscriber list, for inspection.
+  static HandlerList Handlers();
+  static bool HasSubscribers() { return list_.load() != nullptr; }
 
  private:
-  static std::atomic<std::shared_ptr<const HandlerList>> handlers_;
+  struct List {
+    HandlerList handlers;
+    List* nextParked = nullptr;
+  };
+  // Runs `change` on a copy of the current list until the copy is swapped in. `change` returns
+  // false to leave the list as it is.
+  template <class Change>
+  static void Update(Change change);
+  static void Park(List* list);
+  static void FreeParked();
+
+  static std::atomic<List*> list_;    // null: no subscriber
+  static std::atomic<List*> parked_;  // replaced lists waiting to be freed
+  static std::atomic<int> writers_;   // subscribes and unsubscribes under way
+  static int raiseDepth_;             // main thread only
 };
 
 }  // namespace App

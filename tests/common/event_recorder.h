@@ -24,7 +24,8 @@ class EventRecorder {
   const std::vector<Raise>& Raises() const { return raises_; }
   std::vector<App::Events> Events() const {
     std::vector<App::Events> events;
-    for (const Raise& r : raises_) events.push_back(r.event);
+    for (const Raise& r : raises_)
+      events.push_back(r.event);
     return events;
   }
   // The raises of one event, in order.
