@@ -1,0 +1,76 @@
+// platform/sdl/shape_cache.h - antialiased shapes drawn from cached coverage textures.
+//
+// SDL's software renderer draws geometry at about 1.3 us a triangle and without antialiasing,
+// while a blit of a pre-rendered texture tinted by color and alpha modulation is cheap. So each
+// rounded rectangle and circle (an ellipse when its box is not square) is rendered once per pixel
+// size into a white texture whose alpha is the shape's coverage, and drawn from there. Plain
+// rectangles need no texture: they are pixel-aligned fills.
+//
+// Textures not drawn for a while are freed by EndFrame(), so resizing the window does not pile
+// them up. Main thread only, like the renderer it belongs to.
+#pragma once
+
+#include <SDL.h>
+
+#include <cstdint>
+#include <unordered_map>
+#include <vector>
+
+namespace platform::sdl {
+
+enum class Shape : std::uint8_t {
+  Rect,
+  RoundedRect,
+  Circle,
+};
+
+struct Rgba {
+  std::uint8_t r = 255, g = 255, b = 255, a = 255;
+};
+
+// Coverage (0..255) of `shape` in a w x h pixel box, rows top to bottom. `radius` is the corner
+// radius in pixels for rounded rectangles, clamped to half the shorter side. Exposed for tests.
+std::vector<std::uint8_t> ShapeCoverage(Shape shape, int w, int h, float radius);
+
+class ShapeCache {
+ public:
+  explicit ShapeCache(SDL_Renderer* renderer) : renderer_(renderer) {}
+  ~ShapeCache();
+  ShapeCache(const ShapeCache&) = delete;
+  ShapeCache& operator=(const ShapeCache&) = delete;
+
+  // Draws `shape` filling `box` (pixels) tinted by `color`. An empty box or alpha 0 draws nothing.
+  void Draw(Shape shape, const SDL_Rect& box, float radius, Rgba color);
+
+  // Frees textures that were not drawn in the last `keep_frames` frames.
+  void EndFrame(int keep_frames = 120);
+
+  std::size_t CachedTextures() const { return textures_.size(); }
+
+ private:
+  struct Key {
+    Shape shape;
+    int w, h, radius_x4;  // radius in quarter pixels, so near-equal radii share a texture
+    bool operator==(const Key&) const = default;
+  };
+  struct KeyHash {
+    std::size_t operator()(const Key& k) const {
+      std::size_t h = static_cast<std::size_t>(k.shape);
+      h = h * 1000003u ^ static_cast<std::size_t>(k.w);
+      h = h * 1000003u ^ static_cast<std::size_t>(k.h);
+      return h * 1000003u ^ static_cast<std::size_t>(k.radius_x4);
+    }
+  };
+  struct Entry {
+    SDL_Texture* texture = nullptr;
+    std::uint64_t last_used = 0;
+  };
+
+  SDL_Texture* Texture(const Key& key);
+
+  SDL_Renderer* renderer_;
+  std::unordered_map<Key, Entry, KeyHash> textures_;
+  std::uint64_t frame_ = 0;
+};
+
+}  // namespace platform::sdl

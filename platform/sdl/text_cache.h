@@ -1,0 +1,95 @@
+// platform/sdl/text_cache.h - text and icon glyphs rendered with SDL2_ttf into cached textures.
+//
+// Fonts are opened at the pixel size the text has on the window (its size in UI units times the
+// canvas scale), so text stays crisp at any window size instead of being a scaled bitmap. Each
+// text is rendered once, white, and tinted at draw time by color and alpha modulation: a texture
+// is rebuilt only when its text, face, pixel size or wrap width change, never for a new color.
+// Textures not drawn for a while are freed by EndFrame(). Main thread only.
+#pragma once
+
+#include <SDL.h>
+#include <SDL_ttf.h>
+
+#include <cstdint>
+#include <map>
+#include <string>
+#include <string_view>
+#include <unordered_map>
+
+#include "platform/sdl/shape_cache.h"
+
+namespace platform::sdl {
+
+enum class Face : std::uint8_t {
+  Regular,
+  Bold,
+  Icons,
+};
+
+enum class Align : std::uint8_t {
+  Start,  // left or top
+  Center,
+  End,  // right or bottom
+};
+
+struct TextStyle {
+  Face face = Face::Regular;
+  int pixel_size = 16;
+  int wrap_width = 0;  // pixels; 0 keeps the text on one line (explicit newlines still break it)
+  Align horizontal = Align::Center;
+  Align vertical = Align::Center;
+};
+
+class TextCache {
+ public:
+  TextCache(SDL_Renderer* renderer, std::string assets_folder);
+  ~TextCache();
+  TextCache(const TextCache&) = delete;
+  TextCache& operator=(const TextCache&) = delete;
+
+  // Opens the three faces once to check that they load; false with a sentence in `error` if not.
+  bool Check(std::string& error);
+
+  // Draws `text` inside `box` (pixels), aligned by `style`, tinted by `color`. Text larger than
+  // the box overflows it, as a label does, rather than being cut.
+  void Draw(std::string_view text, const TextStyle& style, const SDL_Rect& box, Rgba color);
+
+  // The size in pixels `text` takes, for layout and tests.
+  SDL_Point Measure(std::string_view text, const TextStyle& style);
+
+  // The icon code point of a Font Awesome name ("play", "undo"), or 0 when there is none.
+  std::uint32_t IconCodepoint(std::string_view name);
+
+  // Draws the named icon centred in `box` at `pixel_size`. Unknown names draw nothing.
+  void DrawIcon(std::string_view name, int pixel_size, const SDL_Rect& box, Rgba color);
+
+  void EndFrame(int keep_frames = 120);
+
+  std::size_t CachedTextures() const { return textures_.size(); }
+  std::size_t Renders() const { return renders_; }  // textures made so far, for tests
+
+ private:
+  struct Entry {
+    SDL_Texture* texture = nullptr;
+    int w = 0, h = 0;
+    std::uint64_t last_used = 0;
+  };
+
+  TTF_Font* Font(Face face, int pixel_size);
+  const Entry* Texture(std::string_view text, const TextStyle& style);
+  void LoadIconNames();
+
+  SDL_Renderer* renderer_;
+  std::string assets_;
+  std::map<std::pair<Face, int>, TTF_Font*> fonts_;
+  std::unordered_map<std::string, Entry> textures_;
+  std::unordered_map<std::string, std::uint32_t> icons_;
+  bool icons_loaded_ = false;
+  std::uint64_t frame_ = 0;
+  std::size_t renders_ = 0;
+};
+
+// UTF-8 of one code point.
+std::string Utf8(std::uint32_t codepoint);
+
+}  // namespace platform::sdl
