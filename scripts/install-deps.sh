@@ -5,7 +5,7 @@ set -euo pipefail
 packages=(
   g++ cmake ninja-build pkg-config
   googletest libgtest-dev libgmock-dev libbenchmark-dev
-  libsdl2-dev libsdl2-ttf-dev nlohmann-json3-dev
+  libsdl2-dev libsdl2-ttf-dev libpng-dev nlohmann-json3-dev
   fonts-dejavu-core fonts-font-awesome
   xvfb xdotool valgrind
 )
