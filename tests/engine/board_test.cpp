@@ -293,24 +293,25 @@ TEST(Board, RandomGamesOnEverySizeAgreeWithABruteForceLineFinder) {
           ExpectConsistent(*next);
           if (HasFatalFailure() || HasNonfatalFailure()) return;
 
+          // The board does not stop at a win by itself, so the game goes on to a full board and
+          // later boards may hold several lines, which the fixed search order decides between.
           const std::vector<Line> lines = AllLines(*next);
           if (lines.empty()) {
             ASSERT_TRUE(next->winSeq.sequence.empty()) << Describe(*next);
-            board = std::move(next);
-            continue;
+          } else {
+            const Line first =
+                *std::min_element(lines.begin(), lines.end(), [&](const Line& a, const Line& b) {
+                  return SearchOrder(*next, a) < SearchOrder(*next, b);
+                });
+            ASSERT_EQ(next->winSeq.sequence.size(), static_cast<size_t>(winRow)) << Describe(*next);
+            for (int32_t k = 0; k < winRow; ++k) {
+              const auto& cell = next->winSeq.sequence[k];
+              ASSERT_EQ(cell,
+                        next->board[first.row + first.dRow * k][first.column + first.dColumn * k])
+                  << "cell " << k << " of the line, " << Describe(*next);
+            }
           }
-          const Line first =
-              *std::min_element(lines.begin(), lines.end(), [&](const Line& a, const Line& b) {
-                return SearchOrder(*next, a) < SearchOrder(*next, b);
-              });
-          ASSERT_EQ(next->winSeq.sequence.size(), static_cast<size_t>(winRow)) << Describe(*next);
-          for (int32_t k = 0; k < winRow; ++k) {
-            const auto& cell = next->winSeq.sequence[k];
-            ASSERT_EQ(cell,
-                      next->board[first.row + first.dRow * k][first.column + first.dColumn * k])
-                << "cell " << k << " of the line, " << Describe(*next);
-          }
-          break;  // the game is over
+          board = std::move(next);
         }
       }
     }

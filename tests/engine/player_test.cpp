@@ -42,14 +42,19 @@ TEST(Player, TurnsStartAndEndTheClock) {
   EXPECT_FALSE(player.IsTurn());
   EXPECT_EQ(player.GetTimer().timeLeft, seconds(50));
 
-  player.Kolumo_RestartTurn();  // after an undo: the turn's time is given back
+  player.Kolumo_StartTurn();  // the next turn goes on from what is left
+  fake->Advance(seconds(5));
+  player.Engine_EndTurn();
+  EXPECT_EQ(player.GetTimer().timeLeft, seconds(45));
+
+  player.Kolumo_RestartTurn();  // after an undo: the undone turn's time is given back
   EXPECT_TRUE(player.IsTurn());
   fake->Advance(seconds(4));
   player.Engine_EndGame();
   EXPECT_FALSE(player.IsTurn());
   EXPECT_FALSE(player.GetTimer().running);
   fake->Advance(seconds(4));
-  EXPECT_EQ(player.GetTimer().GetTimeLeft(), seconds(56));
+  EXPECT_EQ(player.GetTimer().GetTimeLeft(), seconds(46));
 }
 
 TEST(Player, CopyOwnsItsOwnClock) {
