@@ -1,0 +1,91 @@
+// platform/color_picker.h - a color picker control: hue, saturation, value and alpha.
+//
+// The control builds its own children under its object (when it starts, or at Build()): a
+// saturation-value field for the current hue, a hue bar, an alpha bar and a preview swatch,
+// drawn as grids of plain swatches, with a marker on each. A tap on a field or bar picks the
+// value under the finger. Listeners hear every change of the color, whether picked or set:
+// SetColor() with the color the picker already has changes nothing and notifies no one, which
+// is what lets a listener set the picker to the color it just heard.
+#pragma once
+
+#include <functional>
+#include <vector>
+
+#include "platform/component.h"
+#include "platform/math.h"
+
+namespace platform {
+
+struct Hsva {
+  float h = 0;  // hue, 0..1 (0 red, 1/3 green, 2/3 blue)
+  float s = 0;  // saturation, 0..1
+  float v = 1;  // value, 0..1
+  float a = 1;  // alpha, 0..1
+  friend bool operator==(const Hsva&, const Hsva&) = default;
+};
+
+Color HsvaToColor(const Hsva& hsva);
+// Hue and saturation have no meaning for greys and black; `keep` supplies them then.
+Hsva ColorToHsva(const Color& color, const Hsva& keep = {});
+
+class ColorPicker : public Component {
+ public:
+  using Listener = std::function<void(const Color&)>;
+
+  // How many swatches draw each part.
+  int hueSteps = 24;
+  int fieldSteps = 10;  // per side of the saturation-value field
+  int alphaSteps = 10;
+
+  Color GetColor() const { return color_; }
+  Hsva GetHsva() const { return hsva_; }
+  // Sets the color; listeners are told unless it equals the current color.
+  void SetColor(const Color& color);
+  // Sets hue, saturation, value and alpha, as a pick does; listeners are told if the color changes.
+  void SetHsva(const Hsva& hsva);
+
+  // Listeners run in the order they were added; one added or removed while others run takes
+  // effect from the next change.
+  int AddListener(Listener listener);
+  void RemoveListener(int id);
+
+  enum class Part {
+    Field,  // x: saturation left to right, y: value bottom to top
+    Hue,    // x: hue left to right
+    Alpha,  // x: alpha left to right
+  };
+  // Picks from a canvas point inside a part (clamped to it), as a tap there does.
+  void PickAt(Part part, Vector2 canvasPoint);
+
+  // Makes the children now (Start() does it when it has not been done).
+  void Build();
+  bool IsBuilt() const { return built_; }
+
+  void Start() override;
+  void Update() override;
+
+ private:
+  void Changed();
+  void Arrange();
+  void Paint();
+
+  Color color_{1, 1, 1, 1};
+  Hsva hsva_{0, 0, 1, 1};
+  struct Entry {
+    int id;
+    Listener listener;
+  };
+  std::vector<Entry> listeners_;
+  int nextId_ = 1;
+  bool built_ = false;
+  Vector2 arrangedFor_{-1, -1};
+  Object* field_ = nullptr;
+  Object* hue_ = nullptr;
+  Object* alpha_ = nullptr;
+  Object* preview_ = nullptr;
+  Object* fieldMarker_ = nullptr;
+  Object* hueMarker_ = nullptr;
+  Object* alphaMarker_ = nullptr;
+};
+
+}  // namespace platform

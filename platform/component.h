@@ -1,0 +1,105 @@
+// platform/component.h - the base class of everything that lives on a scene object.
+//
+// Lifecycle, as the frame loop runs it (runtime.h has the whole frame):
+//   - A component is made with Object::AddComponent. Its object and runtime are set before the
+//     constructor's caller gets it back; nothing else runs then.
+//   - Start() runs once, in the start pass of the frame, before the component's first Update().
+//     Components start in creation order; one created during a start pass starts in that same
+//     pass. A component whose object is inactive starts in the first start pass after it becomes
+//     active.
+//   - Update() runs once per frame for every started, enabled component on an active object.
+//     A component created during the update pass gets its first Update() next frame.
+//   - OnPointerClick() runs when a tap hits the object (see Runtime::HitTest for what is hit).
+//   - OnDestroy() runs when the object is destroyed, only for components that had started, so
+//     every Start() that subscribes has its OnDestroy() to unsubscribe. After it, the component
+//     receives no callback, tap or delayed call.
+//   - OnValidate() is for scene builders that change public fields after Start() and want the
+//     component to take them again; the runtime never calls it by itself.
+#pragma once
+
+#include <chrono>
+#include <cstdint>
+#include <functional>
+#include <string>
+
+#include "platform/math.h"
+
+namespace platform {
+
+class Object;
+class RectTransform;
+class Runtime;
+
+// What a tap hands to OnPointerClick.
+struct PointerData {
+  Vector2 position;   // canvas units (y up, y <= 0 on screen)
+  int pointerId = 0;  // 0 for the mouse, a finger number otherwise
+  int clickCount = 1;
+  Object* hit = nullptr;           // the element the tap landed on
+  Object* pointerPress = nullptr;  // the object whose components received it (hit or an ancestor)
+  double time = 0;                 // Runtime::Time() of the frame that delivered the tap
+};
+
+// A key press or release, named as the backend names keys ("Return", "U", "Left", "Escape").
+struct KeyEvent {
+  std::string name;
+  bool down = true;
+  bool repeat = false;
+};
+
+class Component {
+ public:
+  Component() = default;
+  virtual ~Component() = default;
+  Component(const Component&) = delete;
+  Component& operator=(const Component&) = delete;
+
+  virtual void Start() {}
+  virtual void Update() {}
+  virtual void OnDestroy() {}
+  virtual void OnValidate() {}
+  // The base marks the tap as not handled, so it travels on to the parent object. Override to
+  // handle taps.
+  virtual void OnPointerClick(const PointerData& data);
+  // Key events reach every started, enabled component on an active object, in creation order.
+  virtual void OnKey(const KeyEvent&) {}
+
+  // A disabled component gets no Update(), tap or key; it is still drawn if it is an element.
+  bool enabled = true;
+
+  Object& GetObject() const { return *object_; }
+  bool HasObject() const { return object_ != nullptr; }
+  RectTransform& Rect() const;
+  Runtime& GetRuntime() const;
+  template <class T>
+  T* GetComponent() const;
+
+  bool IsStarted() const { return started_; }
+  bool IsDestroyed() const { return destroyed_; }
+
+  // Runs `method` on this component once, `seconds` from the current frame's time, on the main
+  // thread, at the start of the first frame whose time has reached it. Every call schedules its
+  // own run; a call of a destroyed component never runs.
+  template <class T>
+  void Invoke(void (T::*method)(), float seconds) {
+    T* self = static_cast<T*>(this);
+    ScheduleCall([self, method] { (self->*method)(); }, seconds);
+  }
+  // Drops every pending delayed call of this component.
+  void CancelInvoke();
+  bool IsInvoking() const;
+
+ private:
+  friend class Object;
+  friend class Runtime;
+
+  void ScheduleCall(std::function<void()> call, float seconds);
+
+  Object* object_ = nullptr;
+  std::size_t registryIndex_ = 0;  // place in the runtime's list of components
+  bool started_ = false;
+  bool destroyed_ = false;
+  bool tapUnhandled_ = false;  // set by the base OnPointerClick
+};
+
+}  // namespace platform

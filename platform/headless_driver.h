@@ -1,0 +1,82 @@
+// platform/headless_driver.h - runs scenes without a window, for tests.
+//
+// The driver owns a Runtime and installs test doubles for the services while it lives: a fake
+// clock (frames move it by hand), a fake screen (the reference size unless told otherwise), a
+// recording log, a recording browser and a recording advertising SDK. Taps go through the same
+// hit-testing as a finger: tapping a path fails when the object is missing, inactive, covered by
+// another element, or outside the window. Events raised on the game's bus are captured with the
+// game's own recorder (tests/common/event_recorder.h) next to the driver.
+#pragma once
+
+#include <memory>
+#include <string>
+#include <string_view>
+
+#include "platform/clock.h"
+#include "platform/runtime.h"
+#include "platform/services.h"
+
+namespace platform {
+
+class HeadlessDriver {
+ public:
+  static constexpr float FRAME = 1.0f / 60.0f;
+
+  explicit HeadlessDriver(PixelSize screen = {1080, 1920});
+  ~HeadlessDriver();
+  HeadlessDriver(const HeadlessDriver&) = delete;
+  HeadlessDriver& operator=(const HeadlessDriver&) = delete;
+
+  Runtime& GetRuntime() { return *runtime_; }
+  FakeClock& Clock() { return clock_; }
+  FakeScreen& Screen() { return screen_; }
+  RecordingLog& Log() { return log_; }
+  RecordingBrowser& Browser() { return browser_; }
+  RecordingAds& Ads() { return ads_; }
+
+  void Register(std::string name, SceneBuilder builder);
+  // Asks for the scene and runs one frame, after which it is built and started. False (with the
+  // runtime's error in the log) when there is no such scene.
+  bool Load(std::string_view name);
+
+  // Moves the clock by `seconds`, then runs one frame. The first frame runs at the clock's start.
+  void Step(float seconds = FRAME);
+  // Runs frames of `frame` seconds until `seconds` have passed (at least one frame).
+  void Run(float seconds, float frame = FRAME);
+
+  // Taps the center of the object at `path` (from the scene roots) and runs one frame. On
+  // failure returns false and LastError() says what was wrong; nothing is tapped then.
+  bool Tap(std::string_view path);
+  // Taps a canvas point and runs one frame.
+  void TapAt(Vector2 canvasPoint);
+  void PressKey(std::string name);
+  const std::string& LastError() const { return error_; }
+
+  // Lookups by path; Get throws std::runtime_error with a sentence when the path leads nowhere.
+  Object* Find(std::string_view path) const;
+  Object& Get(std::string_view path) const;
+  std::string TextOf(std::string_view path) const;  // the Text element's string
+  float AlphaOf(std::string_view path) const;       // group alphas multiplied from the root down
+  Vector3 WorldPositionOf(std::string_view path) const;
+  platform::Rect RectOf(std::string_view path) const;  // the drawn rectangle on the canvas
+  std::string AnimatorStateOf(std::string_view path) const;
+  // Whether a tap at the object's center would reach it (visible to a finger).
+  bool IsTappable(std::string_view path, std::string* why = nullptr) const;
+
+ private:
+  FakeClock clock_;
+  FakeScreen screen_;
+  RecordingLog log_;
+  RecordingBrowser browser_;
+  RecordingAds ads_;
+  platform::Clock* previousClock_;
+  ScopedService<platform::Screen> screenGuard_;
+  ScopedService<DebugLog> logGuard_;
+  ScopedService<platform::Browser> browserGuard_;
+  ScopedService<AdsSdk> adsGuard_;
+  std::unique_ptr<Runtime> runtime_;
+  bool stepped_ = false;
+  std::string error_;
+};
+
+}  // namespace platform

@@ -1,0 +1,210 @@
+// platform/runtime.h - the frame loop, the scenes, input and the canvas.
+//
+// One Runtime exists while the program (or a test) runs; Runtime::Current() is it. Main thread
+// only, except RequestQuit(), which any thread (a signal handler's flag reader) may call.
+//
+// The frame, as Step() runs it:
+//   1. Input: queued taps are hit-tested and delivered (OnPointerClick), then queued keys (OnKey).
+//   2. Due delayed calls (Component::Invoke) run, earliest first; calls scheduled now wait for a
+//      later frame even with a delay of 0.
+//   3. Start pass: Start() of every component not yet started, in creation order; components
+//      created during the pass start in the same pass.
+//   4. Update pass: Update() of every started, enabled component on an active object, in
+//      creation order. Components created during the pass wait for the next frame.
+//   5. Animators advance by the frame's delta time.
+//   6. A pending scene load completes: every object of the loaded scene is destroyed (OnDestroy),
+//      the new scene's builder runs, and its components start (a start pass). At most one load
+//      completes per frame; a load asked for during that is done at the end of the next frame.
+//   7. Layout is brought up to date, memory of destroyed objects is freed.
+// The backend then draws (draw.h). A scene load asked for inside a handler therefore never
+// happens inside that handler: the handler and the rest of the frame still see the old scene.
+#pragma once
+
+#include <atomic>
+#include <chrono>
+#include <cstdint>
+#include <functional>
+#include <memory>
+#include <string>
+#include <string_view>
+#include <vector>
+
+#include "platform/canvas.h"
+#include "platform/clock.h"
+#include "platform/component.h"
+#include "platform/math.h"
+#include "platform/object.h"
+
+namespace platform {
+
+class Animator;
+class Runtime;
+
+// What a scene builder gets: the place to create the scene's root objects.
+class Scene {
+ public:
+  const std::string& Name() const { return name_; }
+  Runtime& GetRuntime() const { return *runtime_; }
+  Object& CreateObject(std::string name);
+
+ private:
+  friend class Runtime;
+  Scene(Runtime& runtime, std::string name) : runtime_(&runtime), name_(std::move(name)) {}
+  Runtime* runtime_;
+  std::string name_;
+};
+
+using SceneBuilder = std::function<void(Scene& scene)>;
+
+class Runtime {
+ public:
+  Runtime();
+  ~Runtime();  // destroys every object (OnDestroy runs) and restores the previous Current()
+  Runtime(const Runtime&) = delete;
+  Runtime& operator=(const Runtime&) = delete;
+
+  // The runtime in force; calling it without one is a programming error (it aborts with a
+  // message). CurrentOrNull() is for code that may run without one.
+  static Runtime& Current();
+  static Runtime* CurrentOrNull();
+
+  // ---- Scenes -----------------------------------------------------------------------------
+  // Registers (or replaces) the builder of a scene.
+  void RegisterScene(std::string name, SceneBuilder builder);
+  bool HasScene(std::string_view name) const;
+  std::vector<std::string> SceneNames() const;
+
+  // Asks for `name` to replace the loaded scene at the end of the current frame (or of the next
+  // Step() when called between frames). The latest request wins. An unknown name is written to
+  // the debug log as an error naming the registered scenes, and the current scene stays.
+  bool LoadScene(std::string_view name);
+  bool IsLoadPending() const { return pendingLoad_ >= 0; }
+  // The name of the scene last built; empty before the first.
+  const std::string& ActiveSceneName() const { return activeScene_; }
+  std::uint64_t ScenesLoaded() const { return scenesLoaded_; }
+
+  // ---- Objects ----------------------------------------------------------------------------
+  // A new root object of the active scene, drawn after the existing roots.
+  Object& CreateRoot(std::string name);
+  std::size_t RootCount() const { return roots_.size(); }
+  Object& Root(std::size_t index) const { return *roots_[index]; }
+  // Follows a path of names from the roots: "MainMenu/Buttons/Play".
+  Object* Find(std::string_view path) const;
+  // Keeps a root object (and its subtree) alive across scene loads.
+  void KeepAcrossScenes(Object& root);
+
+  // ---- The frame --------------------------------------------------------------------------
+  void Step();  // a frame at Clock::Current().MonotonicNow()
+  void Step(Clock::MonotonicPoint now);
+  // Seconds from the first frame to the current one, and the length of the last frame (0 on the
+  // first). A frame whose clock went backwards counts as 0 long.
+  double Time() const { return time_; }
+  float DeltaTime() const { return deltaTime_; }
+  std::uint64_t FrameCount() const { return frameCount_; }
+  bool InFrame() const { return inFrame_; }
+
+  // ---- Input ------------------------------------------------------------------------------
+  // Queues a tap at a canvas point; it is delivered at the start of the next Step().
+  void Tap(Vector2 canvasPoint, int pointerId = 0);
+  // Queues a tap at a window pixel (y down).
+  void TapPixel(Vector2 pixel, int pointerId = 0);
+  void Key(KeyEvent key);
+  // The topmost element a tap at `canvasPoint` lands on, or nullptr. Candidates are objects with
+  // an enabled Image or Text whose raycastTarget is set (their rectangle counts) or with an
+  // enabled BoxCollider2D (its box counts), on active objects, not under a CanvasGroup that is
+  // not interactable or does not block taps. "Topmost" is the last in drawing order. The tap
+  // goes to the hit object's components, or, when none of them handles taps, to the nearest
+  // ancestor that has one that does; alpha plays no part.
+  Object* HitTest(Vector2 canvasPoint) const;
+  // The object whose components a tap on `hit` reaches (hit or an ancestor), or nullptr.
+  static Object* TapReceiver(Object* hit);
+
+  void RequestQuit() { quit_.store(true, std::memory_order_relaxed); }
+  bool QuitRequested() const { return quit_.load(std::memory_order_relaxed); }
+
+  // ---- Canvas and layout ------------------------------------------------------------------
+  Canvas& GetCanvas() { return canvas_; }
+  const Canvas& GetCanvas() const { return canvas_; }
+  // Lays the tree out now if anything changed since the last layout.
+  void EnsureLayout();
+  void MarkLayoutDirty() { layoutDirty_ = true; }
+  bool LayoutDirty() const { return layoutDirty_; }
+
+  // Counters, for tests and benchmarks.
+  std::size_t LiveComponents() const { return liveComponents_; }
+  std::size_t PendingCalls() const { return calls_.size(); }
+
+ private:
+  friend class Object;
+  friend class Component;
+  friend class Scene;
+  friend class RectTransform;
+  friend struct LayoutEngine;
+
+  struct Call {
+    Clock::MonotonicPoint due;
+    std::uint64_t order;
+    Component* target;
+    std::function<void()> run;
+  };
+  struct QueuedTap {
+    Vector2 point;
+    int pointerId;
+  };
+
+  Object& MakeRoot(std::string name);
+  void Register(Component& component);
+  void Unregister(Component& component);
+  void Retire(std::unique_ptr<Object> object);
+  void Schedule(Component& target, std::function<void()> run, float seconds);
+  void Cancel(const Component& target);
+  bool HasCalls(const Component& target) const;
+  void DeliverInput();
+  void DeliverTap(const QueuedTap& tap);
+  void RunDueCalls();
+  void StartPass();
+  void UpdatePass();
+  void AdvanceAnimators();
+  void CompleteLoad();
+  void Compact();
+  void DestroyScene();
+  std::unique_ptr<Object> DetachRoot(Object& root);
+  std::unique_ptr<Object> DetachChild(Object& parent, Object& child);
+
+  Runtime* previous_;
+  Canvas canvas_;
+
+  std::vector<std::pair<std::string, SceneBuilder>> scenes_;
+  int pendingLoad_ = -1;
+  std::string activeScene_;
+  std::uint64_t scenesLoaded_ = 0;
+
+  std::vector<std::unique_ptr<Object>> roots_;
+  std::vector<std::unique_ptr<Object>> retired_;  // destroyed, freed at the end of the frame
+
+  std::vector<Component*> components_;  // creation order; null where destroyed
+  std::vector<Component*> unstarted_;   // creation order; null where started or destroyed
+  std::vector<Animator*> animators_;    // creation order; null where destroyed
+  std::size_t liveComponents_ = 0;
+  std::size_t holes_ = 0;  // nulls in components_ and animators_
+
+  std::vector<Call> calls_;
+  std::vector<Call> dueCalls_;
+  std::uint64_t callOrder_ = 0;
+
+  std::vector<QueuedTap> taps_;
+  std::vector<KeyEvent> keys_;
+
+  bool started_ = false;
+  Clock::MonotonicPoint firstFrame_{};
+  Clock::MonotonicPoint frameTime_{};
+  double time_ = 0;
+  float deltaTime_ = 0;
+  std::uint64_t frameCount_ = 0;
+  bool inFrame_ = false;
+  bool layoutDirty_ = true;
+  bool layingOut_ = false;
+  std::atomic<bool> quit_{false};
+};
+
+}  // namespace platform
