@@ -52,9 +52,9 @@ std::optional<PointerEvent> ToPointer(const SDL_Event& event, const WindowMetric
   }
 }
 
-std::optional<KeyEvent> ToKey(const SDL_Event& event) {
+std::optional<platform::KeyEvent> ToKey(const SDL_Event& event) {
   if (event.type != SDL_KEYDOWN && event.type != SDL_KEYUP) return std::nullopt;
-  KeyEvent out;
+  platform::KeyEvent out;
   out.down = event.type == SDL_KEYDOWN;
   out.repeat = event.key.repeat != 0;
   out.name = SDL_GetKeyName(event.key.keysym.sym);

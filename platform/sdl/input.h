@@ -11,7 +11,8 @@
 
 #include <cstdint>
 #include <optional>
-#include <string>
+
+#include "platform/component.h"
 
 namespace platform::sdl {
 
@@ -37,13 +38,8 @@ struct WindowMetrics {
 // while the left button is held.
 std::optional<PointerEvent> ToPointer(const SDL_Event& event, const WindowMetrics& metrics);
 
-struct KeyEvent {
-  bool down = true;
-  bool repeat = false;
-  std::string name;  // SDL's key name: "Return", "U", "Left"
-};
-
-std::optional<KeyEvent> ToKey(const SDL_Event& event);
+// A key event under SDL's key name ("Return", "U", "Left"), or nothing for other events.
+std::optional<platform::KeyEvent> ToKey(const SDL_Event& event);
 
 // SDL window coordinates of a window pixel, for pushing synthetic mouse events.
 SDL_Point PixelToWindow(float x, float y, const WindowMetrics& metrics);

@@ -88,10 +88,11 @@ SDL_Texture* ShapeCache::Texture(const Key& key) {
   return texture;
 }
 
-void ShapeCache::Draw(Shape shape, const SDL_Rect& box, float radius, Rgba color) {
+void ShapeCache::Draw(Shape shape, const SDL_Rect& box, float radius, Rgba color, double angle) {
   if (box.w <= 0 || box.h <= 0 || color.a == 0) return;
   if (shape == Shape::RoundedRect && radius < 0.25f) shape = Shape::Rect;
-  if (shape == Shape::Rect) {
+  // A turned rectangle is no longer a pixel-aligned fill; it goes through a texture like the rest.
+  if (shape == Shape::Rect && angle == 0) {
     SDL_SetRenderDrawBlendMode(renderer_,
                                color.a == 255 ? SDL_BLENDMODE_NONE : SDL_BLENDMODE_BLEND);
     SDL_SetRenderDrawColor(renderer_, color.r, color.g, color.b, color.a);
@@ -106,7 +107,10 @@ void ShapeCache::Draw(Shape shape, const SDL_Rect& box, float radius, Rgba color
   if (!texture) return;
   SDL_SetTextureColorMod(texture, color.r, color.g, color.b);
   SDL_SetTextureAlphaMod(texture, color.a);
-  SDL_RenderCopy(renderer_, texture, nullptr, &box);
+  if (angle == 0)
+    SDL_RenderCopy(renderer_, texture, nullptr, &box);
+  else
+    SDL_RenderCopyEx(renderer_, texture, nullptr, &box, angle, nullptr, SDL_FLIP_NONE);
 }
 
 void ShapeCache::EndFrame(int keep_frames) {

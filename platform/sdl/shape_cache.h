@@ -39,8 +39,9 @@ class ShapeCache {
   ShapeCache(const ShapeCache&) = delete;
   ShapeCache& operator=(const ShapeCache&) = delete;
 
-  // Draws `shape` filling `box` (pixels) tinted by `color`. An empty box or alpha 0 draws nothing.
-  void Draw(Shape shape, const SDL_Rect& box, float radius, Rgba color);
+  // Draws `shape` filling `box` (pixels) tinted by `color`, turned `angle` degrees clockwise on
+  // the screen about the box's center. An empty box or alpha 0 draws nothing.
+  void Draw(Shape shape, const SDL_Rect& box, float radius, Rgba color, double angle = 0);
 
   // Frees textures that were not drawn in the last `keep_frames` frames.
   void EndFrame(int keep_frames = 120);

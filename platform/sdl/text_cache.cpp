@@ -35,6 +35,30 @@ int Offset(Align align, int room, int size) {
   return 0;
 }
 
+// The smallest rectangle holding every pixel of `surface` that is not fully transparent.
+SDL_Rect InkBox(SDL_Surface* surface) {
+  if (surface->format->BytesPerPixel != 4 || !surface->format->Amask)
+    return {0, 0, surface->w, surface->h};
+  SDL_LockSurface(surface);
+  int x0 = surface->w, y0 = surface->h, x1 = -1, y1 = -1;
+  const Uint32 amask = surface->format->Amask;
+  for (int y = 0; y < surface->h; ++y) {
+    const auto* row = reinterpret_cast<const Uint32*>(static_cast<const Uint8*>(surface->pixels) +
+                                                      static_cast<std::size_t>(y) * surface->pitch);
+    for (int x = 0; x < surface->w; ++x) {
+      if (row[x] & amask) {
+        x0 = std::min(x0, x);
+        x1 = std::max(x1, x);
+        y0 = std::min(y0, y);
+        y1 = std::max(y1, y);
+      }
+    }
+  }
+  SDL_UnlockSurface(surface);
+  if (x1 < 0) return {0, 0, 0, 0};
+  return {x0, y0, x1 - x0 + 1, y1 - y0 + 1};
+}
+
 }  // namespace
 
 std::string Utf8(std::uint32_t c) {
@@ -128,6 +152,7 @@ const TextCache::Entry* TextCache::Texture(std::string_view text, const TextStyl
                  TTF_GetError());
     return nullptr;
   }
+  const SDL_Rect ink = InkBox(surface);
   SDL_Texture* texture = SDL_CreateTextureFromSurface(renderer_, surface);
   const int w = surface->w;
   const int h = surface->h;
@@ -139,20 +164,46 @@ const TextCache::Entry* TextCache::Texture(std::string_view text, const TextStyl
   }
   SDL_SetTextureBlendMode(texture, SDL_BLENDMODE_BLEND);
   ++renders_;
-  auto [it, inserted] = textures_.emplace(std::move(key), Entry{texture, w, h, frame_});
+  auto [it, inserted] = textures_.emplace(std::move(key), Entry{texture, w, h, ink, frame_});
   return &it->second;
 }
 
-void TextCache::Draw(std::string_view text, const TextStyle& style, const SDL_Rect& box,
-                     Rgba color) {
+namespace {
+
+void Blit(SDL_Renderer* renderer, SDL_Texture* texture, const SDL_Rect* source,
+          const SDL_Rect& dest, const SDL_Rect& box, Rgba color, double angle) {
+  SDL_SetTextureColorMod(texture, color.r, color.g, color.b);
+  SDL_SetTextureAlphaMod(texture, color.a);
+  if (angle == 0) {
+    SDL_RenderCopy(renderer, texture, source, &dest);
+    return;
+  }
+  // Turn about the box's center, where the element's own rectangle turns.
+  const SDL_Point center{box.x + box.w / 2 - dest.x, box.y + box.h / 2 - dest.y};
+  SDL_RenderCopyEx(renderer, texture, source, &dest, angle, &center, SDL_FLIP_NONE);
+}
+
+}  // namespace
+
+void TextCache::Draw(std::string_view text, const TextStyle& style, const SDL_Rect& box, Rgba color,
+                     double angle) {
   if (text.empty() || color.a == 0 || style.pixel_size <= 0) return;
   const Entry* entry = Texture(text, style);
   if (!entry) return;
-  SDL_Rect dest{box.x + Offset(style.horizontal, box.w, entry->w),
-                box.y + Offset(style.vertical, box.h, entry->h), entry->w, entry->h};
-  SDL_SetTextureColorMod(entry->texture, color.r, color.g, color.b);
-  SDL_SetTextureAlphaMod(entry->texture, color.a);
-  SDL_RenderCopy(renderer_, entry->texture, nullptr, &dest);
+  const SDL_Rect dest{box.x + Offset(style.horizontal, box.w, entry->w),
+                      box.y + Offset(style.vertical, box.h, entry->h), entry->w, entry->h};
+  Blit(renderer_, entry->texture, nullptr, dest, box, color, angle);
+}
+
+int TextCache::SizeForLineHeight(Face face, float line_height) {
+  auto it = line_ratio_.find(face);
+  if (it == line_ratio_.end()) {
+    constexpr int kProbe = 100;
+    TTF_Font* font = Font(face, kProbe);
+    const float ratio = font ? static_cast<float>(TTF_FontHeight(font)) / kProbe : 1.0f;
+    it = line_ratio_.emplace(face, ratio > 0 ? ratio : 1.0f).first;
+  }
+  return std::max(1, static_cast<int>(std::lround(line_height / it->second)));
 }
 
 SDL_Point TextCache::Measure(std::string_view text, const TextStyle& style) {
@@ -187,13 +238,33 @@ std::uint32_t TextCache::IconCodepoint(std::string_view name) {
   return it == icons_.end() ? 0 : it->second;
 }
 
-void TextCache::DrawIcon(std::string_view name, int pixel_size, const SDL_Rect& box, Rgba color) {
+void TextCache::DrawIcon(std::string_view name, const SDL_Rect& box, Rgba color, double angle) {
+  if (box.w <= 0 || box.h <= 0 || color.a == 0) return;
   const std::uint32_t codepoint = IconCodepoint(name);
   if (codepoint == 0) return;
+  const std::string glyph = Utf8(codepoint);
   TextStyle style;
   style.face = Face::Icons;
-  style.pixel_size = pixel_size;
-  Draw(Utf8(codepoint), style, box, color);
+
+  // The glyph's ink per point of size, measured once, tells the size at which it just fits.
+  auto ink = icon_ink_.find(codepoint);
+  if (ink == icon_ink_.end()) {
+    constexpr int kProbe = 256;
+    style.pixel_size = kProbe;
+    const Entry* probe = Texture(glyph, style);
+    if (!probe || probe->ink.w == 0) return;
+    ink = icon_ink_
+              .emplace(codepoint, SDL_FPoint{static_cast<float>(probe->ink.w) / kProbe,
+                                             static_cast<float>(probe->ink.h) / kProbe})
+              .first;
+  }
+  style.pixel_size =
+      std::max(1, static_cast<int>(std::min(box.w / ink->second.x, box.h / ink->second.y)));
+  const Entry* entry = Texture(glyph, style);
+  if (!entry || entry->ink.w == 0) return;
+  const SDL_Rect dest{box.x + (box.w - entry->ink.w) / 2, box.y + (box.h - entry->ink.h) / 2,
+                      entry->ink.w, entry->ink.h};
+  Blit(renderer_, entry->texture, &entry->ink, dest, box, color, angle);
 }
 
 void TextCache::EndFrame(int keep_frames) {

@@ -50,18 +50,25 @@ class TextCache {
   // Opens the three faces once to check that they load; false with a sentence in `error` if not.
   bool Check(std::string& error);
 
-  // Draws `text` inside `box` (pixels), aligned by `style`, tinted by `color`. Text larger than
-  // the box overflows it, as a label does, rather than being cut.
-  void Draw(std::string_view text, const TextStyle& style, const SDL_Rect& box, Rgba color);
+  // Draws `text` inside `box` (pixels), aligned by `style`, tinted by `color`, turned `angle`
+  // degrees clockwise about the box's center. Text larger than the box overflows it, as a label
+  // does, rather than being cut.
+  void Draw(std::string_view text, const TextStyle& style, const SDL_Rect& box, Rgba color,
+            double angle = 0);
 
   // The size in pixels `text` takes, for layout and tests.
   SDL_Point Measure(std::string_view text, const TextStyle& style);
 
+  // The font size (SDL2_ttf's point size, which is pixels at its 72 dpi) whose line, from top to
+  // bottom, is `line_height` pixels tall in `face`.
+  int SizeForLineHeight(Face face, float line_height);
+
   // The icon code point of a Font Awesome name ("play", "undo"), or 0 when there is none.
   std::uint32_t IconCodepoint(std::string_view name);
 
-  // Draws the named icon centred in `box` at `pixel_size`. Unknown names draw nothing.
-  void DrawIcon(std::string_view name, int pixel_size, const SDL_Rect& box, Rgba color);
+  // Draws the named icon as large as fits in `box`, centred on the glyph's own ink rather than
+  // on the font's line. Unknown names draw nothing.
+  void DrawIcon(std::string_view name, const SDL_Rect& box, Rgba color, double angle = 0);
 
   void EndFrame(int keep_frames = 120);
 
@@ -72,6 +79,7 @@ class TextCache {
   struct Entry {
     SDL_Texture* texture = nullptr;
     int w = 0, h = 0;
+    SDL_Rect ink{0, 0, 0, 0};  // the part of the texture that is not transparent
     std::uint64_t last_used = 0;
   };
 
@@ -84,6 +92,8 @@ class TextCache {
   std::map<std::pair<Face, int>, TTF_Font*> fonts_;
   std::unordered_map<std::string, Entry> textures_;
   std::unordered_map<std::string, std::uint32_t> icons_;
+  std::map<Face, float> line_ratio_;              // line height per point of size
+  std::map<std::uint32_t, SDL_FPoint> icon_ink_;  // ink size per point of size
   bool icons_loaded_ = false;
   std::uint64_t frame_ = 0;
   std::size_t renders_ = 0;

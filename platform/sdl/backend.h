@@ -1,0 +1,46 @@
+// platform/sdl/backend.h - runs the program's scenes in an SDL window.
+//
+// The one entry point app/main.cpp needs; it includes no SDL. Run() opens the window, installs
+// the real services (window screen size, data folder, browser), lets the caller register its
+// scenes on a fresh Runtime, loads the first scene and runs the frame loop until the window is
+// closed, SIGTERM or SIGINT arrives, the game asks to quit, or a script ends.
+#pragma once
+
+#include <functional>
+#include <string>
+
+#include "platform/runtime.h"
+
+namespace platform::sdl {
+
+struct Options {
+  std::string script;      // --script FILE: run these actions, then exit (see script.h)
+  std::string data_dir;    // --data-dir DIR: the data folder instead of the per-user one
+  std::string scene;       // --scene NAME: the first scene instead of the caller's default
+  bool offscreen = false;  // --offscreen: no display at all (SDL's offscreen video driver)
+  bool software = false;   // --software: SDL's software renderer even with a GPU
+  int width = 540;         // --size WxH: the window's size (before high-DPI scaling)
+  int height = 960;
+  bool help = false;  // --help
+};
+
+// The command line's options. On a bad option returns false with a sentence in `error`.
+bool ParseOptions(int argc, const char* const* argv, Options& options, std::string& error);
+std::string Usage(const std::string& program);
+
+struct AppInfo {
+  std::string title = "Kolumo";  // the window's title
+  std::string org = "Kolumo";    // the per-user data folder is <prefs>/<org>/<app>/
+  std::string app = "Kolumo";
+  std::string first_scene;  // loaded first unless --scene names another
+};
+
+// Registers the program's scenes on the runtime; Run() then loads the first one.
+using SceneSetup = std::function<void(Runtime& runtime)>;
+
+// Runs the program. Returns the process's exit status: 0 after a normal end or a script's
+// quit, 1 when the platform fails (what SDL said is printed) or a script step cannot be done
+// (the line and what was missing are printed).
+int Run(const Options& options, const AppInfo& info, const SceneSetup& setup);
+
+}  // namespace platform::sdl

@@ -1,0 +1,52 @@
+// platform/sdl/scene_renderer.h - draws the runtime's scene with the shape and text caches.
+//
+// Items come from platform::ForEachDrawn in tree order (inactive and fully transparent subtrees
+// already left out); each is an image, then its text, at the alpha of its groups times its own.
+// Rectangles are turned into window pixels by rounding their edges, so neighbouring cells tile
+// without gaps or overlaps. Main thread only.
+#pragma once
+
+#include <SDL.h>
+
+#include <string>
+
+#include "platform/math.h"
+#include "platform/runtime.h"
+#include "platform/sdl/shape_cache.h"
+#include "platform/sdl/text_cache.h"
+
+namespace platform::sdl {
+
+struct DrawStats {
+  int images = 0;
+  int texts = 0;
+};
+
+class SceneRenderer {
+ public:
+  SceneRenderer(SDL_Renderer* renderer, const std::string& assets_folder);
+
+  bool Check(std::string& error) { return text_.Check(error); }
+
+  // Clears the frame to `background` and draws every item of the runtime's scene.
+  DrawStats Draw(const Runtime& runtime, Color background = {0, 0, 0, 1});
+
+  // Frees cached textures that went unused for a while; call once per presented frame.
+  void EndFrame();
+
+  ShapeCache& Shapes() { return shapes_; }
+  TextCache& Texts() { return text_; }
+
+ private:
+  SDL_Renderer* renderer_;
+  ShapeCache shapes_;
+  TextCache text_;
+};
+
+// Window pixels of a canvas rectangle, edges rounded.
+SDL_Rect PixelRect(const Canvas& canvas, const platform::Rect& rect);
+
+// A color with alpha multiplied by `alpha`, as 8-bit channels.
+Rgba ToRgba(const Color& color, float alpha);
+
+}  // namespace platform::sdl
