@@ -8,6 +8,10 @@ void Click::Start() {
   events.push_back(event3);
 }
 
+void Click::OnPointerClick(const platform::PointerData& data) {
+  Tap(data);
+}
+
 void Click::Tap(const std::any& tapData) {
   // A handler may change `events` (a scene reload, say); raise from a copy of the list.
   const std::vector<Events> raised = events;

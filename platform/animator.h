@@ -95,8 +95,15 @@ class AnimatorController {
   const std::vector<Edge>& Edges() const { return edges_; }
   int NextIndex(int state) const { return next_[static_cast<std::size_t>(state)]; }
   int DefaultIndex() const { return default_; }
+  // Tracks of all states in one row: state s has TrackCount(s) tracks from TrackOffset(s).
+  std::size_t TrackOffset(int state) const {
+    return trackOffsets_[static_cast<std::size_t>(state)];
+  }
+  std::size_t TrackTotal() const { return trackTotal_; }
 
  private:
+  std::vector<std::size_t> trackOffsets_;
+  std::size_t trackTotal_ = 0;
   std::vector<std::string> triggers_;
   std::vector<Edge> edges_;
   std::vector<int> next_;

@@ -7,9 +7,13 @@ SystemClock system_clock;
 Clock* installed = &system_clock;
 }  // namespace
 
-Clock& Clock::Current() { return *installed; }
+Clock& Clock::Current() {
+  return *installed;
+}
 
-void Clock::Install(Clock* clock) { installed = clock ? clock : &system_clock; }
+void Clock::Install(Clock* clock) {
+  installed = clock ? clock : &system_clock;
+}
 
 // A fixed, arbitrary start far from the epoch, so that a zero time point never looks "now".
 FakeClock::FakeClock()

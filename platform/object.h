@@ -183,7 +183,8 @@ class Object {
   bool activeSelf_ = true;
   bool activeInHierarchy_ = true;
   bool destroyed_ = false;
-  bool persistent_ = false;  // a root kept across scene loads
+  bool persistent_ = false;    // a root kept across scene loads
+  bool layoutQueued_ = false;  // in the runtime's list of subtrees to lay out
 };
 
 template <class T, class... Args>

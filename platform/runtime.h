@@ -113,11 +113,9 @@ class Runtime {
   // an enabled Image or Text whose raycastTarget is set (their rectangle counts) or with an
   // enabled BoxCollider2D (its box counts), on active objects, not under a CanvasGroup that is
   // not interactable or does not block taps. "Topmost" is the last in drawing order. The tap
-  // goes to the hit object's components, or, when none of them handles taps, to the nearest
-  // ancestor that has one that does; alpha plays no part.
+  // goes to the hit object's components, or, when none of them handles taps (overrides
+  // OnPointerClick), to the nearest ancestor that has one that does; alpha plays no part.
   Object* HitTest(Vector2 canvasPoint) const;
-  // The object whose components a tap on `hit` reaches (hit or an ancestor), or nullptr.
-  static Object* TapReceiver(Object* hit);
 
   void RequestQuit() { quit_.store(true, std::memory_order_relaxed); }
   bool QuitRequested() const { return quit_.load(std::memory_order_relaxed); }
@@ -127,8 +125,10 @@ class Runtime {
   const Canvas& GetCanvas() const { return canvas_; }
   // Lays the tree out now if anything changed since the last layout.
   void EnsureLayout();
+  // Lays everything out again at the next reading or frame (after changing a layout group's
+  // fields, say). Size and tree changes mark what they touch by themselves.
   void MarkLayoutDirty() { layoutDirty_ = true; }
-  bool LayoutDirty() const { return layoutDirty_; }
+  bool LayoutDirty() const { return layoutDirty_ || !dirty_.empty(); }
 
   // Counters, for tests and benchmarks.
   std::size_t LiveComponents() const { return liveComponents_; }
@@ -156,6 +156,8 @@ class Runtime {
   void Register(Component& component);
   void Unregister(Component& component);
   void Retire(std::unique_ptr<Object> object);
+  void Dirty(Object& object);        // `object`'s subtree needs laying out
+  void DirtyAround(Object& object);  // a change of `object` that its parent's layout sees
   void Schedule(Component& target, std::function<void()> run, float seconds);
   void Cancel(const Component& target);
   bool HasCalls(const Component& target) const;
@@ -202,7 +204,8 @@ class Runtime {
   float deltaTime_ = 0;
   std::uint64_t frameCount_ = 0;
   bool inFrame_ = false;
-  bool layoutDirty_ = true;
+  bool layoutDirty_ = true;     // everything
+  std::vector<Object*> dirty_;  // subtrees
   bool layingOut_ = false;
   std::atomic<bool> quit_{false};
 };

@@ -18,7 +18,9 @@ void TaskRunner::InstallBackground(TaskRunner* runner) {
   installed.store(runner, std::memory_order_release);
 }
 
-ThreadPool::~ThreadPool() { Shutdown(); }
+ThreadPool::~ThreadPool() {
+  Shutdown();
+}
 
 void ThreadPool::Post(Task task) {
   std::lock_guard lock(mutex_);
@@ -40,7 +42,8 @@ void ThreadPool::Shutdown() {
     workers.swap(workers_);
   }
   wake_.notify_all();
-  for (std::thread& worker : workers) worker.join();
+  for (std::thread& worker : workers)
+    worker.join();
 }
 
 void ThreadPool::Work() {

@@ -1,0 +1,187 @@
+#include "platform/headless_driver.h"
+
+#include <chrono>
+#include <cmath>
+#include <stdexcept>
+
+#include "platform/animator.h"
+#include "platform/ui.h"
+
+namespace platform {
+
+namespace {
+
+// "\"a\", \"b\"" for the names of the children of `o` (or of the roots).
+void AppendQuoted(std::string& list, const std::string& name) {
+  if (!list.empty()) list.append(", ");
+  list.push_back('"');
+  list.append(name);
+  list.push_back('"');
+}
+
+std::string Quoted(const std::string& name) {
+  std::string q;
+  q.reserve(name.size() + 2);
+  q.push_back('"');
+  q.append(name);
+  q.push_back('"');
+  return q;
+}
+
+}  // namespace
+
+HeadlessDriver::HeadlessDriver(PixelSize screen)
+    : screen_(screen),
+      previousClock_(&platform::Clock::Current()),
+      screenGuard_(screen_),
+      logGuard_(log_),
+      browserGuard_(browser_),
+      adsGuard_(ads_) {
+  platform::Clock::Install(&clock_);
+  runtime_ = std::make_unique<Runtime>();
+}
+
+HeadlessDriver::~HeadlessDriver() {
+  runtime_.reset();  // OnDestroy callbacks still see the fake services
+  platform::Clock::Install(previousClock_);
+}
+
+void HeadlessDriver::Register(std::string name, SceneBuilder builder) {
+  runtime_->RegisterScene(std::move(name), std::move(builder));
+}
+
+bool HeadlessDriver::Load(std::string_view name) {
+  if (!runtime_->LoadScene(name)) return false;
+  Step();
+  return true;
+}
+
+void HeadlessDriver::Step(float seconds) {
+  if (stepped_) {
+    const double ns = std::max(0.0, static_cast<double>(seconds)) * 1e9;
+    clock_.Advance(std::chrono::nanoseconds(static_cast<std::int64_t>(std::llround(ns))));
+  }
+  stepped_ = true;
+  runtime_->Step(clock_.MonotonicNow());
+}
+
+void HeadlessDriver::Run(float seconds, float frame) {
+  if (frame <= 0) frame = FRAME;
+  // Whole frames, the last one shortened so that exactly `seconds` pass.
+  const std::int64_t total = std::llround(static_cast<double>(seconds) * 1e9);
+  const std::int64_t step = std::llround(static_cast<double>(frame) * 1e9);
+  std::int64_t done = 0;
+  do {
+    const std::int64_t next = std::min(step, std::max<std::int64_t>(0, total - done));
+    if (stepped_) clock_.Advance(std::chrono::nanoseconds(next));
+    stepped_ = true;
+    runtime_->Step(clock_.MonotonicNow());
+    done += next;
+  } while (done < total);
+}
+
+Object* HeadlessDriver::Find(std::string_view path) const {
+  return runtime_->Find(path);
+}
+
+Object& HeadlessDriver::Get(std::string_view path) const {
+  if (Object* o = runtime_->Find(path)) return *o;
+  // Name the deepest part of the path that exists, and what is there.
+  std::string known;
+  const std::size_t slash = path.rfind('/');
+  if (slash != std::string_view::npos) {
+    if (Object* parent = runtime_->Find(path.substr(0, slash))) {
+      for (std::size_t i = 0; i < parent->ChildCount(); ++i)
+        AppendQuoted(known, parent->Child(i).Name());
+      throw std::runtime_error(
+          "no child named \"" + std::string(path.substr(slash + 1)) + "\" under \"" +
+          parent->Path() + "\" (children: " + (known.empty() ? std::string("none") : known) + ")");
+    }
+  }
+  for (std::size_t i = 0; i < runtime_->RootCount(); ++i)
+    AppendQuoted(known, runtime_->Root(i).Name());
+  throw std::runtime_error("nothing at \"" + std::string(path) +
+                           "\" (roots: " + (known.empty() ? std::string("none") : known) + ")");
+}
+
+std::string HeadlessDriver::TextOf(std::string_view path) const {
+  Object& o = Get(path);
+  if (const Text* text = o.GetText()) return text->text;
+  throw std::runtime_error(Quoted(o.Path()) + " has no Text");
+}
+
+float HeadlessDriver::AlphaOf(std::string_view path) const {
+  float alpha = 1;
+  for (const Object* o = &Get(path); o; o = o->Parent())
+    if (const CanvasGroup* g = o->GetCanvasGroup(); g && g->enabled) alpha *= g->alpha;
+  return alpha;
+}
+
+Vector3 HeadlessDriver::WorldPositionOf(std::string_view path) const {
+  return Get(path).Rect().WorldPosition();
+}
+
+platform::Rect HeadlessDriver::RectOf(std::string_view path) const {
+  return Get(path).Rect().WorldRect();
+}
+
+std::string HeadlessDriver::AnimatorStateOf(std::string_view path) const {
+  Object& o = Get(path);
+  if (const Animator* a = o.GetComponent<Animator>()) return std::string(a->CurrentState());
+  throw std::runtime_error(Quoted(o.Path()) + " has no Animator");
+}
+
+bool HeadlessDriver::IsTappable(std::string_view path, std::string* why) const {
+  auto fail = [why](std::string message) {
+    if (why) *why = std::move(message);
+    return false;
+  };
+  Object* target = runtime_->Find(path);
+  if (!target) {
+    try {
+      Get(path);
+    } catch (const std::exception& e) {
+      return fail(e.what());
+    }
+    return fail("nothing at " + Quoted(std::string(path)));
+  }
+  if (!target->ActiveInHierarchy()) return fail(Quoted(target->Path()) + " is inactive");
+  const platform::Rect rect = target->Rect().WorldRect();
+  Vector2 point = rect.Center();
+  if (const BoxCollider2D* box = target->GetCollider(); box && box->enabled && !target->GetImage())
+    point = box->WorldBox().Center();
+  const Vector2 canvas = runtime_->GetCanvas().Size();
+  if (point.x < 0 || point.x >= canvas.x || point.y > 0 || point.y <= -canvas.y)
+    return fail(Quoted(target->Path()) + " is off screen (its center is at " +
+                std::to_string(point.x) + ", " + std::to_string(point.y) + ")");
+  Object* hit = runtime_->HitTest(point);
+  if (!hit)
+    return fail("a tap on " + Quoted(target->Path()) + " hits nothing (no tap target there)");
+  if (!hit->IsDescendantOf(*target))
+    return fail(Quoted(target->Path()) + " is covered by " + Quoted(hit->Path()));
+  return true;
+}
+
+bool HeadlessDriver::Tap(std::string_view path) {
+  error_.clear();
+  if (!IsTappable(path, &error_)) return false;
+  Object& target = *runtime_->Find(path);
+  Vector2 point = target.Rect().WorldRect().Center();
+  if (const BoxCollider2D* box = target.GetCollider(); box && box->enabled && !target.GetImage())
+    point = box->WorldBox().Center();
+  TapAt(point);
+  return true;
+}
+
+void HeadlessDriver::TapAt(Vector2 canvasPoint) {
+  runtime_->Tap(canvasPoint);
+  Step();
+}
+
+void HeadlessDriver::PressKey(std::string name) {
+  runtime_->Key({name, true, false});
+  runtime_->Key({std::move(name), false, false});
+  Step();
+}
+
+}  // namespace platform

@@ -1,0 +1,296 @@
+#include "platform/object.h"
+
+#include <algorithm>
+#include <cmath>
+
+#include "platform/animator.h"
+#include "platform/layout.h"
+#include "platform/runtime.h"
+#include "platform/services.h"
+#include "platform/ui.h"
+
+namespace platform {
+
+// ---- Component ------------------------------------------------------------------------------
+
+void Component::OnPointerClick(const PointerData&) {
+  tapUnhandled_ = true;
+}
+
+RectTransform& Component::Rect() const {
+  return object_->Rect();
+}
+
+Runtime& Component::GetRuntime() const {
+  return object_->GetRuntime();
+}
+
+void Component::ScheduleCall(std::function<void()> call, float seconds) {
+  if (!object_) {
+    LogError("Invoke on a component that is on no object; the call is dropped.");
+    return;
+  }
+  if (destroyed_) return;
+  object_->GetRuntime().Schedule(*this, std::move(call), seconds);
+}
+
+void Component::CancelInvoke() {
+  if (object_) object_->GetRuntime().Cancel(*this);
+}
+
+bool Component::IsInvoking() const {
+  return object_ && object_->GetRuntime().HasCalls(*this);
+}
+
+// ---- Transforms -----------------------------------------------------------------------------
+
+namespace {
+
+// Maps a point of an object's own space (origin at its top-left corner, y up) to the canvas.
+struct Affine {
+  Vector2 offset;
+  Vector2 scale{1, 1};
+  Vector2 Apply(Vector2 p) const { return {offset.x + scale.x * p.x, offset.y + scale.y * p.y}; }
+};
+
+Vector2 EffectiveScale(const RectTransform& r) {
+  constexpr float DEG = 3.14159265358979f / 180.0f;
+  const Vector3 s = r.LocalScale();
+  const Vector3 e = r.EulerAngles();
+  float sx = s.x, sy = s.y;
+  if (e.y != 0) sx *= std::fabs(std::cos(e.y * DEG));
+  if (e.x != 0) sy *= std::fabs(std::cos(e.x * DEG));
+  return {sx, sy};
+}
+
+// The transform of `o`'s own space, given the transform of its parent's space.
+Affine ContentTransform(const Affine& parent, const RectTransform& r, Vector2 size) {
+  const Vector2 s = EffectiveScale(r);
+  const Vector3 p = r.LocalPosition();
+  const Vector2 c{size.x * 0.5f, -size.y * 0.5f};
+  const Vector2 local{p.x + c.x - s.x * c.x, p.y + c.y - s.y * c.y};
+  return {parent.Apply(local), {parent.scale.x * s.x, parent.scale.y * s.y}};
+}
+
+Affine ParentTransform(const Object& o);
+
+Affine OwnTransform(const Object& o) {
+  return ContentTransform(ParentTransform(o), o.Rect(), o.Rect().Size());
+}
+
+Affine ParentTransform(const Object& o) {
+  return o.Parent() ? OwnTransform(*o.Parent()) : Affine{};
+}
+
+}  // namespace
+
+Vector3 RectTransform::WorldPosition() const {
+  object_->GetRuntime().EnsureLayout();
+  const Affine parent = ParentTransform(*object_);
+  const Vector2 p = parent.Apply({localPosition_.x, localPosition_.y});
+  return {p.x, p.y, localPosition_.z};
+}
+
+void RectTransform::SetWorldPosition(Vector3 p) {
+  object_->GetRuntime().EnsureLayout();
+  const Affine parent = ParentTransform(*object_);
+  Vector3 local = localPosition_;
+  if (parent.scale.x != 0) local.x = (p.x - parent.offset.x) / parent.scale.x;
+  if (parent.scale.y != 0) local.y = (p.y - parent.offset.y) / parent.scale.y;
+  local.z = p.z;
+  localPosition_ = local;
+}
+
+void RectTransform::SetSize(Vector2 size) {
+  if (size == requestedSize_) return;
+  requestedSize_ = size;
+  if (!sizeControlled_ && !stretch_) {
+    size_ = size;
+    // Only what depends on this size needs laying out: the parent's layout, or the children.
+    if (object_->parent_ && object_->parent_->layout_)
+      object_->GetRuntime().Dirty(*object_->parent_);
+    else if (!object_->children_.empty())
+      object_->GetRuntime().Dirty(*object_);
+  } else {
+    object_->GetRuntime().DirtyAround(*object_);
+  }
+}
+
+Vector2 RectTransform::Size() const {
+  object_->GetRuntime().EnsureLayout();
+  return size_;
+}
+
+void RectTransform::SetStretch(bool stretch) {
+  if (stretch_ == stretch) return;
+  stretch_ = stretch;
+  object_->GetRuntime().DirtyAround(*object_);
+}
+
+void RectTransform::SetIgnoreLayout(bool ignore) {
+  if (ignoreLayout_ == ignore) return;
+  ignoreLayout_ = ignore;
+  sizeControlled_ = false;
+  object_->GetRuntime().DirtyAround(*object_);
+}
+
+platform::Rect RectTransform::WorldRect() const {
+  object_->GetRuntime().EnsureLayout();
+  const Affine t = OwnTransform(*object_);
+  return {t.offset.x, t.offset.y, size_.x * t.scale.x, size_.y * t.scale.y};
+}
+
+platform::Rect BoxCollider2D::WorldBox() const {
+  const Object& o = GetObject();
+  o.GetRuntime().EnsureLayout();
+  const Affine t = OwnTransform(o);
+  const Vector2 topLeft = t.Apply({offset.x - size.x * 0.5f, offset.y + size.y * 0.5f});
+  return {topLeft.x, topLeft.y, size.x * t.scale.x, size.y * t.scale.y};
+}
+
+// ---- Object ---------------------------------------------------------------------------------
+
+Object::Object(Runtime& runtime, std::string name, Object* parent)
+    : runtime_(&runtime), name_(std::move(name)), parent_(parent) {
+  rect_.object_ = this;
+  if (parent) {
+    activeInHierarchy_ = parent->activeInHierarchy_;
+    destroyed_ = parent->destroyed_;  // a child made during its parent's destruction goes too
+  }
+}
+
+Object::~Object() = default;
+
+void Object::SetActive(bool active) {
+  if (activeSelf_ == active) return;
+  activeSelf_ = active;
+  UpdateActiveInHierarchy(parent_ ? parent_->activeInHierarchy_ : true);
+  if (parent_ && parent_->layout_) runtime_->Dirty(*parent_);
+}
+
+void Object::UpdateActiveInHierarchy(bool parentActive) {
+  const bool now = parentActive && activeSelf_;
+  if (now == activeInHierarchy_) return;
+  activeInHierarchy_ = now;
+  for (auto& child : children_)
+    child->UpdateActiveInHierarchy(now);
+}
+
+int Object::SiblingIndex() const {
+  if (destroyed_) return -1;
+  if (parent_) {
+    for (std::size_t i = 0; i < parent_->children_.size(); ++i)
+      if (parent_->children_[i].get() == this) return static_cast<int>(i);
+    return -1;
+  }
+  for (std::size_t i = 0; i < runtime_->roots_.size(); ++i)
+    if (runtime_->roots_[i].get() == this) return static_cast<int>(i);
+  return -1;
+}
+
+Object& Object::CreateChild(std::string name) {
+  children_.push_back(std::unique_ptr<Object>(new Object(*runtime_, std::move(name), this)));
+  Object& child = *children_.back();
+  if (layout_) runtime_->Dirty(*this);
+  return child;
+}
+
+void Object::SetParent(Object* parent) {
+  if (destroyed_ || (parent && parent->destroyed_)) {
+    LogError("SetParent of \"" + Path() + "\": a destroyed object cannot move.");
+    return;
+  }
+  if (parent && parent->IsDescendantOf(*this)) {
+    LogError("SetParent of \"" + Path() + "\" under \"" + parent->Path() +
+             "\" would put it inside itself; it stays where it is.");
+    return;
+  }
+  if (parent_) runtime_->DirtyAround(*this);
+  std::unique_ptr<Object> owned =
+      parent_ ? runtime_->DetachChild(*parent_, *this) : runtime_->DetachRoot(*this);
+  parent_ = parent;
+  rect_.sizeControlled_ = false;
+  if (parent) {
+    parent->children_.push_back(std::move(owned));
+  } else {
+    runtime_->roots_.push_back(std::move(owned));
+  }
+  UpdateActiveInHierarchy(parent ? parent->activeInHierarchy_ : true);
+  runtime_->DirtyAround(*this);
+}
+
+Object* Object::FindChild(std::string_view name) const {
+  for (const auto& child : children_)
+    if (child->name_ == name) return child.get();
+  return nullptr;
+}
+
+Object* Object::Find(std::string_view path) const {
+  const Object* at = this;
+  while (!path.empty()) {
+    const std::size_t slash = path.find('/');
+    const std::string_view name = path.substr(0, slash);
+    at = at->FindChild(name);
+    if (!at) return nullptr;
+    path = slash == std::string_view::npos ? std::string_view{} : path.substr(slash + 1);
+  }
+  return const_cast<Object*>(at);
+}
+
+std::string Object::Path() const {
+  if (!parent_) return name_;
+  return parent_->Path() + "/" + name_;
+}
+
+bool Object::IsDescendantOf(const Object& ancestor) const {
+  for (const Object* o = this; o; o = o->parent_)
+    if (o == &ancestor) return true;
+  return false;
+}
+
+void Object::Destroy() {
+  if (destroyed_) return;
+  Runtime& runtime = *runtime_;
+  if (parent_ && parent_->layout_) runtime.Dirty(*parent_);
+  DestroyTree();
+  std::unique_ptr<Object> owned =
+      parent_ ? runtime.DetachChild(*parent_, *this) : runtime.DetachRoot(*this);
+  if (owned) runtime.Retire(std::move(owned));
+}
+
+void Object::DestroyTree() {
+  if (destroyed_) return;
+  destroyed_ = true;
+  // Children first, last to first, so that a parent's OnDestroy still finds nothing half gone
+  // below it that it could reach through its own components.
+  for (std::size_t i = children_.size(); i-- > 0;)
+    children_[i]->DestroyTree();
+  for (std::size_t i = 0; i < components_.size(); ++i)
+    runtime_->Unregister(*components_[i]);
+}
+
+void Object::Attach(std::unique_ptr<Component> component) {
+  Component& c = *component;
+  c.object_ = this;
+  components_.push_back(std::move(component));
+  if (!image_)
+    if (auto* image = dynamic_cast<Image*>(&c)) image_ = image;
+  if (!text_)
+    if (auto* text = dynamic_cast<Text*>(&c)) text_ = text;
+  if (!group_)
+    if (auto* group = dynamic_cast<CanvasGroup*>(&c)) group_ = group;
+  if (!collider_)
+    if (auto* collider = dynamic_cast<BoxCollider2D*>(&c)) collider_ = collider;
+  if (!layout_)
+    if (auto* layout = dynamic_cast<LayoutGroup*>(&c)) {
+      layout_ = layout;
+      runtime_->Dirty(*this);
+    }
+  if (destroyed_) {
+    c.destroyed_ = true;  // added during its object's destruction: never starts
+    return;
+  }
+  runtime_->Register(c);
+}
+
+}  // namespace platform
