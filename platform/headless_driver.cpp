@@ -157,7 +157,9 @@ bool HeadlessDriver::IsTappable(std::string_view path, std::string* why) const {
   Object* hit = runtime_->HitTest(point);
   if (!hit)
     return fail("a tap on " + Quoted(target->Path()) + " hits nothing (no tap target there)");
-  if (!hit->IsDescendantOf(*target))
+  // The tap may land on the target, on something inside it, or on an element the target sits
+  // on (a label lets taps through to its button); anything else is drawn over it.
+  if (!hit->IsDescendantOf(*target) && !target->IsDescendantOf(*hit))
     return fail(Quoted(target->Path()) + " is covered by " + Quoted(hit->Path()));
   return true;
 }

@@ -4,8 +4,9 @@
 // clock (frames move it by hand), a fake screen (the reference size unless told otherwise), a
 // recording log, a recording browser and a recording advertising SDK. Taps go through the same
 // hit-testing as a finger: tapping a path fails when the object is missing, inactive, covered by
-// another element, or outside the window. Events raised on the game's bus are captured with the
-// game's own recorder (tests/common/event_recorder.h) next to the driver.
+// another element, or outside the window. A tap on an element that lets taps through (a label)
+// reaches what it sits on, as it would for a finger. Events raised on the game's bus are captured
+// with the game's own recorder (tests/common/event_recorder.h) next to the driver.
 #pragma once
 
 #include <memory>

@@ -1,1 +1,158 @@
+#include "platform/animator.h"
+
 #include <gtest/gtest.h>
+
+#include <stdexcept>
+
+#include "platform/headless_driver.h"
+#include "platform/ui.h"
+
+namespace {
+
+using platform::AnimatedProperty;
+using platform::Animator;
+using platform::Object;
+
+// The look of a slot: shown and hidden by triggers, reset by Play("PieceNoHighlight").
+std::shared_ptr<const platform::AnimatorController> SlotController() {
+  platform::AnimatorController c;
+  platform::AnimationState idle{"PieceNoHighlight", {}, false, {}};
+  idle.tracks.push_back({"", AnimatedProperty::GroupAlpha, {1}, {1}, false, 0, 0});
+  platform::AnimationState show{"Highlight", {}, false, {}};
+  show.tracks.push_back({"", AnimatedProperty::GroupAlpha, {1}, {0.5f}, false, 0, 1.0f});
+  platform::AnimationState hide{"Unhighlight", {}, false, "PieceNoHighlight"};
+  hide.tracks.push_back({"", AnimatedProperty::GroupAlpha, {0}, {1}, true, 0, 0.5f});
+  c.states = {idle, show, hide};
+  c.transitions = {{"PieceNoHighlight", "Highlight", "Show"}, {"Highlight", "Unhighlight", "Hide"}};
+  return platform::MakeController(std::move(c));
+}
+
+class AnimatorTest : public ::testing::Test {
+ protected:
+  void SetUp() override {
+    Object& slot = driver.GetRuntime().CreateRoot("Slot");
+    group = &slot.AddComponent<platform::CanvasGroup>();
+    animator = &slot.AddComponent<Animator>();
+    animator->controller = SlotController();
+    driver.Step();
+  }
+  platform::HeadlessDriver driver;
+  platform::CanvasGroup* group = nullptr;
+  Animator* animator = nullptr;
+};
+
+TEST_F(AnimatorTest, ATriggerIsConsumedByTheTransitionThatUsesIt) {
+  EXPECT_EQ(animator->CurrentState(), "PieceNoHighlight");
+  animator->SetTrigger("Show");
+  EXPECT_TRUE(animator->IsTriggerSet("Show"));
+  driver.Step(0.5f);
+  EXPECT_EQ(animator->CurrentState(), "Highlight");
+  EXPECT_FALSE(animator->IsTriggerSet("Show"));
+  EXPECT_FLOAT_EQ(group->alpha, 0.75f);  // halfway through a 1 s tween from 1 to 0.5
+  driver.Step(0.5f);
+  EXPECT_FLOAT_EQ(group->alpha, 0.5f);
+  EXPECT_FALSE(animator->IsMoving());
+}
+
+TEST_F(AnimatorTest, ATriggerNoTransitionOfTheStateUsesStaysSetUntilResetOrTaken) {
+  animator->SetTrigger("Hide");  // nothing leaves PieceNoHighlight on Hide
+  driver.Step();
+  EXPECT_EQ(animator->CurrentState(), "PieceNoHighlight");
+  EXPECT_TRUE(animator->IsTriggerSet("Hide"));
+
+  animator->SetTrigger("Show");
+  driver.Step();  // Show is taken...
+  EXPECT_EQ(animator->CurrentState(), "Highlight");
+  driver.Step();  // ...and the pending Hide right after it
+  EXPECT_EQ(animator->CurrentState(), "Unhighlight");
+
+  animator->Play("PieceNoHighlight");
+  animator->SetTrigger("Hide");
+  animator->ResetTrigger("Hide");
+  animator->SetTrigger("Show");
+  animator->ResetTrigger("Show");
+  driver.Step();
+  EXPECT_EQ(animator->CurrentState(), "PieceNoHighlight");
+  EXPECT_FALSE(animator->IsTriggerSet("Hide"));
+}
+
+TEST_F(AnimatorTest, PlayStartsAStateFromItsBeginningAndAppliesItAtOnce) {
+  animator->SetTrigger("Show");
+  driver.Run(0.6f);
+  ASSERT_LT(group->alpha, 0.8f);
+
+  animator->Play("Highlight");
+  EXPECT_EQ(animator->StateTime(), 0.0f);
+  EXPECT_FLOAT_EQ(group->alpha, 1.0f);
+  EXPECT_TRUE(animator->IsMoving());
+}
+
+TEST_F(AnimatorTest, AStateThatEndsMovesOnToItsNextStateAndCanStartFromTheCurrentValue) {
+  animator->SetTrigger("Show");
+  driver.Run(1.0f);
+  animator->SetTrigger("Hide");
+  driver.Step(0.25f);  // from the current 0.5 towards 1 over 0.5 s
+  EXPECT_EQ(animator->CurrentState(), "Unhighlight");
+  EXPECT_NEAR(group->alpha, 0.75f, 1e-5);
+  driver.Step(0.25f);
+  EXPECT_EQ(animator->CurrentState(), "PieceNoHighlight");
+  EXPECT_FLOAT_EQ(group->alpha, 1.0f);
+}
+
+TEST_F(AnimatorTest, AnimatorsOfInactiveObjectsDoNotAdvance) {
+  animator->SetTrigger("Show");
+  animator->GetObject().SetActive(false);
+  driver.Run(2.0f);
+  EXPECT_EQ(animator->CurrentState(), "PieceNoHighlight");
+  EXPECT_TRUE(animator->IsTriggerSet("Show"));
+}
+
+TEST_F(AnimatorTest, UnknownTriggersAndStatesAreLoggedAndIgnored) {
+  animator->SetTrigger("Nope");
+  animator->Play("Nowhere");
+  EXPECT_EQ(animator->CurrentState(), "PieceNoHighlight");
+  EXPECT_EQ(driver.Log().Count("\"Nope\""), 1);
+  EXPECT_EQ(driver.Log().Count("\"Nowhere\""), 1);
+}
+
+TEST(AnimatorController, ABrokenControllerFailsLoudlyWhenItIsMade) {
+  platform::AnimatorController c;
+  c.states = {{"A", {}, false, {}}};
+  c.transitions = {{"A", "B", "Go"}};
+  EXPECT_THROW(platform::MakeController(c), std::invalid_argument);
+  c.transitions.clear();
+  c.states[0].next = "Missing";
+  EXPECT_THROW(platform::MakeController(c), std::invalid_argument);
+}
+
+TEST(AnimatorController, TweensColorPositionAndScaleOfChildrenWithEasing) {
+  platform::HeadlessDriver driver;
+  Object& root = driver.GetRuntime().CreateRoot("Root");
+  Object& piece = root.CreateChild("Piece");
+  auto& image = piece.AddComponent<platform::Image>();
+  platform::AnimatorController c;
+  platform::AnimationState pop{"Pop", {}, false, {}};
+  pop.tracks.push_back(
+      {"Piece", AnimatedProperty::ImageColor, {0, 0, 0, 0}, {1, 0.5f, 0, 1}, false, 0, 1});
+  pop.tracks.push_back({"Piece",
+                        AnimatedProperty::LocalPosition,
+                        {0, 100},
+                        {0, 0},
+                        false,
+                        0,
+                        1,
+                        platform::Ease::OutQuad});
+  pop.tracks.push_back({"Piece", AnimatedProperty::Scale, {0, 0}, {1, 1}, false, 0.5f, 0.5f});
+  c.states = {pop};
+  auto& animator = root.AddComponent<Animator>();
+  animator.controller = platform::MakeController(c);
+  driver.Step();
+  driver.Step(0.5f);
+  EXPECT_EQ(image.color, (platform::Color{0.5f, 0.25f, 0, 0.5f}));
+  EXPECT_FLOAT_EQ(piece.Rect().LocalPosition().y, 25);  // out-quad: 3/4 of the way at half time
+  EXPECT_FLOAT_EQ(piece.Rect().LocalScale().x, 0);      // its tween has not begun
+  driver.Step(0.25f);
+  EXPECT_FLOAT_EQ(piece.Rect().LocalScale().x, 0.5f);
+}
+
+}  // namespace

@@ -1,1 +1,107 @@
+#include "platform/color_picker.h"
+
 #include <gtest/gtest.h>
+
+#include <vector>
+
+#include "platform/headless_driver.h"
+#include "platform/object.h"
+
+namespace {
+
+using platform::Color;
+using platform::ColorPicker;
+
+class ColorPickerTest : public ::testing::Test {
+ protected:
+  void SetUp() override {
+    platform::Object& o = driver.GetRuntime().CreateRoot("Picker");
+    o.Rect().SetLocalPosition({40, -100, 0});
+    o.Rect().SetSize(1000, 1000);
+    picker = &o.AddComponent<ColorPicker>();
+    picker->AddListener([this](const Color& c) { heard.push_back(c); });
+    driver.Step();
+  }
+  platform::HeadlessDriver driver;
+  ColorPicker* picker = nullptr;
+  std::vector<Color> heard;
+};
+
+TEST_F(ColorPickerTest, SettingTheColorItAlreadyHasReportsNothing) {
+  const Color slot{0.2f, 0.4f, 0.6f, 1};
+  picker->SetColor(slot);
+  picker->SetColor(slot);
+  EXPECT_EQ(heard, (std::vector<Color>{slot}));
+  EXPECT_EQ(picker->GetColor(), slot);
+}
+
+TEST_F(ColorPickerTest, AListenerThatSetsThePickerToTheColorItHeardEndsThere) {
+  int calls = 0;
+  picker->AddListener([&](const Color& c) {
+    ++calls;
+    picker->SetColor(c);
+  });
+  picker->SetColor({1, 0, 0, 1});
+  EXPECT_EQ(calls, 1);
+}
+
+TEST_F(ColorPickerTest, ATapOnTheHueBarPicksTheHueUnderTheFinger) {
+  picker->SetColor({1, 0, 0, 1});
+  heard.clear();
+  ASSERT_TRUE(driver.IsTappable("Picker/Hue"));
+  const platform::Rect bar = driver.RectOf("Picker/Hue");
+  driver.TapAt({bar.x + bar.width / 3, bar.y - bar.height / 2});  // one third along: green
+  ASSERT_EQ(heard.size(), 1u);
+  EXPECT_NEAR(heard[0].g, 1, 1e-4);
+  EXPECT_NEAR(heard[0].r, 0, 1e-4);
+  EXPECT_NEAR(picker->GetHsva().h, 1.0f / 3, 1e-4);
+}
+
+TEST_F(ColorPickerTest, TapsOnTheFieldAndTheAlphaBarPickSaturationValueAndAlpha) {
+  picker->SetColor({1, 0, 0, 1});
+  const platform::Rect field = driver.RectOf("Picker/Field");
+  driver.TapAt({field.x + field.width * 0.5f, field.y - field.height * 0.75f});
+  EXPECT_NEAR(picker->GetHsva().s, 0.5f, 1e-3);
+  EXPECT_NEAR(picker->GetHsva().v, 0.25f, 1e-3);
+  const platform::Rect alpha = driver.RectOf("Picker/Alpha");
+  driver.TapAt({alpha.x + alpha.width * 0.2f, alpha.y - 1});
+  EXPECT_NEAR(picker->GetColor().a, 0.2f, 1e-3);
+  EXPECT_EQ(heard.size(), 3u);
+}
+
+TEST_F(ColorPickerTest, ARemovedListenerHearsNothingMore) {
+  int other = 0;
+  const int id = picker->AddListener([&](const Color&) { ++other; });
+  picker->SetColor({0, 0, 1, 1});
+  picker->RemoveListener(id);
+  picker->SetColor({0, 1, 1, 1});
+  EXPECT_EQ(other, 1);
+  EXPECT_EQ(heard.size(), 2u);
+}
+
+TEST(Hsva, ConvertsBothWaysAndKeepsTheHueOfGreys) {
+  struct Case {
+    Color rgb;
+    platform::Hsva hsva;
+  };
+  for (const Case& c :
+       {Case{{1, 0, 0, 1}, {0, 1, 1, 1}}, Case{{0, 1, 0, 0.5f}, {1.0f / 3, 1, 1, 0.5f}},
+        Case{{0, 0, 1, 1}, {2.0f / 3, 1, 1, 1}}, Case{{1, 1, 0, 1}, {1.0f / 6, 1, 1, 1}},
+        Case{{0.5f, 0.25f, 0.25f, 1}, {0, 0.5f, 0.5f, 1}}}) {
+    const platform::Hsva h = platform::ColorToHsva(c.rgb);
+    EXPECT_NEAR(h.h, c.hsva.h, 1e-5);
+    EXPECT_NEAR(h.s, c.hsva.s, 1e-5);
+    EXPECT_NEAR(h.v, c.hsva.v, 1e-5);
+    EXPECT_EQ(h.a, c.hsva.a);
+    const Color back = platform::HsvaToColor(h);
+    EXPECT_NEAR(back.r, c.rgb.r, 1e-5);
+    EXPECT_NEAR(back.g, c.rgb.g, 1e-5);
+    EXPECT_NEAR(back.b, c.rgb.b, 1e-5);
+  }
+  const platform::Hsva grey = platform::ColorToHsva({0.5f, 0.5f, 0.5f, 1}, {0.3f, 0.8f, 1, 1});
+  EXPECT_FLOAT_EQ(grey.h, 0.3f);
+  EXPECT_FLOAT_EQ(grey.s, 0);
+  EXPECT_FLOAT_EQ(grey.v, 0.5f);
+}
+
+}  // namespace

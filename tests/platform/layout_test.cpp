@@ -1,1 +1,150 @@
+#include "platform/layout.h"
+
 #include <gtest/gtest.h>
+
+#include "platform/headless_driver.h"
+#include "platform/object.h"
+
+namespace {
+
+using platform::Object;
+using platform::Rect;
+using platform::Vector3;
+
+class LayoutTest : public ::testing::Test {
+ protected:
+  Object& Box(Object& parent, const char* name, float w, float h) {
+    Object& o = parent.CreateChild(name);
+    o.Rect().SetSize(w, h);
+    return o;
+  }
+  platform::HeadlessDriver driver;
+  platform::Runtime& runtime = driver.GetRuntime();
+};
+
+TEST_F(LayoutTest, AVerticalGroupStacksRowsFromTheTopInCreationOrder) {
+  Object& column = runtime.CreateRoot("Column");
+  column.Rect().SetLocalPosition({0, -100, 0});
+  column.Rect().SetSize(500, 1000);
+  auto& group = column.AddComponent<platform::VerticalLayoutGroup>();
+  group.padding = {10, 10, 20, 0};
+  group.spacing = 5;
+  Box(column, "Row0", 100, 40);
+  Box(column, "Row1", 200, 60);
+  Object& hidden = Box(column, "Hidden", 50, 50);
+  hidden.SetActive(false);
+  Object& badge = Box(column, "Badge", 30, 30);
+  badge.Rect().SetIgnoreLayout(true);
+  badge.Rect().SetLocalPosition({400, -5, 0});
+  Box(column, "Row2", 100, 10);
+
+  EXPECT_EQ(runtime.Find("Column/Row0")->Rect().WorldRect(), (Rect{10, -120, 100, 40}));
+  EXPECT_EQ(runtime.Find("Column/Row1")->Rect().WorldRect(), (Rect{10, -165, 200, 60}));
+  EXPECT_EQ(runtime.Find("Column/Row2")->Rect().WorldRect(), (Rect{10, -230, 100, 10}));
+  EXPECT_EQ(badge.Rect().LocalPosition(), (Vector3{400, -5, 0}));
+}
+
+TEST_F(LayoutTest, AHorizontalGroupThatControlsAndExpandsSharesTheWidthEqually) {
+  // A board row: 7 cells in a 700 x 90 row, 10 apart, each as tall as the row.
+  Object& row = runtime.CreateRoot("Row");
+  row.Rect().SetSize(700, 90);
+  auto& group = row.AddComponent<platform::HorizontalLayoutGroup>();
+  group.spacing = 10;
+  group.childControlWidth = group.childForceExpandWidth = true;
+  group.childControlHeight = true;
+  for (int c = 0; c < 7; ++c)
+    row.CreateChild("Cell");  // sizes (0, 0), as a fresh copy of a template has
+
+  const float width = (700.0f - 60.0f) / 7.0f;
+  for (int c = 0; c < 7; ++c) {
+    const Rect r = row.Child(static_cast<std::size_t>(c)).Rect().WorldRect();
+    EXPECT_FLOAT_EQ(r.x, static_cast<float>(c) * (width + 10)) << "column " << c;
+    EXPECT_FLOAT_EQ(r.width, width);
+    EXPECT_FLOAT_EQ(r.height, 90);
+    EXPECT_FLOAT_EQ(r.y, 0);
+  }
+  // The requested size stays what the code set; only the current size is the layout's.
+  EXPECT_EQ(row.Child(0).Rect().RequestedSize(), (platform::Vector2{0, 0}));
+}
+
+TEST_F(LayoutTest, AlignmentPlacesTheBlockOfChildrenAndEachChildAcross) {
+  Object& panel = runtime.CreateRoot("Panel");
+  panel.Rect().SetSize(300, 300);
+  auto& group = panel.AddComponent<platform::VerticalLayoutGroup>();
+  group.childAlignment = platform::TextAnchor::MiddleCenter;
+  group.spacing = 20;
+  Box(panel, "A", 100, 40);
+  Box(panel, "B", 200, 40);
+
+  EXPECT_EQ(runtime.Find("Panel/A")->Rect().WorldRect(), (Rect{100, -100, 100, 40}));
+  EXPECT_EQ(runtime.Find("Panel/B")->Rect().WorldRect(), (Rect{50, -160, 200, 40}));
+}
+
+TEST_F(LayoutTest, ForceExpandWithoutControlKeepsSizesInsideEqualShares) {
+  Object& bar = runtime.CreateRoot("Bar");
+  bar.Rect().SetSize(300, 50);
+  auto& group = bar.AddComponent<platform::HorizontalLayoutGroup>();
+  group.childForceExpandWidth = true;
+  group.childAlignment = platform::TextAnchor::UpperCenter;
+  Box(bar, "A", 50, 50);
+  Box(bar, "B", 50, 50);
+  Box(bar, "C", 50, 50);
+  EXPECT_FLOAT_EQ(runtime.Find("Bar/A")->Rect().WorldRect().x, 25);
+  EXPECT_FLOAT_EQ(runtime.Find("Bar/B")->Rect().WorldRect().x, 125);
+  EXPECT_FLOAT_EQ(runtime.Find("Bar/C")->Rect().WorldRect().x, 225);
+}
+
+TEST_F(LayoutTest, ASizeChangeMovesTheFollowingSiblingsAtTheNextReading) {
+  Object& column = runtime.CreateRoot("Column");
+  column.Rect().SetSize(100, 500);
+  column.AddComponent<platform::VerticalLayoutGroup>();
+  Object& first = Box(column, "First", 100, 40);
+  Object& second = Box(column, "Second", 100, 40);
+  EXPECT_FLOAT_EQ(second.Rect().WorldPosition().y, -40);
+
+  first.Rect().SetSize(100, 100);
+  EXPECT_FLOAT_EQ(second.Rect().WorldPosition().y, -100);
+  EXPECT_FLOAT_EQ(first.Rect().Height(), 100);
+  first.Destroy();
+  EXPECT_FLOAT_EQ(second.Rect().WorldPosition().y, 0);
+}
+
+TEST_F(LayoutTest, AStretchedRootCoversTheCanvasAndAStretchedChildItsParent) {
+  Object& screen = runtime.CreateRoot("Screen");
+  screen.Rect().SetStretch(true);
+  Object& panel = Box(screen, "Panel", 400, 300);
+  panel.Rect().SetLocalPosition({100, -100, 0});
+  Object& backdrop = panel.CreateChild("Backdrop");
+  backdrop.Rect().SetStretch(true);
+
+  EXPECT_EQ(screen.Rect().WorldRect(), (Rect{0, 0, 1080, 1920}));
+  EXPECT_EQ(backdrop.Rect().WorldRect(), (Rect{100, -100, 400, 300}));
+  panel.Rect().SetSize(200, 100);
+  EXPECT_EQ(backdrop.Rect().WorldRect(), (Rect{100, -100, 200, 100}));
+
+  driver.Screen().Resize({540, 960});  // the same shape: the canvas stays 1080 x 1920
+  driver.Step();
+  EXPECT_EQ(screen.Rect().WorldRect(), (Rect{0, 0, 1080, 1920}));
+  driver.Screen().Resize({1920, 1080});  // landscape: a wider canvas, 1920 units high
+  driver.Step();
+  EXPECT_FLOAT_EQ(screen.Rect().Height(), 1920);
+  EXPECT_NEAR(screen.Rect().Width(), 1920.0f * 1920.0f / 1080.0f, 0.5f);
+}
+
+TEST_F(LayoutTest, NestedGroupsGiveABoardItsGridRowZeroAtTheTopColumnZeroAtTheLeft) {
+  Object& layer = runtime.CreateRoot("Layer");
+  layer.Rect().SetSize(700, 0);
+  layer.AddComponent<platform::VerticalLayoutGroup>();
+  for (int r = 0; r < 6; ++r) {
+    Object& row = layer.CreateChild("Row");
+    row.Rect().SetSize(700, 90);
+    auto& cells = row.AddComponent<platform::HorizontalLayoutGroup>();
+    cells.childControlWidth = cells.childForceExpandWidth = cells.childControlHeight = true;
+    for (int c = 0; c < 7; ++c)
+      row.CreateChild("Cell");
+  }
+  const Rect cell = layer.Child(5).Child(3).Rect().WorldRect();
+  EXPECT_EQ(cell, (Rect{300, -450, 100, 90}));
+}
+
+}  // namespace

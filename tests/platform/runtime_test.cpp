@@ -239,3 +239,141 @@ TEST(Runtime, TimeAndDeltaFollowTheClockAndABackwardsClockGivesAZeroFrame) {
 }
 
 }  // namespace
+
+namespace {
+
+// ---- Hit-testing and taps -----------------------------------------------------------------
+
+class Tappable : public platform::Component {
+ public:
+  explicit Tappable(std::vector<std::string>& log) : log_(&log) {}
+  void OnPointerClick(const platform::PointerData& data) override {
+    log_->push_back(GetObject().Name() + (data.hit ? " via " + data.hit->Name() : ""));
+  }
+
+ private:
+  std::vector<std::string>* log_;
+};
+
+class HitTest : public ::testing::Test {
+ protected:
+  // A full-screen element at (0, 0) with the given name, under `parent` or as a root.
+  Object& Panel(Object* parent, const char* name, bool image = true) {
+    Object& o = parent ? parent->CreateChild(name) : runtime.CreateRoot(name);
+    o.Rect().SetSize(400, 400);
+    if (image) o.AddComponent<platform::Image>();
+    o.AddComponent<Tappable>(taps);
+    return o;
+  }
+  std::vector<std::string> taps;
+  HeadlessDriver driver;
+  platform::Runtime& runtime = driver.GetRuntime();
+  const platform::Vector2 inside{100, -100};
+};
+
+TEST_F(HitTest, TheLastDrawnElementIsOnTop) {
+  Object& below = Panel(nullptr, "Below");
+  Panel(&below, "Child");
+  Panel(nullptr, "Above");
+  EXPECT_EQ(runtime.HitTest(inside)->Name(), "Above");
+  runtime.Find("Above")->SetActive(false);
+  EXPECT_EQ(runtime.HitTest(inside)->Name(), "Child");
+  EXPECT_EQ(runtime.HitTest({500, -100}), nullptr);
+}
+
+TEST_F(HitTest, GroupsThatDoNotBlockOrAreNotInteractableLetTapsThroughAtAnyDepth) {
+  struct Case {
+    bool interactable;
+    bool blocks;
+    const char* expected;
+  };
+  for (const Case& c : {Case{true, true, "Button"}, Case{true, false, "Below"},
+                        Case{false, true, "Below"}, Case{false, false, "Below"}}) {
+    HeadlessDriver local;
+    std::vector<std::string> log;
+    platform::Runtime& rt = local.GetRuntime();
+    Object& below = rt.CreateRoot("Below");
+    below.Rect().SetSize(400, 400);
+    below.AddComponent<platform::Image>();
+    Object& overlay = rt.CreateRoot("Overlay");
+    auto& group = overlay.AddComponent<platform::CanvasGroup>();
+    group.interactable = c.interactable;
+    group.blocksRaycasts = c.blocks;
+    Object& inner = overlay.CreateChild("Inner");
+    inner.AddComponent<platform::CanvasGroup>();  // an inner group cannot undo the outer one
+    Object& button = inner.CreateChild("Button");
+    button.Rect().SetSize(400, 400);
+    button.AddComponent<platform::Image>();
+    EXPECT_EQ(rt.HitTest(inside)->Name(), c.expected)
+        << "interactable " << c.interactable << ", blocks " << c.blocks;
+  }
+}
+
+TEST_F(HitTest, ATapClimbsFromALabelOrIconToTheNearestHandler) {
+  Object& button = Panel(nullptr, "Button");
+  Object& icon = button.CreateChild("Icon");
+  icon.Rect().SetSize(50, 50);
+  icon.AddComponent<platform::Image>();  // a tap target without a handler
+  Object& label = button.CreateChild("Label");
+  label.Rect().SetSize(400, 400);
+  label.AddComponent<platform::Text>();  // labels are not tap targets
+  driver.Step();                         // taps reach started components only
+
+  runtime.Tap({10, -10});
+  runtime.Tap({200, -200});
+  driver.Step();
+  EXPECT_EQ(taps, (std::vector<std::string>{"Button via Icon", "Button via Button"}));
+}
+
+TEST_F(HitTest, AColliderMakesATapTargetWithoutAnImageAndAlphaPlaysNoPart) {
+  Object& slot = Panel(nullptr, "Slot", false);
+  auto& box = slot.AddComponent<platform::BoxCollider2D>();
+  box.size = {100, 100};
+  box.offset = {50, -50};
+  EXPECT_EQ(runtime.HitTest({50, -50}), &slot);
+  EXPECT_EQ(runtime.HitTest({150, -50}), nullptr);
+
+  Object& clear = Panel(nullptr, "Clear");
+  clear.AddComponent<platform::CanvasGroup>().alpha = 0;
+  EXPECT_EQ(runtime.HitTest({50, -50}), &clear);
+}
+
+TEST_F(HitTest, ATapOnADestroyedOrDisabledHandlerReachesNothing) {
+  Object& button = Panel(nullptr, "Button");
+  driver.Step();
+  button.GetComponent<Tappable>()->enabled = false;
+  runtime.Tap(inside);
+  driver.Step();
+  EXPECT_TRUE(taps.empty());
+
+  button.GetComponent<Tappable>()->enabled = true;
+  runtime.Tap(inside);
+  button.Destroy();
+  driver.Step();
+  EXPECT_TRUE(taps.empty());
+}
+
+TEST_F(HitTest, KeysReachStartedComponents) {
+  struct Keys : platform::Component {
+    std::vector<std::string> seen;
+    void OnKey(const platform::KeyEvent& key) override {
+      seen.push_back(key.name + (key.down ? " down" : " up"));
+    }
+  };
+  Keys& keys = runtime.CreateRoot("Keys").AddComponent<Keys>();
+  driver.Step();
+  driver.PressKey("Escape");
+  EXPECT_EQ(keys.seen, (std::vector<std::string>{"Escape down", "Escape up"}));
+}
+
+TEST_F(HitTest, WindowPixelsBecomeCanvasPointsThroughTheScaler) {
+  driver.Screen().Resize({540, 960});
+  Panel(nullptr, "Button");
+  driver.Step();
+  runtime.TapPixel({100, 100});  // canvas (200, -200)
+  runtime.TapPixel({300, 100});  // canvas (600, -200): beside the button
+  driver.Step();
+  EXPECT_EQ(taps, (std::vector<std::string>{"Button via Button"}));
+}
+
+}  // namespace

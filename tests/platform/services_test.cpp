@@ -1,1 +1,117 @@
+#include "platform/services.h"
+
 #include <gtest/gtest.h>
+
+#include <filesystem>
+#include <fstream>
+
+namespace {
+
+TEST(DataDirArgument, FindsTheFolderInEitherFormAndTheLastOneWins) {
+  struct Case {
+    std::vector<const char*> args;
+    std::optional<std::string> expected;
+  };
+  const std::vector<Case> cases = {
+      {{"kolumo"}, std::nullopt},
+      {{"kolumo", "--data-dir", "/tmp/a"}, "/tmp/a"},
+      {{"kolumo", "--data-dir=/tmp/b", "--script", "x"}, "/tmp/b"},
+      {{"kolumo", "--data-dir", "/tmp/a", "--data-dir=/tmp/c"}, "/tmp/c"},
+      {{"kolumo", "--data-dir"}, ""},
+      {{"kolumo", "--data-directory", "/tmp/a"}, std::nullopt},
+  };
+  for (const Case& c : cases)
+    EXPECT_EQ(platform::DataDirArgument(static_cast<int>(c.args.size()), c.args.data()), c.expected)
+        << c.args.size() << " arguments";
+}
+
+TEST(DataFolder, TheOverrideMakesTheFolderAndInstallsIt) {
+  platform::TemporaryDataFolder scratch;
+  const std::filesystem::path target = scratch.Path() / "nested" / "data";
+  const std::string arg = "--data-dir=" + target.string();
+  const char* argv[] = {"kolumo", arg.c_str()};
+  platform::DataFolder& before = platform::DataFolder::Current();
+  std::string error;
+  ASSERT_TRUE(platform::InstallDataDirOverride(2, argv, error)) << error;
+  EXPECT_TRUE(std::filesystem::is_directory(target));
+  EXPECT_EQ(platform::DataFolder::Current().Path(), target);
+  platform::DataFolder::Install(&before);
+}
+
+TEST(DataFolder, AnOverrideThatCannotBeMadeSaysWhyAndInstallsNothing) {
+  platform::TemporaryDataFolder scratch;
+  const std::filesystem::path file = scratch.Path() / "a-file";
+  std::ofstream(file) << "x";
+  const std::string path = file.string();
+  const char* argv[] = {"kolumo", "--data-dir", path.c_str()};
+  platform::DataFolder& before = platform::DataFolder::Current();
+  std::string error;
+  EXPECT_FALSE(platform::InstallDataDirOverride(3, argv, error));
+  EXPECT_NE(error.find(path), std::string::npos);
+  EXPECT_EQ(&platform::DataFolder::Current(), &before);
+
+  const char* empty[] = {"kolumo", "--data-dir"};
+  EXPECT_FALSE(platform::InstallDataDirOverride(2, empty, error));
+  EXPECT_NE(error.find("needs a folder"), std::string::npos);
+}
+
+TEST(DataFolder, ATemporaryFolderGoesWithItsContents) {
+  std::filesystem::path path;
+  {
+    platform::TemporaryDataFolder folder;
+    path = folder.Path();
+    std::ofstream(path / "theme.json") << "{}";
+    EXPECT_TRUE(std::filesystem::exists(path / "theme.json"));
+  }
+  EXPECT_FALSE(std::filesystem::exists(path));
+}
+
+TEST(Ads, TheStandInInitializesOnceAndCompletesEveryCall) {
+  platform::AdsStandIn ads;
+  platform::RecordingLog log;
+  platform::ScopedService<platform::DebugLog> guard(log);
+  int done = 0;
+  ads.Initialize([&] { ++done; });
+  ads.Initialize([&] { ++done; });
+  EXPECT_TRUE(ads.Initialized());
+  EXPECT_EQ(ads.Calls(), 2);
+  EXPECT_EQ(done, 2);
+  EXPECT_EQ(log.Count("initialized"), 1);
+}
+
+TEST(Ads, TheRecordingDoubleKeepsCompletionsUntilTheTestRunsThem) {
+  platform::RecordingAds ads;
+  platform::ScopedService<platform::AdsSdk> guard(ads);
+  int done = 0;
+  platform::AdsSdk::Current().Initialize([&] { ++done; });
+  EXPECT_EQ(ads.Calls(), 1);
+  EXPECT_EQ(done, 0);
+  EXPECT_EQ(ads.Complete(), 1);
+  EXPECT_EQ(done, 1);
+}
+
+TEST(Browser, WithoutABackendTheAddressIsLoggedAndReportedAsNotOpened) {
+  platform::RecordingLog log;
+  platform::ScopedService<platform::DebugLog> guard(log);
+  EXPECT_FALSE(platform::Browser::Current().OpenUrl("https://example.org/"));
+  EXPECT_TRUE(log.Contains("https://example.org/"));
+
+  platform::RecordingBrowser browser;
+  platform::ScopedService<platform::Browser> installed(browser);
+  EXPECT_TRUE(platform::Browser::Current().OpenUrl("https://example.org/a"));
+  EXPECT_EQ(browser.Urls(), (std::vector<std::string>{"https://example.org/a"}));
+}
+
+TEST(Screen, TheWindowScreenReportsWhatTheBackendToldItAndAFakeOverridesIt) {
+  platform::WindowScreen::Instance().Report({800, 600});
+  EXPECT_EQ(platform::Screen::Current().Size(), (platform::PixelSize{800, 600}));
+  platform::FakeScreen fake({1000, 1000});
+  {
+    platform::ScopedService<platform::Screen> guard(fake);
+    EXPECT_EQ(platform::Screen::Current().Width(), 1000);
+  }
+  EXPECT_EQ(platform::Screen::Current().Width(), 800);
+  platform::WindowScreen::Instance().Report({1080, 1920});
+}
+
+}  // namespace
