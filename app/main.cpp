@@ -1,7 +1,25 @@
-// The game's screens are not built yet; say so instead of pretending.
+// app/main.cpp - the kolumo program: reads the command line, registers the scenes and runs them
+// in an SDL window (or offscreen) until the player or a script ends the run.
 #include <cstdio>
+#include <string>
 
-int main() {
-  std::puts("Kolumo: the game's screens are not built yet. Run scripts/test to run the tests.");
-  return 0;
+#include "app/demo_scene.h"
+#include "platform/sdl/backend.h"
+
+int main(int argc, char** argv) {
+  platform::sdl::Options options;
+  std::string error;
+  if (!platform::sdl::ParseOptions(argc, argv, options, error)) {
+    std::fprintf(stderr, "kolumo: %s\n%s", error.c_str(), platform::sdl::Usage("kolumo").c_str());
+    return 2;
+  }
+  if (options.help) {
+    std::fputs(platform::sdl::Usage("kolumo").c_str(), stdout);
+    return 0;
+  }
+
+  platform::sdl::AppInfo info;
+  info.first_scene = kolumo_app::DEMO_SCENE;
+  return platform::sdl::Run(
+      options, info, [](platform::Runtime& runtime) { kolumo_app::RegisterDemoScene(runtime); });
 }

@@ -28,6 +28,7 @@
 #include "platform/sdl/services.h"
 #include "platform/sdl/window.h"
 #include "platform/services.h"
+#include "platform/ui.h"
 
 namespace platform::sdl {
 
@@ -295,21 +296,31 @@ class ScriptPlayer {
       why = Quote(object->Path()) + " is inactive.";
       return std::nullopt;
     }
+    // The same point and rule as the headless driver's taps: the center of the rectangle (of the
+    // collider, for an object with a collider and no image), and the tap must land on the object
+    // or on something inside it.
     const Canvas& canvas = runtime.GetCanvas();
-    const Vector2 center = object->Rect().WorldRect().Center();
+    Vector2 center = object->Rect().WorldRect().Center();
+    if (const BoxCollider2D* box = object->GetCollider();
+        box && box->enabled && !object->GetImage())
+      center = box->WorldBox().Center();
     const Vector2 pixel = canvas.CanvasToPixel(center);
     const WindowMetrics m = window.Metrics();
     if (pixel.x < 0 || pixel.y < 0 || pixel.x >= m.pixel_w || pixel.y >= m.pixel_h) {
       why = "the center of " + Quote(object->Path()) + " is outside the window.";
       return std::nullopt;
     }
-    // The tap reaches the object when it lands on it, on something inside it (a button's icon),
-    // or on something it is inside of (a label that lets taps through to its button).
     Object* hit = runtime.HitTest(canvas.PixelToCanvas(pixel));
-    const bool reaches = hit && (hit->IsDescendantOf(*object) || object->IsDescendantOf(*hit));
-    if (!reaches) {
-      why = hit ? Quote(object->Path()) + " is covered by " + Quote(hit->Path()) + " at its center."
-                : "nothing at the center of " + Quote(object->Path()) + " takes taps.";
+    if (!hit) {
+      why = "a tap on " + Quote(object->Path()) + " hits nothing that takes taps.";
+      return std::nullopt;
+    }
+    if (!hit->IsDescendantOf(*object)) {
+      why =
+          object->IsDescendantOf(*hit)
+              ? Quote(object->Path()) + " takes no taps itself; a tap there lands on " +
+                    Quote(hit->Path()) + "."
+              : Quote(object->Path()) + " is covered by " + Quote(hit->Path()) + " at its center.";
       return std::nullopt;
     }
     return pixel;

@@ -72,9 +72,11 @@ SDL_Texture* ShapeCache::Texture(const Key& key) {
     return it->second.texture;
   }
   const auto coverage = ShapeCoverage(key.shape, key.w, key.h, key.radius_x4 / 4.0f);
+  const std::uint32_t rgb = key.rgba >> 8;
+  const std::uint32_t alpha = key.rgba & 0xFFu;
   std::vector<std::uint32_t> pixels(coverage.size());
   for (std::size_t i = 0; i < coverage.size(); ++i)
-    pixels[i] = (static_cast<std::uint32_t>(coverage[i]) << 24) | 0x00FFFFFFu;
+    pixels[i] = ((coverage[i] * alpha + 127) / 255) << 24 | rgb;
   SDL_Texture* texture = SDL_CreateTexture(renderer_, SDL_PIXELFORMAT_ARGB8888,
                                            SDL_TEXTUREACCESS_STATIC, key.w, key.h);
   if (!texture) {
@@ -85,6 +87,8 @@ SDL_Texture* ShapeCache::Texture(const Key& key) {
   SDL_UpdateTexture(texture, nullptr, pixels.data(), key.w * 4);
   SDL_SetTextureBlendMode(texture, SDL_BLENDMODE_BLEND);
   textures_.emplace(key, Entry{texture, frame_});
+  bytes_ += pixels.size() * 4;
+  ++renders_;
   return texture;
 }
 
@@ -103,26 +107,29 @@ void ShapeCache::Draw(Shape shape, const SDL_Rect& box, float radius, Rgba color
       shape == Shape::RoundedRect
           ? static_cast<int>(std::lround(std::min(radius, std::min(box.w, box.h) * 0.5f) * 4.0f))
           : 0;
-  SDL_Texture* texture = Texture(Key{shape, box.w, box.h, radius_x4});
+  const std::uint32_t rgba = static_cast<std::uint32_t>(color.r) << 24 |
+                             static_cast<std::uint32_t>(color.g) << 16 |
+                             static_cast<std::uint32_t>(color.b) << 8 | color.a;
+  SDL_Texture* texture = Texture(Key{shape, box.w, box.h, radius_x4, rgba});
   if (!texture) return;
-  SDL_SetTextureColorMod(texture, color.r, color.g, color.b);
-  SDL_SetTextureAlphaMod(texture, color.a);
   if (angle == 0)
     SDL_RenderCopy(renderer_, texture, nullptr, &box);
   else
     SDL_RenderCopyEx(renderer_, texture, nullptr, &box, angle, nullptr, SDL_FLIP_NONE);
 }
 
-void ShapeCache::EndFrame(int keep_frames) {
-  ++frame_;
+void ShapeCache::EndFrame(int keep_frames, std::size_t budget_bytes) {
+  const std::uint64_t keep = bytes_ > budget_bytes ? 0 : static_cast<std::uint64_t>(keep_frames);
   for (auto it = textures_.begin(); it != textures_.end();) {
-    if (frame_ - it->second.last_used > static_cast<std::uint64_t>(keep_frames)) {
+    if (frame_ - it->second.last_used > keep) {
+      bytes_ -= static_cast<std::size_t>(it->first.w) * it->first.h * 4;
       SDL_DestroyTexture(it->second.texture);
       it = textures_.erase(it);
     } else {
       ++it;
     }
   }
+  ++frame_;
 }
 
 }  // namespace platform::sdl

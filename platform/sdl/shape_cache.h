@@ -1,13 +1,18 @@
 // platform/sdl/shape_cache.h - antialiased shapes drawn from cached coverage textures.
 //
 // SDL's software renderer draws geometry at about 1.3 us a triangle and without antialiasing,
-// while a blit of a pre-rendered texture tinted by color and alpha modulation is cheap. So each
-// rounded rectangle and circle (an ellipse when its box is not square) is rendered once per pixel
-// size into a white texture whose alpha is the shape's coverage, and drawn from there. Plain
-// rectangles need no texture: they are pixel-aligned fills.
+// while a blit of a pre-rendered texture is cheap. So each rounded rectangle and circle (an
+// ellipse when its box is not square) is rendered once per pixel size and color into a texture
+// whose alpha is the shape's coverage times the color's alpha, and drawn from there. The color
+// is baked in rather than applied with SDL_SetTextureColorMod/AlphaMod: the software renderer
+// blits a modulated texture through its generic path, 3.4 times slower than the plain alpha
+// blend (1,575 cells of 34 pixels: 9.5 ms against 2.8 ms a frame). A fading element therefore
+// makes a texture per step of its fade, which is small and short-lived. Plain rectangles need no
+// texture: they are pixel-aligned fills.
 //
-// Textures not drawn for a while are freed by EndFrame(), so resizing the window does not pile
-// them up. Main thread only, like the renderer it belongs to.
+// Textures not drawn for a while are freed by EndFrame(), and all but the current frame's when
+// they pass a memory budget, so resizing the window or a long fade does not pile them up.
+// Main thread only, like the renderer it belongs to.
 #pragma once
 
 #include <SDL.h>
@@ -43,15 +48,19 @@ class ShapeCache {
   // the screen about the box's center. An empty box or alpha 0 draws nothing.
   void Draw(Shape shape, const SDL_Rect& box, float radius, Rgba color, double angle = 0);
 
-  // Frees textures that were not drawn in the last `keep_frames` frames.
-  void EndFrame(int keep_frames = 120);
+  // Frees textures that were not drawn in the last `keep_frames` frames, and every texture not
+  // drawn in this frame while the cache holds more than `budget_bytes`.
+  void EndFrame(int keep_frames = 120, std::size_t budget_bytes = 64u << 20);
 
   std::size_t CachedTextures() const { return textures_.size(); }
+  std::size_t CachedBytes() const { return bytes_; }
+  std::size_t Renders() const { return renders_; }  // textures made so far, for tests
 
  private:
   struct Key {
     Shape shape;
     int w, h, radius_x4;  // radius in quarter pixels, so near-equal radii share a texture
+    std::uint32_t rgba;
     bool operator==(const Key&) const = default;
   };
   struct KeyHash {
@@ -59,7 +68,8 @@ class ShapeCache {
       std::size_t h = static_cast<std::size_t>(k.shape);
       h = h * 1000003u ^ static_cast<std::size_t>(k.w);
       h = h * 1000003u ^ static_cast<std::size_t>(k.h);
-      return h * 1000003u ^ static_cast<std::size_t>(k.radius_x4);
+      h = h * 1000003u ^ static_cast<std::size_t>(k.radius_x4);
+      return h * 1000003u ^ static_cast<std::size_t>(k.rgba);
     }
   };
   struct Entry {
@@ -72,6 +82,8 @@ class ShapeCache {
   SDL_Renderer* renderer_;
   std::unordered_map<Key, Entry, KeyHash> textures_;
   std::uint64_t frame_ = 0;
+  std::size_t bytes_ = 0;
+  std::size_t renders_ = 0;
 };
 
 }  // namespace platform::sdl

@@ -59,6 +59,23 @@ SDL_Rect InkBox(SDL_Surface* surface) {
   return {x0, y0, x1 - x0 + 1, y1 - y0 + 1};
 }
 
+// Multiplies the alpha of every pixel of a 32-bit surface by alpha / 255.
+void ScaleAlpha(SDL_Surface* surface, std::uint8_t alpha) {
+  if (surface->format->BytesPerPixel != 4 || !surface->format->Amask) return;
+  SDL_LockSurface(surface);
+  const Uint32 amask = surface->format->Amask;
+  const int shift = surface->format->Ashift;
+  for (int y = 0; y < surface->h; ++y) {
+    auto* row = reinterpret_cast<Uint32*>(static_cast<Uint8*>(surface->pixels) +
+                                          static_cast<std::size_t>(y) * surface->pitch);
+    for (int x = 0; x < surface->w; ++x) {
+      const Uint32 a = (row[x] & amask) >> shift;
+      row[x] = (row[x] & ~amask) | (((a * alpha + 127) / 255) << shift);
+    }
+  }
+  SDL_UnlockSurface(surface);
+}
+
 }  // namespace
 
 std::string Utf8(std::uint32_t c) {
@@ -117,9 +134,14 @@ TTF_Font* TextCache::Font(Face face, int pixel_size) {
   return font;
 }
 
-const TextCache::Entry* TextCache::Texture(std::string_view text, const TextStyle& style) {
+const TextCache::Entry* TextCache::Texture(std::string_view text, const TextStyle& style,
+                                           Rgba color) {
   std::string key;
-  key.reserve(text.size() + 24);
+  key.reserve(text.size() + 32);
+  key += static_cast<char>(color.r);
+  key += static_cast<char>(color.g);
+  key += static_cast<char>(color.b);
+  key += static_cast<char>(color.a);
   key += static_cast<char>('0' + static_cast<int>(style.face));
   key += std::to_string(style.pixel_size);
   key += ',';
@@ -135,24 +157,25 @@ const TextCache::Entry* TextCache::Texture(std::string_view text, const TextStyl
   TTF_Font* font = Font(style.face, style.pixel_size);
   if (!font) return nullptr;
   const std::string owned(text);
-  const SDL_Color white{255, 255, 255, 255};
+  const SDL_Color ink{color.r, color.g, color.b, 255};
   const bool multi_line = style.wrap_width > 0 || owned.find('\n') != std::string::npos;
   SDL_Surface* surface = nullptr;
   if (multi_line) {
     TTF_SetFontWrappedAlign(font, style.horizontal == Align::Start    ? TTF_WRAPPED_ALIGN_LEFT
                                   : style.horizontal == Align::Center ? TTF_WRAPPED_ALIGN_CENTER
                                                                       : TTF_WRAPPED_ALIGN_RIGHT);
-    surface = TTF_RenderUTF8_Blended_Wrapped(font, owned.c_str(), white,
+    surface = TTF_RenderUTF8_Blended_Wrapped(font, owned.c_str(), ink,
                                              static_cast<Uint32>(std::max(style.wrap_width, 0)));
   } else {
-    surface = TTF_RenderUTF8_Blended(font, owned.c_str(), white);
+    surface = TTF_RenderUTF8_Blended(font, owned.c_str(), ink);
   }
   if (!surface) {
     std::fprintf(stderr, "kolumo: cannot render the text \"%s\": %s\n", owned.c_str(),
                  TTF_GetError());
     return nullptr;
   }
-  const SDL_Rect ink = InkBox(surface);
+  if (color.a < 255) ScaleAlpha(surface, color.a);
+  const SDL_Rect inked = InkBox(surface);
   SDL_Texture* texture = SDL_CreateTextureFromSurface(renderer_, surface);
   const int w = surface->w;
   const int h = surface->h;
@@ -164,16 +187,14 @@ const TextCache::Entry* TextCache::Texture(std::string_view text, const TextStyl
   }
   SDL_SetTextureBlendMode(texture, SDL_BLENDMODE_BLEND);
   ++renders_;
-  auto [it, inserted] = textures_.emplace(std::move(key), Entry{texture, w, h, ink, frame_});
+  auto [it, inserted] = textures_.emplace(std::move(key), Entry{texture, w, h, inked, frame_});
   return &it->second;
 }
 
 namespace {
 
 void Blit(SDL_Renderer* renderer, SDL_Texture* texture, const SDL_Rect* source,
-          const SDL_Rect& dest, const SDL_Rect& box, Rgba color, double angle) {
-  SDL_SetTextureColorMod(texture, color.r, color.g, color.b);
-  SDL_SetTextureAlphaMod(texture, color.a);
+          const SDL_Rect& dest, const SDL_Rect& box, double angle) {
   if (angle == 0) {
     SDL_RenderCopy(renderer, texture, source, &dest);
     return;
@@ -188,11 +209,11 @@ void Blit(SDL_Renderer* renderer, SDL_Texture* texture, const SDL_Rect* source,
 void TextCache::Draw(std::string_view text, const TextStyle& style, const SDL_Rect& box, Rgba color,
                      double angle) {
   if (text.empty() || color.a == 0 || style.pixel_size <= 0) return;
-  const Entry* entry = Texture(text, style);
+  const Entry* entry = Texture(text, style, color);
   if (!entry) return;
   const SDL_Rect dest{box.x + Offset(style.horizontal, box.w, entry->w),
                       box.y + Offset(style.vertical, box.h, entry->h), entry->w, entry->h};
-  Blit(renderer_, entry->texture, nullptr, dest, box, color, angle);
+  Blit(renderer_, entry->texture, nullptr, dest, box, angle);
 }
 
 int TextCache::SizeForLineHeight(Face face, float line_height) {
@@ -208,7 +229,7 @@ int TextCache::SizeForLineHeight(Face face, float line_height) {
 
 SDL_Point TextCache::Measure(std::string_view text, const TextStyle& style) {
   if (text.empty()) return {0, 0};
-  const Entry* entry = Texture(text, style);
+  const Entry* entry = Texture(text, style, Rgba{});
   return entry ? SDL_Point{entry->w, entry->h} : SDL_Point{0, 0};
 }
 
@@ -251,7 +272,7 @@ void TextCache::DrawIcon(std::string_view name, const SDL_Rect& box, Rgba color,
   if (ink == icon_ink_.end()) {
     constexpr int kProbe = 256;
     style.pixel_size = kProbe;
-    const Entry* probe = Texture(glyph, style);
+    const Entry* probe = Texture(glyph, style, Rgba{});
     if (!probe || probe->ink.w == 0) return;
     ink = icon_ink_
               .emplace(codepoint, SDL_FPoint{static_cast<float>(probe->ink.w) / kProbe,
@@ -260,11 +281,11 @@ void TextCache::DrawIcon(std::string_view name, const SDL_Rect& box, Rgba color,
   }
   style.pixel_size =
       std::max(1, static_cast<int>(std::min(box.w / ink->second.x, box.h / ink->second.y)));
-  const Entry* entry = Texture(glyph, style);
+  const Entry* entry = Texture(glyph, style, color);
   if (!entry || entry->ink.w == 0) return;
   const SDL_Rect dest{box.x + (box.w - entry->ink.w) / 2, box.y + (box.h - entry->ink.h) / 2,
                       entry->ink.w, entry->ink.h};
-  Blit(renderer_, entry->texture, &entry->ink, dest, box, color, angle);
+  Blit(renderer_, entry->texture, &entry->ink, dest, box, angle);
 }
 
 void TextCache::EndFrame(int keep_frames) {

@@ -2,9 +2,10 @@
 //
 // Fonts are opened at the pixel size the text has on the window (its size in UI units times the
 // canvas scale), so text stays crisp at any window size instead of being a scaled bitmap. Each
-// text is rendered once, white, and tinted at draw time by color and alpha modulation: a texture
-// is rebuilt only when its text, face, pixel size or wrap width change, never for a new color.
-// Textures not drawn for a while are freed by EndFrame(). Main thread only.
+// text is rendered once in its color and kept: a texture is rebuilt only when its text, face,
+// pixel size, wrap width or color change. The color is baked in, not applied by color and alpha
+// modulation, for the same reason as in shape_cache.h: modulated blits take the software
+// renderer's slow path. Textures not drawn for a while are freed by EndFrame(). Main thread only.
 #pragma once
 
 #include <SDL.h>
@@ -84,7 +85,7 @@ class TextCache {
   };
 
   TTF_Font* Font(Face face, int pixel_size);
-  const Entry* Texture(std::string_view text, const TextStyle& style);
+  const Entry* Texture(std::string_view text, const TextStyle& style, Rgba color);
   void LoadIconNames();
 
   SDL_Renderer* renderer_;

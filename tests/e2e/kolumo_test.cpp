@@ -1,0 +1,349 @@
+// End-to-end tests: the real kolumo program, run offscreen with a script, judged by the pixels
+// of the screenshots it saves. The taps travel the real road: SDL's event queue, the backend's
+// input filter, the runtime's hit-testing, the demo's button component.
+#include <gtest/gtest.h>
+#include <signal.h>
+#include <spawn.h>
+#include <sys/wait.h>
+#include <unistd.h>
+
+#include <array>
+#include <chrono>
+#include <cstdio>
+#include <cstdlib>
+#include <filesystem>
+#include <fstream>
+#include <string>
+#include <thread>
+#include <vector>
+
+#include "app/demo_scene.h"
+#include "platform/sdl/png.h"
+
+extern char** environ;
+
+namespace {
+
+namespace fs = std::filesystem;
+using platform::sdl::RgbImage;
+
+// The default window is 540 x 960 pixels for the 1080 x 1920 reference canvas: half scale.
+constexpr float SCALE = 0.5f;
+
+struct Pixel {
+  int x, y;
+};
+
+Pixel ToPixel(float canvas_x, float canvas_y) {
+  return {static_cast<int>(canvas_x * SCALE), static_cast<int>(-canvas_y * SCALE)};
+}
+
+std::array<int, 3> Rgb(const platform::Color& c) {
+  return {static_cast<int>(c.r * 255 + 0.5f), static_cast<int>(c.g * 255 + 0.5f),
+          static_cast<int>(c.b * 255 + 0.5f)};
+}
+
+::testing::AssertionResult ColorNear(const RgbImage& image, Pixel p, const platform::Color& want) {
+  const auto got = image.At(p.x, p.y);
+  const auto expected = Rgb(want);
+  const int dr = std::abs(got.r - expected[0]);
+  const int dg = std::abs(got.g - expected[1]);
+  const int db = std::abs(got.b - expected[2]);
+  if (dr <= 3 && dg <= 3 && db <= 3) return ::testing::AssertionSuccess();
+  return ::testing::AssertionFailure()
+         << "pixel (" << p.x << ", " << p.y << ") is " << int(got.r) << "," << int(got.g) << ","
+         << int(got.b) << ", expected " << expected[0] << "," << expected[1] << "," << expected[2];
+}
+
+// Pixels of a canvas rectangle that are close to white: the text drawn in it.
+int TextPixels(const RgbImage& image, const platform::Rect& rect) {
+  const Pixel a = ToPixel(rect.x, rect.y);
+  const Pixel b = ToPixel(rect.x + rect.width, rect.y - rect.height);
+  int count = 0;
+  for (int y = a.y; y < b.y; ++y)
+    for (int x = a.x; x < b.x; ++x) {
+      const auto p = image.At(x, y);
+      if (p.r > 200 && p.g > 200 && p.b > 200) ++count;
+    }
+  return count;
+}
+
+// Whether two screenshots differ anywhere inside a canvas rectangle.
+bool Differ(const RgbImage& a, const RgbImage& b, const platform::Rect& rect) {
+  const Pixel p0 = ToPixel(rect.x, rect.y);
+  const Pixel p1 = ToPixel(rect.x + rect.width, rect.y - rect.height);
+  for (int y = p0.y; y < p1.y; ++y)
+    for (int x = p0.x; x < p1.x; ++x) {
+      const auto pa = a.At(x, y);
+      const auto pb = b.At(x, y);
+      if (pa.r != pb.r || pa.g != pb.g || pa.b != pb.b) return true;
+    }
+  return false;
+}
+
+std::string Quoted(const std::string& s) {
+  return "'" + s + "'";
+}
+
+pid_t Spawn(std::vector<std::string> args) {
+  std::vector<char*> argv;
+  for (auto& a : args)
+    argv.push_back(a.data());
+  argv.push_back(nullptr);
+  pid_t pid = 0;
+  if (::posix_spawn(&pid, args[0].c_str(), nullptr, nullptr, argv.data(), environ) != 0) return 0;
+  return pid;
+}
+
+using SteadyClock = std::chrono::steady_clock;
+
+// Waits (polling, at most `limit`) for a file the program writes.
+bool AwaitFile(const std::string& path, std::chrono::seconds limit) {
+  const auto deadline = SteadyClock::now() + limit;
+  while (!std::filesystem::exists(path) && SteadyClock::now() < deadline)
+    std::this_thread::sleep_for(std::chrono::milliseconds(20));
+  return std::filesystem::exists(path);
+}
+
+// Waits at most `limit` for the process to end; kills it after that. Returns its exit status,
+// or -1 when it did not end by itself or died of a signal.
+int AwaitExit(pid_t pid, std::chrono::seconds limit) {
+  const auto deadline = SteadyClock::now() + limit;
+  int status = 0;
+  pid_t done = 0;
+  while ((done = ::waitpid(pid, &status, WNOHANG)) == 0 && SteadyClock::now() < deadline)
+    std::this_thread::sleep_for(std::chrono::milliseconds(20));
+  if (done == 0) {
+    ::kill(pid, SIGKILL);
+    ::waitpid(pid, &status, 0);
+    return -1;
+  }
+  return WIFEXITED(status) ? WEXITSTATUS(status) : -1;
+}
+
+// What a shell command printed, trailing newline removed.
+std::string Capture(const std::string& command) {
+  std::string out;
+  FILE* pipe = ::popen(command.c_str(), "r");
+  if (!pipe) return out;
+  std::array<char, 256> buffer;
+  while (std::fgets(buffer.data(), buffer.size(), pipe))
+    out += buffer.data();
+  ::pclose(pipe);
+  while (!out.empty() && (out.back() == '\n' || out.back() == '\r'))
+    out.pop_back();
+  return out;
+}
+
+class Kolumo : public ::testing::Test {
+ protected:
+  void SetUp() override {
+    const auto* info = ::testing::UnitTest::GetInstance()->current_test_info();
+    dir_ = fs::temp_directory_path() /
+           ("kolumo_e2e_" + std::to_string(::getpid()) + "_" + info->name());
+    fs::remove_all(dir_);
+    fs::create_directories(dir_);
+  }
+  void TearDown() override {
+    if (!HasFailure()) fs::remove_all(dir_);
+  }
+
+  std::string Path(const std::string& name) const { return (dir_ / name).string(); }
+
+  std::string WriteScript(const std::string& text) const {
+    const std::string path = Path("script.txt");
+    std::ofstream(path) << text;
+    return path;
+  }
+
+  // Runs kolumo offscreen with `args`; returns its exit status and keeps what it printed.
+  int RunKolumo(const std::string& args) {
+    const std::string command = "SDL_VIDEODRIVER=offscreen " + Quoted(KOLUMO_EXE) + " --data-dir " +
+                                Quoted(Path("data")) + " " + args + " 2>&1";
+    output_.clear();
+    FILE* pipe = ::popen(command.c_str(), "r");
+    if (!pipe) return -1;
+    std::array<char, 512> buffer;
+    while (std::fgets(buffer.data(), buffer.size(), pipe))
+      output_ += buffer.data();
+    const int status = ::pclose(pipe);
+    return WIFEXITED(status) ? WEXITSTATUS(status) : -1;
+  }
+
+  RgbImage Load(const std::string& name) {
+    RgbImage image;
+    std::string error;
+    EXPECT_TRUE(platform::sdl::ReadPng(Path(name), image, error)) << error;
+    EXPECT_EQ(image.width, 540);
+    EXPECT_EQ(image.height, 960);
+    return image;
+  }
+
+  fs::path dir_;
+  std::string output_;
+};
+
+TEST_F(Kolumo, TappingTheButtonByPathChangesItsColorAndTheCounter) {
+  const auto script = WriteScript(
+      "# the demo's button, before and after a tap\n"
+      "screenshot " +
+      Path("before.png") + "\n" +
+      "tap Demo/Button\n"
+      "screenshot " +
+      Path("after.png") + "\n" + "quit\n");
+  ASSERT_EQ(RunKolumo("--script " + Quoted(script)), 0) << output_;
+  const RgbImage before = Load("before.png");
+  const RgbImage after = Load("after.png");
+  ASSERT_FALSE(HasFailure());
+
+  using namespace kolumo_app;
+  // A point inside the button, left of its label.
+  const Pixel inside = ToPixel(DEMO_BUTTON_RECT.x + 40, DEMO_BUTTON_RECT.Center().y);
+  EXPECT_TRUE(ColorNear(before, inside, DEMO_BUTTON));
+  EXPECT_TRUE(ColorNear(after, inside, DEMO_BUTTON_TAPPED));
+  // The background around the button did not change.
+  const Pixel outside = ToPixel(DEMO_BUTTON_RECT.x - 40, DEMO_BUTTON_RECT.Center().y);
+  EXPECT_TRUE(ColorNear(before, outside, DEMO_BACKGROUND));
+  EXPECT_TRUE(ColorNear(after, outside, DEMO_BACKGROUND));
+
+  // The label is drawn on the button, and the counter's text is there and changed ("Taps: 0"
+  // became "Taps: 1"); the key counter below it did not.
+  EXPECT_GT(TextPixels(before, DEMO_BUTTON_RECT), 150);
+  EXPECT_GT(TextPixels(before, DEMO_COUNTER_RECT), 150);
+  EXPECT_GT(TextPixels(after, DEMO_COUNTER_RECT), 150);
+  EXPECT_TRUE(Differ(before, after, DEMO_COUNTER_RECT));
+  EXPECT_FALSE(Differ(before, after, DEMO_KEYS_RECT));
+}
+
+TEST_F(Kolumo, TappingAWindowPixelAndPressingAKeyReachTheScene) {
+  using namespace kolumo_app;
+  const Pixel center = ToPixel(DEMO_BUTTON_RECT.Center().x, DEMO_BUTTON_RECT.Center().y);
+  const auto script = WriteScript("screenshot " + Path("before.png") + "\n" + "tap-at " +
+                                  std::to_string(center.x) + " " + std::to_string(center.y) + "\n" +
+                                  "key Return\n"
+                                  "wait 0.5\n"
+                                  "screenshot " +
+                                  Path("after.png") + "\n" + "quit\n");
+  ASSERT_EQ(RunKolumo("--script " + Quoted(script)), 0) << output_;
+  const RgbImage before = Load("before.png");
+  const RgbImage after = Load("after.png");
+  ASSERT_FALSE(HasFailure());
+  const Pixel inside = ToPixel(DEMO_BUTTON_RECT.x + 40, DEMO_BUTTON_RECT.Center().y);
+  EXPECT_TRUE(ColorNear(after, inside, DEMO_BUTTON_TAPPED));
+  EXPECT_TRUE(Differ(before, after, DEMO_KEYS_RECT));
+}
+
+TEST_F(Kolumo, TwoTapsTurnTheButtonBackAndAScriptWithoutQuitEndsWhenItRunsOut) {
+  const auto script = WriteScript(
+      "tap Demo/Button\n"
+      "tap Demo/Button\n"
+      "screenshot " +
+      Path("twice.png") + "\n");  // no quit: ends
+  ASSERT_EQ(RunKolumo("--script " + Quoted(script)), 0) << output_;
+  const RgbImage twice = Load("twice.png");
+  ASSERT_FALSE(HasFailure());
+  using namespace kolumo_app;
+  EXPECT_TRUE(
+      ColorNear(twice, ToPixel(DEMO_BUTTON_RECT.x + 40, DEMO_BUTTON_RECT.Center().y), DEMO_BUTTON));
+}
+
+TEST_F(Kolumo, AStepThatCannotBeDoneFailsNamingTheLineAndWhatWasMissing) {
+  struct Case {
+    const char* step;
+    const char* message;
+  };
+  const Case cases[] = {
+      {"tap Demo/Play", "script.txt:3: tap Demo/Play: no child named \"Play\" under \"Demo\""},
+      {"tap Menu/Button", "script.txt:3: tap Menu/Button: the scene \"Demo\" has no root object"},
+      {"tap Demo/Button/Label", "\"Demo/Button/Label\" takes no taps itself"},
+      {"key NoSuchKey", "script.txt:3: key NoSuchKey: SDL knows no key named \"NoSuchKey\""},
+      {"tap-at 600 10", "script.txt:3: tap-at 600 10: the point is outside the 540x960 window"},
+      {"jump", "script.txt:3: unknown action \"jump\""},
+  };
+  for (const auto& c : cases) {
+    const auto script = WriteScript(std::string("wait 0.1\n# the bad step\n") + c.step +
+                                    "\nscreenshot " + Path("never.png") + "\nquit\n");
+    EXPECT_NE(RunKolumo("--script " + Quoted(script)), 0) << c.step;
+    EXPECT_NE(output_.find(c.message), std::string::npos) << "for " << c.step << ":\n" << output_;
+    EXPECT_FALSE(fs::exists(Path("never.png"))) << c.step;
+  }
+}
+
+TEST_F(Kolumo, AMissingScriptOrABadOptionFailsBeforeAWindowOpens) {
+  EXPECT_NE(RunKolumo("--script " + Quoted(Path("missing.txt"))), 0);
+  EXPECT_NE(output_.find("cannot read the script file"), std::string::npos) << output_;
+  EXPECT_EQ(RunKolumo("--frobnicate"), 2);
+  EXPECT_NE(output_.find("unknown option \"--frobnicate\""), std::string::npos) << output_;
+  EXPECT_NE(RunKolumo("--scene Nowhere --script " + Quoted(WriteScript("quit\n"))), 0);
+  EXPECT_NE(output_.find("no scene named \"Nowhere\""), std::string::npos) << output_;
+}
+
+TEST_F(Kolumo, SigtermEndsTheRunCleanly) {
+  // The script saves a frame once the window is up (SDL's signal handlers are installed by
+  // then) and would then run for an hour of game time.
+  const auto script = WriteScript("screenshot " + Path("ready.png") + "\nwait 3600\nquit\n");
+  const pid_t pid =
+      Spawn({KOLUMO_EXE, "--offscreen", "--data-dir", Path("data"), "--script", script});
+  ASSERT_NE(pid, 0);
+  if (!AwaitFile(Path("ready.png"), std::chrono::seconds(20))) {
+    ::kill(pid, SIGKILL);
+    ::waitpid(pid, nullptr, 0);
+    FAIL() << "kolumo did not start";
+  }
+  ASSERT_EQ(::kill(pid, SIGTERM), 0);
+  EXPECT_EQ(AwaitExit(pid, std::chrono::seconds(10)), 0);
+}
+
+// A real window on an X server (Xvfb): a mouse click sent by xdotool acts as a tap, and the X
+// server's own capture of the window shows the scene. Runs as the CTest "e2e_real_window"
+// under xvfb-run, which sets KOLUMO_REAL_WINDOW; skipped elsewhere so that it never opens a
+// window on a developer's desktop.
+TEST_F(Kolumo, RealWindowTakesAMouseClickAsATap) {
+  if (!std::getenv("KOLUMO_REAL_WINDOW") || !std::getenv("DISPLAY"))
+    GTEST_SKIP() << "needs KOLUMO_REAL_WINDOW and an X display (run under xvfb-run)";
+  if (Capture("command -v xdotool").empty()) GTEST_SKIP() << "needs xdotool";
+  const bool can_capture = !Capture("command -v import").empty();
+
+  // Game time is real time in a window: the click lands during the five-second wait.
+  const auto script = WriteScript("wait 0.5\nscreenshot " + Path("before.png") +
+                                  "\nwait 5\nscreenshot " + Path("after.png") + "\nquit\n");
+  ::unsetenv("SDL_VIDEODRIVER");
+  const pid_t pid = Spawn({KOLUMO_EXE, "--data-dir", Path("data"), "--script", script});
+  ASSERT_NE(pid, 0);
+  const bool ready = AwaitFile(Path("before.png"), std::chrono::seconds(20));
+  const std::string window = Capture("xdotool search --sync --name '^Kolumo$' | head -n 1");
+  if (!ready || window.empty()) {
+    ::kill(pid, SIGKILL);
+    ::waitpid(pid, nullptr, 0);
+    FAIL() << "kolumo did not open its window";
+  }
+  using namespace kolumo_app;
+  const Pixel inside = ToPixel(DEMO_BUTTON_RECT.x + 40, DEMO_BUTTON_RECT.Center().y);
+  const Pixel center = ToPixel(DEMO_BUTTON_RECT.Center().x, DEMO_BUTTON_RECT.Center().y);
+  if (can_capture)
+    Capture("import -window " + window + " " + Quoted(Path("x_before.png")) + " 2>&1");
+  Capture("xdotool mousemove --window " + window + " " + std::to_string(center.x) + " " +
+          std::to_string(center.y) + " click 1");
+  if (can_capture) {
+    std::this_thread::sleep_for(std::chrono::milliseconds(500));
+    Capture("import -window " + window + " " + Quoted(Path("x_after.png")) + " 2>&1");
+  }
+  ASSERT_EQ(AwaitExit(pid, std::chrono::seconds(30)), 0);
+
+  const RgbImage before = Load("before.png");
+  const RgbImage after = Load("after.png");
+  ASSERT_FALSE(HasFailure());
+  EXPECT_TRUE(ColorNear(before, inside, DEMO_BUTTON));
+  EXPECT_TRUE(ColorNear(after, inside, DEMO_BUTTON_TAPPED));
+  EXPECT_TRUE(Differ(before, after, DEMO_COUNTER_RECT));
+  if (can_capture) {
+    const RgbImage x_before = Load("x_before.png");
+    const RgbImage x_after = Load("x_after.png");
+    ASSERT_FALSE(HasFailure());
+    EXPECT_TRUE(ColorNear(x_before, inside, DEMO_BUTTON));
+    EXPECT_TRUE(ColorNear(x_after, inside, DEMO_BUTTON_TAPPED));
+    EXPECT_GT(TextPixels(x_before, DEMO_COUNTER_RECT), 150);
+  }
+}
+
+}  // namespace
