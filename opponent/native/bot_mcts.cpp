@@ -1,0 +1,406 @@
+// The tree search. Index:
+//   Position    - the search's working copy of a ColumnGame (padded grid, free cells per column)
+//   SearchNode  - one tree node, 16 bytes, kept in a NodeArena
+//   grow_tree   - one tree: selection, expansion, playout, back-propagation
+//   run_search  - the trees on their threads, the merge, the pick and the report
+//   entry points
+//
+// The search makes exactly the choices of the plain algorithm over ColumnGame and heap nodes:
+// the same random draws in the same order, the same selection scores to the last bit, the same
+// merge and tie rules. Only the representation is compact, so that a level-5 search (8 trees of
+// 480,000 nodes) stays fast and small.
+#include "opponent/native/bot_mcts.h"
+
+#include <atomic>
+#include <bit>
+#include <chrono>
+#include <cmath>
+#include <exception>
+#include <iomanip>
+#include <iostream>
+#include <memory>
+#include <random>
+#include <thread>
+#include <vector>
+
+#include "opponent/native/kolumo_native.h"
+
+namespace native {
+namespace {
+
+// Set once, at program exit; every tree reads it after each iteration.
+std::atomic<bool> stop_requested{false};
+
+// ============================================================================================
+// Position
+// ============================================================================================
+
+// The position of a ColumnGame in the form the hot loop wants: a grid padded with edge cells, so
+// that the line walk needs no bounds checks, and the free cells of each column, so that a drop
+// needs no search. The winner is worked out once per drop, through the dropped piece only, exactly
+// as winner_marker() does it. Assumes a board built by drops (no piece above an empty cell).
+class Position {
+ public:
+  explicit Position(const ColumnGame& game) : player_(game.player_to_move), win_row_(game.win_row) {
+    cells_.fill(kEdge);
+    free_.fill(0);
+    open_ = 0;
+    for (int32_t col = 0; col < game.num_cols; ++col) {
+      for (int32_t row = 0; row < game.num_rows; ++row) {
+        const char marker = game.board[row][col];
+        const uint8_t code = marker == player_markers[1] ? 1 : marker == player_markers[2] ? 2 : 0;
+        cells_[index(row, col)] = code;
+        if (code == 0) ++free_[col];
+      }
+      if (game.board[0][col] == player_markers[0]) open_ |= 1u << col;
+    }
+    const char winner = game.winner_marker();
+    winner_ = winner == player_markers[1] ? 1 : winner == player_markers[2] ? 2 : 0;
+  }
+
+  int32_t player_to_move() const { return player_; }
+  int32_t winner() const { return winner_; }  // 0 while nobody has won
+  uint32_t open_columns() const { return open_; }
+  bool can_move() const { return winner_ == 0 && open_ != 0; }
+  int32_t legal_count() const { return winner_ != 0 ? 0 : std::popcount(open_); }
+
+  void drop(int32_t col) {
+    const int32_t row = --free_[col];
+    const int32_t at = index(row, col);
+    const uint8_t marker = static_cast<uint8_t>(player_);
+    cells_[at] = marker;
+    if (row == 0) open_ &= ~(1u << col);
+    player_ = 3 - player_;
+    if (line_through(at, marker)) winner_ = marker;
+  }
+
+  // Draws columns until one has room, as ColumnGame::random_drop does, and drops there.
+  void random_drop(std::mt19937_64& engine, std::uniform_int_distribution<int32_t>& column) {
+    int32_t col = column(engine);
+    while ((open_ >> col & 1u) == 0)
+      col = column(engine);
+    drop(col);
+  }
+
+ private:
+  // Row r, column c sits at (r + 2) * 16 + c. Column 15 and the rows above and below the board
+  // are edge cells; a step left from column 0 lands in column 15 of the row above.
+  static constexpr int32_t kStride = 16;
+  static constexpr uint8_t kEdge = 3;
+  static constexpr int32_t index(int32_t row, int32_t col) { return (row + 2) * kStride + col; }
+
+  int32_t run(int32_t at, int32_t step, uint8_t marker) const {
+    int32_t count = 0;
+    for (int32_t cell = at + step; cells_[cell] == marker; cell += step)
+      ++count;
+    return count;
+  }
+
+  // At least win_row equal markers in a line through `at`. The cell above a dropped piece is
+  // always empty, so the vertical line only runs down.
+  bool line_through(int32_t at, uint8_t marker) const {
+    const int32_t others = win_row_ - 1;
+    if (others <= 0) return true;
+    if (run(at, 1, marker) + run(at, -1, marker) >= others) return true;
+    if (run(at, kStride, marker) >= others) return true;
+    if (run(at, kStride + 1, marker) + run(at, -kStride - 1, marker) >= others) return true;
+    return run(at, -kStride + 1, marker) + run(at, kStride - 1, marker) >= others;
+  }
+
+  std::array<uint8_t, (max_board_size + 3) * kStride> cells_;
+  std::array<uint8_t, max_board_size + 1> free_;  // empty cells per column
+  uint32_t open_;                                 // columns with room, one bit each
+  int32_t player_;
+  int32_t winner_;
+  int32_t win_row_;
+};
+
+// ============================================================================================
+// SearchNode and NodeArena
+// ============================================================================================
+
+constexpr uint32_t kNoBlock = UINT32_MAX;
+
+// One node of a tree. Compared with the plain heap node: there is no parent (the selection path is
+// kept on a stack), the side to move follows from the depth, wins are counted exactly in half
+// points, the selection score is not kept, and the children are one block of `move_count` slots
+// reserved at the first expansion. Slots [0, child_count) are the children in order of creation;
+// the others hold the untried moves, the list's first element in the block's last slot, so that
+// "overwrite the picked move with the last one and drop the last" keeps the order of the plain
+// list. Before the first expansion the untried moves are the position's legal moves, ascending.
+struct SearchNode {
+  uint32_t half_wins;  // for the side that made `move`
+  uint32_t visits;
+  uint32_t first_child;  // arena index of the child block, kNoBlock before the first expansion
+  uint8_t move;          // the column that led here
+  uint8_t child_count;
+  uint8_t move_count;  // the legal moves of this node's position: 0 when decided or full
+  uint8_t unused;
+};
+static_assert(sizeof(SearchNode) == 16);
+
+// The nodes of one tree, in chunks that never move, so node pointers stay valid while the tree
+// grows and no node is ever copied. A child block never straddles two chunks.
+class NodeArena {
+ public:
+  uint32_t allocate(uint32_t count) {
+    if (chunks_.empty() || used_ + count > kChunkSize) {
+      chunks_.emplace_back(new SearchNode[kChunkSize]);  // left uninitialised: pages on first use
+      used_ = 0;
+    }
+    const uint32_t index = (static_cast<uint32_t>(chunks_.size() - 1) << kChunkBits) | used_;
+    used_ += count;
+    return index;
+  }
+  SearchNode* at(uint32_t index) { return &chunks_[index >> kChunkBits][index & (kChunkSize - 1)]; }
+
+ private:
+  static constexpr uint32_t kChunkBits = 16;
+  static constexpr uint32_t kChunkSize = 1u << kChunkBits;
+  std::vector<std::unique_ptr<SearchNode[]>> chunks_;
+  uint32_t used_ = 0;
+};
+
+// ============================================================================================
+// grow_tree
+// ============================================================================================
+
+// What the merge needs of one tree; the tree itself is destroyed on its own thread.
+struct TreeSummary {
+  int64_t games_played = 0;
+  int64_t nodes = 0;
+  std::array<int64_t, max_board_size> visits{};
+  std::array<int64_t, max_board_size> half_wins{};
+};
+
+// The child with the greatest wins / visits + sqrt(2 ln N / visits), the first among equals.
+// Evaluated in double in the same order as the plain formula, so the scores match to the bit.
+SearchNode* select_child(SearchNode& node, NodeArena& arena) {
+  SearchNode* const children = arena.at(node.first_child);
+  const double two_log_n = 2 * std::log(static_cast<double>(node.visits));
+  SearchNode* best = children;
+  double best_score = -1;
+  for (SearchNode* child = children; child != children + node.child_count; ++child) {
+    const double visits = child->visits;
+    const double score = child->half_wins * 0.5 / visits + std::sqrt(two_log_n / visits);
+    if (score > best_score) {
+      best_score = score;
+      best = child;
+    }
+  }
+  return best;
+}
+
+// Makes the child of a uniformly drawn untried move, plays that move on `state`, returns the child.
+SearchNode* expand(SearchNode& node, Position& state, std::mt19937_64& engine, NodeArena& arena) {
+  if (node.first_child == kNoBlock) {
+    node.first_child = arena.allocate(node.move_count);
+    SearchNode* const slots = arena.at(node.first_child);
+    int32_t slot = node.move_count - 1;
+    for (uint32_t open = state.open_columns(); open != 0; open &= open - 1)
+      slots[slot--].move = static_cast<uint8_t>(std::countr_zero(open));
+  }
+  SearchNode* const slots = arena.at(node.first_child);
+  const int32_t untried = node.move_count - node.child_count;
+  const int32_t pick = std::uniform_int_distribution<int32_t>(0, untried - 1)(engine);
+  SearchNode& picked = slots[node.move_count - 1 - pick];
+  SearchNode& child = slots[node.child_count];
+  const uint8_t move = picked.move;
+  picked.move = child.move;  // the list's last untried move takes the picked one's place
+  ++node.child_count;
+  state.drop(move);
+  child = SearchNode{0, 0, kNoBlock, move, 0, static_cast<uint8_t>(state.legal_count()), 0};
+  return &child;
+}
+
+TreeSummary grow_tree(const ColumnGame& root_state, const SearchOptions& options, uint64_t seed) {
+  std::mt19937_64 engine(seed);
+  KOLUMO_NATIVE_ASSERT(options.max_iterations >= 0 || options.max_time >= 0);
+  KOLUMO_NATIVE_ASSERT(root_state.player_to_move == 1 || root_state.player_to_move == 2);
+
+  const Position root_position(root_state);
+  const int32_t root_player = root_position.player_to_move();
+  NodeArena arena;
+  SearchNode* const root = arena.at(arena.allocate(1));
+  *root = SearchNode{0, 0, kNoBlock, 0, 0, static_cast<uint8_t>(root_position.legal_count()), 0};
+  int64_t nodes = 1;
+
+  const auto start = std::chrono::steady_clock::now();
+  if (options.max_iterations != 0) {
+    std::uniform_int_distribution<int32_t> column(0, root_state.num_cols - 1);
+    // Every step down the tree drops a piece, so a path is at most one node per cell long.
+    std::array<SearchNode*, max_board_size * max_board_size + 1> path;
+    for (int64_t iteration = 1;; ++iteration) {
+      Position state = root_position;
+      SearchNode* node = root;
+      int32_t depth = 0;
+      path[depth++] = node;
+
+      // Step 1. Selection: down through fully expanded nodes.
+      while (node->child_count == node->move_count && node->child_count != 0) {
+        node = select_child(*node, arena);
+        state.drop(node->move);
+        path[depth++] = node;
+      }
+
+      // Step 2. Expansion: one new child for one untried move.
+      if (node->child_count < node->move_count) {
+        node = expand(*node, state, engine, arena);
+        path[depth++] = node;
+        ++nodes;
+      }
+
+      // Step 3. Playout: random drops to the end of the game.
+      while (state.can_move())
+        state.random_drop(engine, column);
+
+      // Step 4. Back-propagation: each node on the path scores the end for the side that moved
+      // into it: 2 half points for a win, 1 for a draw, 0 for a loss.
+      const int32_t winner = state.winner();
+      const uint32_t root_side = winner == 0 ? 1 : winner == root_player ? 0 : 2;
+      const uint32_t other_side = 2 - root_side;
+      for (int32_t d = 0; d < depth; ++d) {
+        ++path[d]->visits;
+        path[d]->half_wins += (d & 1) != 0 ? other_side : root_side;
+      }
+
+      // Step 5. Limits: whole seconds against the time limit, then the iteration count.
+      if (stop_requested.load(std::memory_order_relaxed)) break;
+      const auto elapsed = std::chrono::duration_cast<std::chrono::seconds>(
+          std::chrono::steady_clock::now() - start);
+      if (static_cast<double>(elapsed.count()) >= options.max_time) break;
+      if (options.max_iterations >= 0 && iteration == options.max_iterations) break;
+    }
+  }
+
+  TreeSummary summary;
+  summary.games_played = root->visits;
+  summary.nodes = nodes;
+  if (root->first_child != kNoBlock) {
+    const SearchNode* const children = arena.at(root->first_child);
+    for (int32_t i = 0; i < root->child_count; ++i) {
+      summary.visits[children[i].move] = children[i].visits;
+      summary.half_wins[children[i].move] = children[i].half_wins;
+    }
+  }
+  return summary;
+}
+
+uint64_t tree_seed(int32_t tree) {
+  // Formed in 32-bit arithmetic, then widened.
+  const auto seed = static_cast<int32_t>(1012411u * static_cast<uint32_t>(tree) + 12515u);
+  return static_cast<uint64_t>(static_cast<int64_t>(seed));
+}
+
+void print_report(const SearchResult& result) {
+  for (int32_t move = 0; move < max_board_size; ++move) {
+    if (result.visits[move] == 0) continue;
+    const double wins = result.half_wins[move] * 0.5;
+    const double visits = static_cast<double>(result.visits[move]);
+    const auto visit_share = static_cast<int64_t>(100 * visits / result.games_played + 0.5);
+    const auto win_share = static_cast<int64_t>(100 * wins / visits + 0.5);
+    std::cerr << "Move: " << move << " (" << std::setw(2) << visit_share << "% visits)"
+              << " (" << std::setw(2) << win_share << "% wins)" << std::endl;
+  }
+  std::cerr << "----" << std::endl;
+  std::cerr << "games played: " << result.games_played << std::endl;
+  const double best_visits = static_cast<double>(result.visits[result.move]);
+  const double best_wins = result.half_wins[result.move] * 0.5;
+  std::cerr << "Best: " << result.move << " (" << 100 * best_visits / result.games_played
+            << "% visits)"
+            << " (" << 100 * best_wins / best_visits << "% wins)" << std::endl;
+}
+
+}  // namespace
+
+// ============================================================================================
+// run_search
+// ============================================================================================
+
+SearchResult run_search(const ColumnGame& root_state, const SearchOptions& options) {
+  KOLUMO_NATIVE_ASSERT(root_state.player_to_move == 1 || root_state.player_to_move == 2);
+  const std::vector<int32_t> moves = root_state.legal_moves();
+  KOLUMO_NATIVE_ASSERT(moves.size() > 0);
+  SearchResult result;
+  if (moves.size() == 1) {
+    result.move = moves[0];
+    return result;
+  }
+
+  SearchOptions tree_options = options;
+  tree_options.print_report = false;
+  const int32_t tree_count = options.thread_count > 0 ? options.thread_count : 0;
+  std::vector<TreeSummary> trees(tree_count);
+  std::vector<std::exception_ptr> errors(tree_count);
+  std::vector<std::thread> threads;
+  threads.reserve(tree_count);
+  try {
+    for (int32_t i = 0; i < tree_count; ++i) {
+      threads.emplace_back([&root_state, &tree_options, &trees, &errors, i] {
+        try {
+          const ColumnGame state = root_state;  // the tree's own copy
+          trees[i] = grow_tree(state, tree_options, tree_seed(i));
+        } catch (...) {
+          errors[i] = std::current_exception();
+        }
+      });
+    }
+  } catch (...) {
+    for (std::thread& thread : threads)
+      thread.join();
+    throw;
+  }
+  for (std::thread& thread : threads)
+    thread.join();
+  // The first failed tree in tree order is the one reported.
+  for (const std::exception_ptr& error : errors) {
+    if (error) std::rethrow_exception(error);
+  }
+
+  // Merge the roots' children by column, then pick the best (wins + 1) / (visits + 2); only a
+  // strictly greater rate replaces the best, so ties go to the smaller column.
+  for (const TreeSummary& tree : trees) {
+    result.games_played += tree.games_played;
+    result.nodes += tree.nodes;
+    for (int32_t move = 0; move < max_board_size; ++move) {
+      result.visits[move] += tree.visits[move];
+      result.half_wins[move] += tree.half_wins[move];
+    }
+  }
+  double best_rate = -1;
+  for (int32_t move = 0; move < max_board_size; ++move) {
+    if (result.visits[move] == 0) continue;  // no tree made this child
+    const double rate =
+        (result.half_wins[move] * 0.5 + 1) / static_cast<double>(result.visits[move] + 2);
+    if (rate > best_rate) {
+      best_rate = rate;
+      result.move = move;
+    }
+  }
+  if (options.print_report) print_report(result);
+  return result;
+}
+
+int32_t choose_move(const ColumnGame& root_state, const SearchOptions& options) {
+  return run_search(root_state, options).move;
+}
+
+SearchResult search_current_game(int32_t max_time, int32_t max_iter) {
+  const ColumnGame game = copy_current_game();
+  SearchOptions options;
+  options.thread_count = 8;
+  options.max_iterations = max_iter;
+  options.max_time = static_cast<double>(max_time);
+  options.print_report = false;
+  return run_search(game, options);
+}
+
+}  // namespace native
+
+extern "C" int32_t search(int32_t max_time, int32_t max_iter) {
+  return native::search_current_game(max_time, max_iter).move;
+}
+
+extern "C" void stop_all_searches(void) {
+  native::stop_requested.store(true, std::memory_order_relaxed);
+}

@@ -1,0 +1,46 @@
+// opponent/native/bot_mcts.h - the computer's move choice: a Monte-Carlo tree search with
+// upper-confidence-bound selection and uniformly random playouts.
+//
+// One search grows `thread_count` independent trees, tree i on a thread of its own from the fixed
+// seed 1012411 * i + 12515, adds up the root children's statistics over all trees and picks the
+// column with the best smoothed success rate (wins + 1) / (visits + 2), the smaller column on a
+// tie. A search that ends by its iteration limit is reproducible. The trees share nothing mutable;
+// the only synchronisation is the wait for each tree, which also carries an error raised in it.
+#pragma once
+
+#include <array>
+#include <cstdint>
+
+#include "opponent/native/bot_kolumo.h"
+
+namespace native {
+
+struct SearchOptions {
+  int32_t thread_count = 8;       // trees, one thread each
+  int32_t max_iterations = 1000;  // per tree; negative means no limit, 0 no iteration at all
+  double max_time = 0;            // seconds, compared with the whole seconds elapsed
+  bool print_report = false;      // per-move report on the standard error stream
+};
+
+// What a search found, merged over its trees.
+struct SearchResult {
+  int32_t move = 0;          // the column to play
+  int64_t games_played = 0;  // the roots' visits, summed over the trees
+  int64_t nodes = 0;         // tree nodes created, roots included
+  // Per column, summed over the roots' children of every tree: visits and wins in half points.
+  std::array<int64_t, max_board_size> visits{};
+  std::array<int64_t, max_board_size> half_wins{};
+};
+
+// The column to play in `root_state`, which must have at least one legal move. A single legal
+// move is returned at once without growing a tree.
+int32_t choose_move(const ColumnGame& root_state, const SearchOptions& options);
+
+// choose_move with the merged statistics; a single legal move gives an empty result with that move.
+SearchResult run_search(const ColumnGame& root_state, const SearchOptions& options);
+
+// The search behind the entry point `search`: copies the global game, then searches the copy with
+// eight trees and no report.
+SearchResult search_current_game(int32_t max_time, int32_t max_iter);
+
+}  // namespace native

@@ -1,0 +1,3 @@
+#include "opponent/bot.h"
+
+#include <gtest/gtest.h>

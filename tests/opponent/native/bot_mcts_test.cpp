@@ -1,0 +1,193 @@
+#include "opponent/native/bot_mcts.h"
+
+#include <gtest/gtest.h>
+
+#include <random>
+#include <stdexcept>
+#include <string>
+#include <vector>
+
+#include "opponent/native/kolumo_native.h"
+#include "tests/opponent/native/assertion_message.h"
+#include "tests/opponent/native/literal_search.h"
+
+namespace {
+
+using native::ColumnGame;
+using native::SearchOptions;
+
+// The time limit of an iteration-limited search: never reached.
+constexpr double kNoTimeLimit = 1e6;
+
+SearchOptions Options(int32_t iterations, double max_time = kNoTimeLimit, int32_t threads = 8) {
+  SearchOptions options;
+  options.thread_count = threads;
+  options.max_iterations = iterations;
+  options.max_time = max_time;
+  return options;
+}
+
+ColumnGame Played(int32_t rows, int32_t cols, int32_t win_row, const std::vector<int32_t>& moves) {
+  ColumnGame game(rows, cols, win_row);
+  for (const int32_t move : moves)
+    game.drop_piece(move);
+  return game;
+}
+
+std::string FailureOf(const ColumnGame& game, const SearchOptions& options) {
+  try {
+    native::choose_move(game, options);
+  } catch (const std::runtime_error& error) {
+    return error.what();
+  }
+  return "no error";
+}
+
+// A random position of a random size whose game is still open, with at least two legal moves.
+ColumnGame RandomOpenPosition(std::mt19937_64& random) {
+  for (;;) {
+    const auto pick = [&](int32_t low, int32_t high) {
+      return std::uniform_int_distribution<int32_t>(low, high)(random);
+    };
+    ColumnGame game(pick(3, 15), pick(3, 15), pick(3, 7));
+    const int32_t prefix = pick(0, game.num_rows * game.num_cols - 2);
+    for (int32_t i = 0; i < prefix && game.can_move(); ++i)
+      game.random_drop(random);
+    if (game.legal_moves().size() >= 2) return game;
+  }
+}
+
+void ExpectSameAsLiteral(const ColumnGame& game, const SearchOptions& options) {
+  const native::SearchResult real = native::run_search(game, options);
+  const literal::SearchResult plain = literal::choose_move(game, options);
+  ASSERT_EQ(real.move, plain.move);
+  ASSERT_EQ(real.games_played, plain.games_played);
+  ASSERT_EQ(real.nodes, plain.nodes);
+  for (int32_t move = 0; move < native::max_board_size; ++move) {
+    const auto visits = plain.visits.find(move);
+    ASSERT_EQ(real.visits[move], visits == plain.visits.end() ? 0 : visits->second) << move;
+    const auto wins = plain.wins.find(move);
+    ASSERT_EQ(real.half_wins[move] * 0.5, wins == plain.wins.end() ? 0.0 : wins->second) << move;
+  }
+}
+
+TEST(TreeSearch, ChoosesExactlyWhatThePlainAlgorithmChooses) {
+  std::mt19937_64 random(20240611);
+  for (int32_t position = 0; position < 300; ++position) {
+    const ColumnGame game = RandomOpenPosition(random);
+    const int32_t iterations = std::uniform_int_distribution<int32_t>(1, 120)(random);
+    const int32_t threads = std::uniform_int_distribution<int32_t>(1, 8)(random);
+    SCOPED_TRACE(testing::Message() << "position " << position << ": " << game.num_rows << "x"
+                                    << game.num_cols << " win " << game.win_row << ", "
+                                    << iterations << " iterations, " << threads << " trees");
+    ExpectSameAsLiteral(game, Options(iterations, kNoTimeLimit, threads));
+    if (HasFatalFailure()) return;
+  }
+}
+
+// Deeper trees reach decided and full positions during selection and fully expanded nodes.
+TEST(TreeSearch, ChoosesExactlyWhatThePlainAlgorithmChoosesInDeepTrees) {
+  const std::vector<ColumnGame> games = {ColumnGame(6, 7, 4), Played(4, 4, 3, {1, 2}),
+                                         Played(3, 5, 3, {2, 2, 0, 4, 4}),
+                                         Played(6, 7, 4, {3, 3, 2, 4, 2, 2, 4, 4, 1, 5})};
+  for (const ColumnGame& game : games)
+    ExpectSameAsLiteral(game, Options(3000, kNoTimeLimit, 2));
+}
+
+TEST(TreeSearch, SingleLegalMoveIsReturnedWithoutAnyTree) {
+  // Only column 1 has room; even limits that would fail are never looked at.
+  const ColumnGame game = Played(2, 2, 5, {0, 0, 1});
+  const native::SearchResult result = native::run_search(game, Options(-1, -1));
+  EXPECT_EQ(result.move, 1);
+  EXPECT_EQ(result.games_played, 0);
+  EXPECT_EQ(result.nodes, 0);
+}
+
+TEST(TreeSearch, TimeLimitZeroGivesOneIterationPerTree) {
+  for (const double max_time : {0.0, -1.0}) {
+    const native::SearchResult result = native::run_search(ColumnGame(), Options(10000, max_time));
+    EXPECT_EQ(result.games_played, 8);
+    EXPECT_EQ(result.nodes, 16);  // a root and one child per tree
+    EXPECT_GT(result.visits[result.move], 0) << "a column some tree expanded";
+  }
+}
+
+TEST(TreeSearch, IterationLimitGivesThatManyGamesPerTree) {
+  const native::SearchResult result = native::run_search(ColumnGame(), Options(500));
+  EXPECT_EQ(result.games_played, 8 * 500);
+}
+
+TEST(TreeSearch, ZeroIterationsGrowNoChildAndGiveColumnZero) {
+  const native::SearchResult result = native::run_search(Played(6, 7, 4, {0}), Options(0));
+  EXPECT_EQ(result.move, 0);
+  EXPECT_EQ(result.games_played, 0);
+  EXPECT_EQ(result.nodes, 8);
+}
+
+TEST(TreeSearch, SearchesThatEndByTheirIterationLimitRepeat) {
+  const ColumnGame game = Played(6, 7, 4, {3, 2, 3});
+  const native::SearchResult first = native::run_search(game, Options(400));
+  const native::SearchResult second = native::run_search(game, Options(400));
+  EXPECT_EQ(first.move, second.move);
+  EXPECT_EQ(first.visits, second.visits);
+  EXPECT_EQ(first.half_wins, second.half_wins);
+}
+
+TEST(TreeSearch, ImmediateWinIsPlayedAndScoresEveryVisit) {
+  // X has three in row 5 (columns 0 to 2) and moves; column 3 wins at once.
+  const ColumnGame game = Played(6, 7, 4, {0, 0, 1, 1, 2, 2});
+  const native::SearchResult result = native::run_search(game, Options(300));
+  EXPECT_EQ(result.move, 3);
+  EXPECT_GT(result.visits[3], 0);
+  EXPECT_EQ(result.half_wins[3], 2 * result.visits[3]) << "every visit of the winning child is 1";
+}
+
+TEST(TreeSearch, EqualRatesGoToTheSmallerColumn) {
+  // Both open columns of a 1-row board end the game in a draw: every visit scores 0.5.
+  const ColumnGame game = Played(1, 4, 5, {0, 3});
+  const native::SearchResult result = native::run_search(game, Options(2, kNoTimeLimit, 1));
+  ASSERT_EQ(result.visits[1], result.visits[2]);
+  ASSERT_EQ(result.half_wins[1], result.half_wins[2]);
+  EXPECT_EQ(result.move, 1);
+}
+
+TEST(TreeSearch, BrokenPreconditionsFailWithTheExactMessage) {
+  ColumnGame broken;
+  broken.player_to_move = 3;
+  using kolumo_test::IsAssertion;
+  EXPECT_TRUE(IsAssertion(FailureOf(broken, Options(10)),
+                          "root_state.player_to_move == 1 || root_state.player_to_move == 2",
+                          "bot_mcts.cpp"));
+  EXPECT_TRUE(IsAssertion(FailureOf(Played(6, 7, 4, {0, 0, 1, 1, 2, 2, 3}), Options(10)),
+                          "moves.size() > 0", "bot_mcts.cpp"));
+  // Raised on every tree's thread and carried to the caller.
+  EXPECT_TRUE(IsAssertion(FailureOf(ColumnGame(), Options(-1, -1)),
+                          "options.max_iterations >= 0 || options.max_time >= 0", "bot_mcts.cpp"));
+}
+
+TEST(TreeSearch, ReportListsEveryMoveAndTheBest) {
+  SearchOptions options = Options(50, kNoTimeLimit, 2);
+  options.print_report = true;
+  testing::internal::CaptureStderr();
+  const native::SearchResult result = native::run_search(Played(3, 3, 3, {1}), options);
+  const std::string report = testing::internal::GetCapturedStderr();
+  EXPECT_NE(report.find("Move: 0 ("), std::string::npos) << report;
+  EXPECT_NE(report.find("% visits) ("), std::string::npos) << report;
+  EXPECT_NE(report.find("----\ngames played: 100\nBest: " + std::to_string(result.move) + " ("),
+            std::string::npos)
+      << report;
+}
+
+TEST(SearchEntryPoint, SearchesTheGlobalGameWithEightTreesAndLeavesItAlone) {
+  ASSERT_EQ(reset(6, 7, 4), 1);
+  for (const int32_t col : {0, 0, 1, 1, 2, 2})
+    ASSERT_EQ(put(col), 1);
+  const native::SearchResult result = native::search_current_game(100, 200);
+  EXPECT_EQ(result.move, 3);
+  EXPECT_EQ(result.games_played, 8 * 200);
+  EXPECT_EQ(search(100, 200), 3);
+  EXPECT_EQ(native::copy_current_game().player_to_move, 1);
+  EXPECT_EQ(put(3), 1) << "the game is still open";
+}
+
+}  // namespace
