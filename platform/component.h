@@ -55,7 +55,10 @@ class Component {
   Component& operator=(const Component&) = delete;
 
   virtual void Start() {}
-  virtual void Update() {}
+  // The base marks the component as having no frame hook, and the runtime stops calling it, so
+  // elements and other hook-less components cost nothing per frame. An override must therefore
+  // not call platform::Component::Update().
+  virtual void Update();
   virtual void OnDestroy() {}
   virtual void OnValidate() {}
   // The base marks the tap as not handled, so it travels on to the parent object. Override to
@@ -97,6 +100,8 @@ class Component {
 
   Object* object_ = nullptr;
   std::size_t registryIndex_ = 0;  // place in the runtime's list of components
+  std::size_t updateIndex_ = 0;    // place in the runtime's list of frame hooks
+  bool updateUnused_ = false;      // set by the base Update()
   bool started_ = false;
   bool destroyed_ = false;
   bool tapUnhandled_ = false;  // set by the base OnPointerClick

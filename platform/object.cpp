@@ -13,6 +13,10 @@ namespace platform {
 
 // ---- Component ------------------------------------------------------------------------------
 
+void Component::Update() {
+  updateUnused_ = true;
+}
+
 void Component::OnPointerClick(const PointerData&) {
   tapUnhandled_ = true;
 }

@@ -67,6 +67,7 @@ Runtime::~Runtime() {
   dirty_.clear();
   components_.clear();
   unstarted_.clear();
+  updaters_.clear();
   animators_.clear();
   calls_.clear();
   dueCalls_.clear();
@@ -189,6 +190,8 @@ void Runtime::Register(Component& component) {
   component.registryIndex_ = components_.size();
   components_.push_back(&component);
   unstarted_.push_back(&component);
+  component.updateIndex_ = updaters_.size();
+  updaters_.push_back(&component);
   ++liveComponents_;
   if (auto* animator = dynamic_cast<Animator*>(&component)) {
     animator->animatorIndex_ = animators_.size();
@@ -207,6 +210,8 @@ void Runtime::Unregister(Component& component) {
     components_[component.registryIndex_] = nullptr;
     ++holes_;
   }
+  if (component.updateIndex_ < updaters_.size() && updaters_[component.updateIndex_] == &component)
+    updaters_[component.updateIndex_] = nullptr;
   if (auto* animator = dynamic_cast<Animator*>(&component)) {
     if (animator->animatorIndex_ < animators_.size() &&
         animators_[animator->animatorIndex_] == animator)
@@ -254,6 +259,17 @@ void Runtime::Compact() {
       }
     animators_.resize(kept);
     holes_ = 0;
+    updatersToDrop_ = true;
+  }
+  if (updatersToDrop_) {
+    std::size_t kept = 0;
+    for (Component* c : updaters_)
+      if (c && !c->updateUnused_) {
+        c->updateIndex_ = kept;
+        updaters_[kept++] = c;
+      }
+    updaters_.resize(kept);
+    updatersToDrop_ = false;
   }
   std::erase_if(unstarted_, [](Component* c) { return !c || c->destroyed_ || c->started_; });
 }
@@ -348,11 +364,12 @@ void Runtime::StartPass() {
 }
 
 void Runtime::UpdatePass() {
-  const std::size_t count = components_.size();
+  const std::size_t count = updaters_.size();
   for (std::size_t i = 0; i < count; ++i) {
-    Component* c = components_[i];
-    if (!Runs(c)) continue;
+    Component* c = updaters_[i];
+    if (!c || c->updateUnused_ || !Runs(c)) continue;
     Guarded("Update", *c, [c] { c->Update(); });
+    if (c->updateUnused_) updatersToDrop_ = true;
   }
 }
 
@@ -360,7 +377,9 @@ void Runtime::AdvanceAnimators() {
   const std::size_t count = animators_.size();
   for (std::size_t i = 0; i < count; ++i) {
     Animator* a = animators_[i];
-    if (!a || a->destroyed_ || !a->started_ || !a->object_->activeInHierarchy_) continue;
+    if (!a || a->destroyed_ || !a->started_) continue;
+    if (a->state_ >= 0 && !a->moving_ && a->triggers_ == 0) continue;  // at rest: nothing to do
+    if (!a->object_->activeInHierarchy_) continue;
     Guarded("An animator", *a, [this, a] { a->Advance(deltaTime_); });
   }
 }

@@ -22,8 +22,8 @@ struct SpecialCell final : Cell {};
 struct Counted : platform::Component {
   explicit Counted(std::vector<std::string>& log, std::string name)
       : log_(&log), name_(std::move(name)) {}
-  void Start() override { log_->push_back(name_ + " start"); }
-  void OnDestroy() override { log_->push_back(name_ + " destroy"); }
+  void Start() override { log_->push_back(std::string(name_).append(" start")); }
+  void OnDestroy() override { log_->push_back(std::string(name_).append(" destroy")); }
   std::vector<std::string>* log_;
   std::string name_;
 };
@@ -155,7 +155,7 @@ TEST_F(ObjectTest, APrefabBuildsAFreshSubtreeEachTime) {
   const platform::Prefab cell("Cell", [](Object& root) {
     root.Rect().SetSize(40, 40);
     root.AddComponent<Cell>();
-    root.CreateChild("Label").AddComponent<platform::Text>().text = "0";
+    root.CreateChild("Label").AddComponent<platform::Text>().text = std::string(1, '0');
   });
   Object& row = runtime.CreateRoot("Row");
   Object& first = cell.Instantiate(row);
