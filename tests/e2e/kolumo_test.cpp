@@ -308,6 +308,12 @@ TEST_F(Kolumo, RealWindowTakesAMouseClickAsATap) {
   const auto script = WriteScript("wait 0.5\nscreenshot " + Path("before.png") +
                                   "\nwait 5\nscreenshot " + Path("after.png") + "\nquit\n");
   ::unsetenv("SDL_VIDEODRIVER");
+  // Under LeakSanitizer, the D-Bus library that SDL's X11 driver loads keeps an allocation to
+  // exit, in frames the fast unwinder cannot follow (so no suppression matches) and the slow one
+  // makes the window take too long to open. Leaks of the program's own code are checked by the
+  // offscreen runs above, which go through the same code but for the video driver.
+  const char* asan = std::getenv("ASAN_OPTIONS");
+  ::setenv("ASAN_OPTIONS", (std::string(asan ? asan : "") + ":detect_leaks=0").c_str(), 1);
   const pid_t pid = Spawn({KOLUMO_EXE, "--data-dir", Path("data"), "--script", script});
   ASSERT_NE(pid, 0);
   const bool ready = AwaitFile(Path("before.png"), std::chrono::seconds(20));
