@@ -7,6 +7,7 @@
 #include "platform/layout.h"
 #include "platform/runtime.h"
 #include "platform/services.h"
+#include "platform/transform.h"
 #include "platform/ui.h"
 
 namespace platform {
@@ -50,36 +51,12 @@ bool Component::IsInvoking() const {
 
 namespace {
 
-// Maps a point of an object's own space (origin at its top-left corner, y up) to the canvas.
-struct Affine {
-  Vector2 offset;
-  Vector2 scale{1, 1};
-  Vector2 Apply(Vector2 p) const { return {offset.x + scale.x * p.x, offset.y + scale.y * p.y}; }
-};
-
-Vector2 EffectiveScale(const RectTransform& r) {
-  constexpr float DEG = 3.14159265358979f / 180.0f;
-  const Vector3 s = r.LocalScale();
-  const Vector3 e = r.EulerAngles();
-  float sx = s.x, sy = s.y;
-  if (e.y != 0) sx *= std::fabs(std::cos(e.y * DEG));
-  if (e.x != 0) sy *= std::fabs(std::cos(e.x * DEG));
-  return {sx, sy};
-}
-
-// The transform of `o`'s own space, given the transform of its parent's space.
-Affine ContentTransform(const Affine& parent, const RectTransform& r, Vector2 size) {
-  const Vector2 s = EffectiveScale(r);
-  const Vector3 p = r.LocalPosition();
-  const Vector2 c{size.x * 0.5f, -size.y * 0.5f};
-  const Vector2 local{p.x + c.x - s.x * c.x, p.y + c.y - s.y * c.y};
-  return {parent.Apply(local), {parent.scale.x * s.x, parent.scale.y * s.y}};
-}
+using detail::Affine;
 
 Affine ParentTransform(const Object& o);
 
 Affine OwnTransform(const Object& o) {
-  return ContentTransform(ParentTransform(o), o.Rect(), o.Rect().Size());
+  return detail::ContentTransform(ParentTransform(o), o.Rect(), o.Rect().Size());
 }
 
 Affine ParentTransform(const Object& o) {
@@ -140,16 +117,13 @@ void RectTransform::SetIgnoreLayout(bool ignore) {
 
 platform::Rect RectTransform::WorldRect() const {
   object_->GetRuntime().EnsureLayout();
-  const Affine t = OwnTransform(*object_);
-  return {t.offset.x, t.offset.y, size_.x * t.scale.x, size_.y * t.scale.y};
+  return OwnTransform(*object_).Box({0, 0}, size_);
 }
 
 platform::Rect BoxCollider2D::WorldBox() const {
   const Object& o = GetObject();
   o.GetRuntime().EnsureLayout();
-  const Affine t = OwnTransform(o);
-  const Vector2 topLeft = t.Apply({offset.x - size.x * 0.5f, offset.y + size.y * 0.5f});
-  return {topLeft.x, topLeft.y, size.x * t.scale.x, size.y * t.scale.y};
+  return OwnTransform(o).Box({offset.x - size.x * 0.5f, offset.y + size.y * 0.5f}, size);
 }
 
 // ---- Object ---------------------------------------------------------------------------------

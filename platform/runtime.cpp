@@ -10,6 +10,7 @@
 #include "platform/animator.h"
 #include "platform/layout.h"
 #include "platform/services.h"
+#include "platform/transform.h"
 #include "platform/ui.h"
 
 namespace platform {
@@ -474,24 +475,7 @@ void Runtime::DeliverTap(const QueuedTap& tap) {
 
 namespace {
 
-struct Affine {
-  Vector2 offset;
-  Vector2 scale{1, 1};
-  Vector2 Apply(Vector2 p) const { return {offset.x + scale.x * p.x, offset.y + scale.y * p.y}; }
-};
-
-Affine Content(const Affine& parent, const RectTransform& r, Vector2 size) {
-  constexpr float DEG = 3.14159265358979f / 180.0f;
-  const Vector3 s3 = r.LocalScale();
-  const Vector3 e = r.EulerAngles();
-  Vector2 s{s3.x, s3.y};
-  if (e.y != 0) s.x *= std::fabs(std::cos(e.y * DEG));
-  if (e.x != 0) s.y *= std::fabs(std::cos(e.x * DEG));
-  const Vector3 p = r.LocalPosition();
-  const Vector2 c{size.x * 0.5f, -size.y * 0.5f};
-  return {parent.Apply({p.x + c.x - s.x * c.x, p.y + c.y - s.y * c.y}),
-          {parent.scale.x * s.x, parent.scale.y * s.y}};
-}
+using detail::Affine;
 
 bool Blocks(const Object& o) {
   const CanvasGroup* g = o.GetCanvasGroup();
@@ -503,22 +487,20 @@ bool Blocks(const Object& o) {
 // Reverse drawing order: children last to first, then the object itself.
 static Object* HitNode(Object& o, const Affine& parent, Vector2 p, Vector2 size) {
   if (!o.ActiveSelf() || !Blocks(o)) return nullptr;
-  const Affine t = Content(parent, o.Rect(), size);
+  const Affine t = detail::ContentTransform(parent, o.Rect(), size);
   for (std::size_t i = o.ChildCount(); i-- > 0;) {
     Object& child = o.Child(i);
     if (Object* hit = HitNode(child, t, p, child.Rect().Size())) return hit;
   }
-  const Rect rect{t.offset.x, t.offset.y, size.x * t.scale.x, size.y * t.scale.y};
+  const Rect rect = t.Box({0, 0}, size);
   const Image* image = o.GetImage();
   if (image && image->enabled && image->raycastTarget && rect.Contains(p)) return &o;
   const Text* text = o.GetText();
   if (text && text->enabled && text->raycastTarget && rect.Contains(p)) return &o;
   const BoxCollider2D* box = o.GetCollider();
   if (box && box->enabled) {
-    const Vector2 tl =
-        t.Apply({box->offset.x - box->size.x * 0.5f, box->offset.y + box->size.y * 0.5f});
-    const Rect area{tl.x, tl.y, box->size.x * t.scale.x, box->size.y * t.scale.y};
-    if (area.Contains(p)) return &o;
+    const Vector2 corner{box->offset.x - box->size.x * 0.5f, box->offset.y + box->size.y * 0.5f};
+    if (t.Box(corner, box->size).Contains(p)) return &o;
   }
   return nullptr;
 }

@@ -189,7 +189,7 @@ class Runtime {
   std::vector<Component*> updaters_;    // creation order; null where destroyed; the base Update
                                         // found unused is dropped at the next compaction
   bool updatersToDrop_ = false;
-  std::vector<Animator*> animators_;    // creation order; null where destroyed
+  std::vector<Animator*> animators_;  // creation order; null where destroyed
   std::size_t liveComponents_ = 0;
   std::size_t holes_ = 0;  // nulls in components_ and animators_
 
