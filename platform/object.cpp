@@ -85,8 +85,9 @@ void RectTransform::SetWorldPosition(Vector3 p) {
 void RectTransform::SetSize(Vector2 size) {
   if (size == requestedSize_) return;
   requestedSize_ = size;
-  if (!sizeControlled_ && !stretch_) {
-    size_ = size;
+  if (!sizeControlled_ && !(stretchX_ && stretchY_)) {
+    if (!stretchX_) size_.x = size.x;
+    if (!stretchY_) size_.y = size.y;
     // Only what depends on this size needs laying out: the parent's layout, or the children.
     if (object_->parent_ && object_->parent_->layout_)
       object_->GetRuntime().Dirty(*object_->parent_);
@@ -102,9 +103,10 @@ Vector2 RectTransform::Size() const {
   return size_;
 }
 
-void RectTransform::SetStretch(bool stretch) {
-  if (stretch_ == stretch) return;
-  stretch_ = stretch;
+void RectTransform::SetStretch(bool width, bool height) {
+  if (stretchX_ == width && stretchY_ == height) return;
+  stretchX_ = width;
+  stretchY_ = height;
   object_->GetRuntime().DirtyAround(*object_);
 }
 

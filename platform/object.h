@@ -71,8 +71,12 @@ class RectTransform {
 
   // When set, the rectangle covers its parent (the canvas, for a root): position 0, current size
   // the parent's current size. For backgrounds, overlays and screen-wide containers.
-  bool Stretches() const { return stretch_; }
-  void SetStretch(bool stretch);
+  bool Stretches() const { return stretchX_ && stretchY_; }
+  void SetStretch(bool stretch) { SetStretch(stretch, stretch); }
+  // Stretching along one axis only: a layer as wide as its section and as high as its rows.
+  void SetStretch(bool width, bool height);
+  bool StretchesWidth() const { return stretchX_; }
+  bool StretchesHeight() const { return stretchY_; }
 
   // When set, the parent's layout group leaves this child alone (a parked template, a badge).
   bool IgnoresLayout() const { return ignoreLayout_; }
@@ -92,7 +96,8 @@ class RectTransform {
   Vector2 size_;
   Vector3 localScale_{1, 1, 1};
   Vector3 eulerAngles_;
-  bool stretch_ = false;
+  bool stretchX_ = false;
+  bool stretchY_ = false;
   bool ignoreLayout_ = false;
   bool sizeControlled_ = false;  // the last layout pass set the size
 };

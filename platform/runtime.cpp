@@ -520,8 +520,10 @@ struct LayoutEngine {
   static void Subtree(Object& o, Vector2 parentSize) {
     RectTransform& r = o.rect_;
     if (!r.sizeControlled_) {
-      r.size_ = r.stretch_ ? parentSize : r.requestedSize_;
-      if (r.stretch_) r.localPosition_ = {0, 0, r.localPosition_.z};
+      r.size_ = {r.stretchX_ ? parentSize.x : r.requestedSize_.x,
+                 r.stretchY_ ? parentSize.y : r.requestedSize_.y};
+      if (r.stretchX_) r.localPosition_.x = 0;
+      if (r.stretchY_) r.localPosition_.y = 0;
     }
     for (auto& child : o.children_)
       child->rect_.sizeControlled_ = false;

@@ -122,6 +122,14 @@ TEST_F(LayoutTest, AStretchedRootCoversTheCanvasAndAStretchedChildItsParent) {
   panel.Rect().SetSize(200, 100);
   EXPECT_EQ(backdrop.Rect().WorldRect(), (Rect{100, -100, 200, 100}));
 
+  Object& strip = screen.CreateChild("Strip");  // as wide as the screen, as high as it asks
+  strip.Rect().SetStretch(true, false);
+  strip.Rect().SetLocalPosition({50, -300, 0});
+  strip.Rect().SetSize(10, 120);
+  EXPECT_EQ(strip.Rect().WorldRect(), (Rect{0, -300, 1080, 120}));
+  strip.Rect().SetSize(10, 200);
+  EXPECT_EQ(strip.Rect().Height(), 200);
+
   driver.Screen().Resize({540, 960});  // the same shape: the canvas stays 1080 x 1920
   driver.Step();
   EXPECT_EQ(screen.Rect().WorldRect(), (Rect{0, 0, 1080, 1920}));
