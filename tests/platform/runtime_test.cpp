@@ -5,6 +5,7 @@
 #include <string>
 #include <vector>
 
+#include "frame/main.h"
 #include "platform/headless_driver.h"
 #include "platform/ui.h"
 
@@ -374,6 +375,60 @@ TEST_F(HitTest, WindowPixelsBecomeCanvasPointsThroughTheScaler) {
   runtime.TapPixel({300, 100});  // canvas (600, -200): beside the button
   driver.Step();
   EXPECT_EQ(taps, (std::vector<std::string>{"Button via Button"}));
+}
+
+}  // namespace
+
+namespace {
+
+TEST(Runtime, ACallScheduledByADelayedCallWaitsForALaterFrameEvenWithNoDelay) {
+  HeadlessDriver driver;
+  struct Chain : Component {
+    int runs = 0;
+    void Again() {
+      ++runs;
+      Invoke(&Chain::Again, 0);
+    }
+  };
+  Chain& chain = driver.GetRuntime().CreateRoot("Chain").AddComponent<Chain>();
+  driver.Step();
+  chain.Invoke(&Chain::Again, 0);
+  driver.Step();
+  EXPECT_EQ(chain.runs, 1);
+  driver.Step();
+  EXPECT_EQ(chain.runs, 2);
+}
+
+// The bus calls every handler it had when a raise began, so a handler may still be called on a
+// component that an earlier handler of the same raise destroyed. Its memory must still be there.
+class Subscriber : public Component {
+ public:
+  Object* victim = nullptr;
+  bool calledAfterDestroy = false;
+  void Start() override { App::Main::Subscribe(App::Handler::Of<&Subscriber::OnEvent>(this)); }
+  void OnDestroy() override {
+    App::Main::Unsubscribe(App::Handler::Of<&Subscriber::OnEvent>(this));
+  }
+  void OnEvent(App::Events, const App::Payload&) {
+    if (IsDestroyed()) calledAfterDestroy = true;
+    if (victim) victim->Destroy();
+  }
+};
+
+TEST(Runtime, ADestroyedObjectStaysInMemoryUntilTheEndOfTheFrame) {
+  HeadlessDriver driver;
+  Subscriber& killer = driver.GetRuntime().CreateRoot("Killer").AddComponent<Subscriber>();
+  Subscriber& victim = driver.GetRuntime().CreateRoot("Victim").AddComponent<Subscriber>();
+  killer.victim = &victim.GetObject();
+  driver.Step();
+
+  App::Main::Handle(App::Events::Undo);
+
+  EXPECT_TRUE(victim.calledAfterDestroy);  // reached safely; it can tell it is gone
+  EXPECT_EQ(driver.Find("Victim"), nullptr);
+  killer.victim = nullptr;
+  driver.Step();  // frees the victim
+  App::Main::Handle(App::Events::Undo);
 }
 
 }  // namespace
