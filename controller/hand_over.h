@@ -1,10 +1,10 @@
 // controller/hand_over.h - the one-slot mailbox through which a searched move reaches the match.
 //
 // Concurrency: gameIndex is written on the main thread only, one step per new game, before that
-// game's first turn starts. A background search reads gameIndex when it begins and publishes its
-// column with that index: first playerMoveGameIndex, then playerMove with release ordering. The
-// main thread takes playerMove once per frame with an acquire exchange, so whoever sees a column
-// also sees the index of its own search. No lock.
+// game's first turn starts. A search task keeps the gameIndex of the turn that started it and
+// publishes its column with that index: first playerMoveGameIndex, then playerMove with release
+// ordering. The main thread takes playerMove once per frame with an acquire exchange, so whoever
+// sees a column also sees the index of its own search. No lock.
 #pragma once
 
 #include <atomic>
@@ -19,8 +19,11 @@ struct MatchHandOver {
   static inline std::atomic<int32_t> playerMove{-1};
   static inline std::atomic<int32_t> playerMoveGameIndex{0};
 
-  // Background task: hands over `column`, searched for the game `searchGameIndex`.
+  // Background task: hands over `column`, searched for the game `searchGameIndex`. A search of a
+  // game that has been replaced meanwhile publishes nothing: its column would be dropped anyway,
+  // and publishing it could overwrite the present game's move while that waits to be taken.
   static void Publish(int32_t searchGameIndex, int32_t column) {
+    if (searchGameIndex != gameIndex.load(std::memory_order_acquire)) return;
     playerMoveGameIndex.store(searchGameIndex, std::memory_order_relaxed);
     playerMove.store(column, std::memory_order_release);
   }

@@ -11,6 +11,7 @@
 // 480,000 nodes) stays fast and small.
 #include "opponent/native/bot_mcts.h"
 
+#include <algorithm>
 #include <atomic>
 #include <bit>
 #include <chrono>
@@ -28,6 +29,30 @@
 namespace native {
 namespace {
 
+// The playout's draws are inlined whole: the standard distribution is not, by default.
+#if defined(__GNUC__)
+#define KOLUMO_HOT [[gnu::flatten]]
+#else
+#define KOLUMO_HOT
+#endif
+
+// Bit scans of words known to be non-zero, without the zero test of the std:: forms.
+#if defined(__GNUC__)
+inline int32_t count_leading_zeros(uint32_t x) {
+  return __builtin_clz(x);
+}
+inline int32_t count_trailing_zeros(uint32_t x) {
+  return __builtin_ctz(x);
+}
+#else
+inline int32_t count_leading_zeros(uint32_t x) {
+  return std::countl_zero(x);
+}
+inline int32_t count_trailing_zeros(uint32_t x) {
+  return std::countr_zero(x);
+}
+#endif
+
 // Set once, at program exit; every tree reads it after each iteration.
 std::atomic<bool> stop_requested{false};
 
@@ -35,47 +60,65 @@ std::atomic<bool> stop_requested{false};
 // Position
 // ============================================================================================
 
-// The position of a ColumnGame in the form the hot loop wants: a grid padded with edge cells, so
-// that the line walk needs no bounds checks, and the free cells of each column, so that a drop
-// needs no search. The winner is worked out once per drop, through the dropped piece only, exactly
-// as winner_marker() does it. Assumes a board built by drops (no piece above an empty cell).
+// The position of a ColumnGame in the form the hot loop wants: each side's pieces as bit masks of
+// every row and diagonal, so that the length of a line through a new piece is a couple of bit
+// scans; per column the free cells, so that a drop needs no search, and the run of equal pieces at
+// the top, which is the vertical line through a new piece. The winner is
+// worked out once per drop, through the dropped piece only, exactly as winner_marker() does it.
+// Assumes a board built by drops (no piece above an empty cell).
 class Position {
  public:
   explicit Position(const ColumnGame& game) : player_(game.player_to_move), win_row_(game.win_row) {
-    cells_.fill(kEdge);
-    free_.fill(0);
-    open_ = 0;
     for (int32_t col = 0; col < game.num_cols; ++col) {
       for (int32_t row = 0; row < game.num_rows; ++row) {
         const char marker = game.board[row][col];
-        const uint8_t code = marker == player_markers[1] ? 1 : marker == player_markers[2] ? 2 : 0;
-        cells_[index(row, col)] = code;
-        if (code == 0) ++free_[col];
+        if (marker == player_markers[1]) place(0, row, col);
+        if (marker == player_markers[2]) place(1, row, col);
+        if (marker == player_markers[0]) ++free_[col];
       }
-      if (game.board[0][col] == player_markers[0]) open_ |= 1u << col;
+      // The run of equal pieces at the top of the column, for the vertical line.
+      for (int32_t row = free_[col]; row < game.num_rows; ++row) {
+        const int32_t side = game.board[row][col] == player_markers[1] ? 1 : 2;
+        if (row == free_[col]) top_side_[col] = static_cast<uint8_t>(side);
+        if (side != top_side_[col]) break;
+        ++top_run_[col];
+      }
+      if (game.board[0][col] == player_markers[0]) {
+        open_ |= 1u << col;
+        ++open_count_;
+      }
     }
     const char winner = game.winner_marker();
     winner_ = winner == player_markers[1] ? 1 : winner == player_markers[2] ? 2 : 0;
+    if (winner_ != 0) close();
   }
 
   int32_t player_to_move() const { return player_; }
-  int32_t winner() const { return winner_; }  // 0 while nobody has won
-  uint32_t open_columns() const { return open_; }
-  bool can_move() const { return winner_ == 0 && open_ != 0; }
-  int32_t legal_count() const { return winner_ != 0 ? 0 : std::popcount(open_); }
+  int32_t winner() const { return winner_; }       // 0 while nobody has won
+  uint32_t open_columns() const { return open_; }  // none once somebody has won
+  bool can_move() const { return open_ != 0; }
+  int32_t legal_count() const { return open_count_; }
 
   void drop(int32_t col) {
     const int32_t row = --free_[col];
-    const int32_t at = index(row, col);
-    const uint8_t marker = static_cast<uint8_t>(player_);
-    cells_[at] = marker;
-    if (row == 0) open_ &= ~(1u << col);
+    const int32_t side = player_ - 1;
+    place(side, row, col);
+    top_run_[col] = top_side_[col] == player_ ? top_run_[col] + 1 : 1;
+    top_side_[col] = static_cast<uint8_t>(player_);
+    if (row == 0) {
+      open_ &= ~(1u << col);
+      --open_count_;
+    }
+    if (top_run_[col] >= win_row_ || line_through(side, row, col)) {
+      winner_ = player_;
+      close();
+    }
     player_ = 3 - player_;
-    if (line_through(at, marker)) winner_ = marker;
   }
 
   // Draws columns until one has room, as ColumnGame::random_drop does, and drops there.
-  void random_drop(std::mt19937_64& engine, std::uniform_int_distribution<int32_t>& column) {
+  KOLUMO_HOT void random_drop(std::mt19937_64& engine,
+                              std::uniform_int_distribution<int32_t>& column) {
     int32_t col = column(engine);
     while ((open_ >> col & 1u) == 0)
       col = column(engine);
@@ -83,37 +126,65 @@ class Position {
   }
 
  private:
-  // Row r, column c sits at (r + 2) * 16 + c. Column 15 and the rows above and below the board
-  // are edge cells; a step left from column 0 lands in column 15 of the row above.
-  static constexpr int32_t kStride = 16;
-  static constexpr uint8_t kEdge = 3;
-  static constexpr int32_t index(int32_t row, int32_t col) { return (row + 2) * kStride + col; }
+  // Diagonals are numbered by row - column (+ 14) from upper left to lower right, and by
+  // row + column from lower left to upper right; a cell is the bit of its column in both.
+  static constexpr int32_t kDiagonals = 2 * max_board_size - 1;
 
-  int32_t run(int32_t at, int32_t step, uint8_t marker) const {
-    int32_t count = 0;
-    for (int32_t cell = at + step; cells_[cell] == marker; cell += step)
-      ++count;
-    return count;
+  void close() {
+    open_ = 0;
+    open_count_ = 0;
   }
 
-  // At least win_row equal markers in a line through `at`. The cell above a dropped piece is
-  // always empty, so the vertical line only runs down.
-  bool line_through(int32_t at, uint8_t marker) const {
-    const int32_t others = win_row_ - 1;
-    if (others <= 0) return true;
-    if (run(at, 1, marker) + run(at, -1, marker) >= others) return true;
-    if (run(at, kStride, marker) >= others) return true;
-    if (run(at, kStride + 1, marker) + run(at, -kStride - 1, marker) >= others) return true;
-    return run(at, -kStride + 1, marker) + run(at, kStride - 1, marker) >= others;
+  void place(int32_t side, int32_t row, int32_t col) {
+    rows_[side][row] |= static_cast<uint16_t>(1u << col);
+    falling_[side][row - col + max_board_size - 1] |= static_cast<uint16_t>(1u << col);
+    rising_[side][row + col] |= static_cast<uint16_t>(1u << col);
   }
 
-  std::array<uint8_t, (max_board_size + 3) * kStride> cells_;
-  std::array<uint8_t, max_board_size + 1> free_;  // empty cells per column
-  uint32_t open_;                                 // columns with room, one bit each
+  // The length of the run of set bits of `line` through bit `at`, which is set. Both scans see
+  // a clear bit before they run out of the word, so neither looks at zero.
+  static int32_t run_through(uint32_t line, int32_t at) {
+    const int32_t from_at_down = count_leading_zeros(~(line << (31 - at)));
+    const int32_t from_at_up = count_trailing_zeros(~(line >> at));
+    return from_at_down + from_at_up - 1;
+  }
+
+  // At least win_row pieces of `side` in a line through (row, col), which holds one of them:
+  // horizontal and the two diagonals. (The vertical line is the run at the column's top.)
+  bool line_through(int32_t side, int32_t row, int32_t col) const {
+    if (run_through(rows_[side][row], col) >= win_row_) return true;
+    if (run_through(falling_[side][row - col + max_board_size - 1], col) >= win_row_) return true;
+    return run_through(rising_[side][row + col], col) >= win_row_;
+  }
+
+  std::array<std::array<uint16_t, max_board_size>, 2> rows_{};
+  std::array<std::array<uint16_t, kDiagonals>, 2> falling_{};
+  std::array<std::array<uint16_t, kDiagonals>, 2> rising_{};
+  std::array<uint8_t, max_board_size> free_{};      // empty cells per column
+  std::array<uint8_t, max_board_size> top_side_{};  // side of the column's top piece
+  std::array<uint8_t, max_board_size> top_run_{};   // equal pieces from the top down
+  uint32_t open_ = 0;                               // columns with room, one bit each
+  int32_t open_count_ = 0;
   int32_t player_;
   int32_t winner_;
   int32_t win_row_;
 };
+
+// ln n for the visit counts of most nodes, from the same std::log at run time, so each entry is
+// the very double the formula would compute.
+constexpr uint32_t kLogTableSize = 4096;
+const std::array<double, kLogTableSize> log_table = [] {
+  std::array<double, kLogTableSize> table{};
+  for (uint32_t n = 1; n < kLogTableSize; ++n) {
+    volatile double x = n;  // evaluated by the library at run time, never folded by the compiler
+    table[n] = std::log(x);
+  }
+  return table;
+}();
+
+double log_of(uint32_t n) {
+  return n < kLogTableSize ? log_table[n] : std::log(static_cast<double>(n));
+}
 
 // ============================================================================================
 // SearchNode and NodeArena
@@ -123,15 +194,15 @@ constexpr uint32_t kNoBlock = UINT32_MAX;
 
 // One node of a tree. Compared with the plain heap node: there is no parent (the selection path is
 // kept on a stack), the side to move follows from the depth, wins are counted exactly in half
-// points, the selection score is not kept, and the children are one block of `move_count` slots
-// reserved at the first expansion. Slots [0, child_count) are the children in order of creation;
-// the others hold the untried moves, the list's first element in the block's last slot, so that
-// "overwrite the picked move with the last one and drop the last" keeps the order of the plain
-// list. Before the first expansion the untried moves are the position's legal moves, ascending.
+// points, the selection score is not kept, and the untried moves are not stored: they are the
+// position's legal moves with each child's move taken out in order of creation, exactly as the
+// plain list shrinks, and are worked out again at each expansion (at most 15 x 15 steps).
+// The children are one block in order of creation, its capacity 1, 2, 4, 8, 16 capped at
+// move_count, so that the many nodes with a child or two do not hold room for seven.
 struct SearchNode {
   uint32_t half_wins;  // for the side that made `move`
   uint32_t visits;
-  uint32_t first_child;  // arena index of the child block, kNoBlock before the first expansion
+  uint32_t first_child;  // arena index of the child block, kNoBlock while there is no child
   uint8_t move;          // the column that led here
   uint8_t child_count;
   uint8_t move_count;  // the legal moves of this node's position: 0 when decided or full
@@ -139,26 +210,49 @@ struct SearchNode {
 };
 static_assert(sizeof(SearchNode) == 16);
 
+// The room a block of `child_count` children has.
+uint32_t block_capacity(uint32_t child_count, uint32_t move_count) {
+  return std::min(std::bit_ceil(child_count), move_count);
+}
+
 // The nodes of one tree, in chunks that never move, so node pointers stay valid while the tree
-// grows and no node is ever copied. A child block never straddles two chunks.
+// grows. A block never straddles two chunks. Blocks given back when a node's children move to a
+// larger block are kept by size and handed out again first.
 class NodeArena {
  public:
   uint32_t allocate(uint32_t count) {
+    if (free_[count] != kNoBlock) {
+      const uint32_t index = free_[count];
+      free_[count] = at(index)->first_child;
+      return index;
+    }
     if (chunks_.empty() || used_ + count > kChunkSize) {
       chunks_.emplace_back(new SearchNode[kChunkSize]);  // left uninitialised: pages on first use
       used_ = 0;
     }
     const uint32_t index = (static_cast<uint32_t>(chunks_.size() - 1) << kChunkBits) | used_;
     used_ += count;
+    slots_ += count;
     return index;
   }
+  void release(uint32_t index, uint32_t count) {
+    at(index)->first_child = free_[count];
+    free_[count] = index;
+  }
   SearchNode* at(uint32_t index) { return &chunks_[index >> kChunkBits][index & (kChunkSize - 1)]; }
+  int64_t slots() const { return slots_; }  // slots ever handed out from the chunks
 
  private:
   static constexpr uint32_t kChunkBits = 16;
   static constexpr uint32_t kChunkSize = 1u << kChunkBits;
   std::vector<std::unique_ptr<SearchNode[]>> chunks_;
   uint32_t used_ = 0;
+  int64_t slots_ = 0;
+  std::array<uint32_t, max_board_size + 1> free_ = [] {
+    std::array<uint32_t, max_board_size + 1> heads{};
+    heads.fill(kNoBlock);
+    return heads;
+  }();
 };
 
 // ============================================================================================
@@ -169,6 +263,7 @@ class NodeArena {
 struct TreeSummary {
   int64_t games_played = 0;
   int64_t nodes = 0;
+  int64_t node_bytes = 0;
   std::array<int64_t, max_board_size> visits{};
   std::array<int64_t, max_board_size> half_wins{};
 };
@@ -177,7 +272,7 @@ struct TreeSummary {
 // Evaluated in double in the same order as the plain formula, so the scores match to the bit.
 SearchNode* select_child(SearchNode& node, NodeArena& arena) {
   SearchNode* const children = arena.at(node.first_child);
-  const double two_log_n = 2 * std::log(static_cast<double>(node.visits));
+  const double two_log_n = 2 * log_of(node.visits);
   SearchNode* best = children;
   double best_score = -1;
   for (SearchNode* child = children; child != children + node.child_count; ++child) {
@@ -193,20 +288,37 @@ SearchNode* select_child(SearchNode& node, NodeArena& arena) {
 
 // Makes the child of a uniformly drawn untried move, plays that move on `state`, returns the child.
 SearchNode* expand(SearchNode& node, Position& state, std::mt19937_64& engine, NodeArena& arena) {
-  if (node.first_child == kNoBlock) {
-    node.first_child = arena.allocate(node.move_count);
-    SearchNode* const slots = arena.at(node.first_child);
-    int32_t slot = node.move_count - 1;
-    for (uint32_t open = state.open_columns(); open != 0; open &= open - 1)
-      slots[slot--].move = static_cast<uint8_t>(std::countr_zero(open));
+  const uint32_t count = node.child_count;
+
+  // The untried list as the plain node keeps it: legal moves ascending, then for each child in
+  // order of creation its move overwritten by the last element and the last element dropped.
+  std::array<uint8_t, max_board_size> untried;
+  int32_t untried_count = 0;
+  for (uint32_t open = state.open_columns(); open != 0; open &= open - 1)
+    untried[untried_count++] = static_cast<uint8_t>(std::countr_zero(open));
+  if (count != 0) {
+    const SearchNode* const children = arena.at(node.first_child);
+    for (uint32_t i = 0; i < count; ++i) {
+      int32_t at = 0;
+      while (untried[at] != children[i].move)
+        ++at;
+      untried[at] = untried[--untried_count];
+    }
   }
-  SearchNode* const slots = arena.at(node.first_child);
-  const int32_t untried = node.move_count - node.child_count;
-  const int32_t pick = std::uniform_int_distribution<int32_t>(0, untried - 1)(engine);
-  SearchNode& picked = slots[node.move_count - 1 - pick];
-  SearchNode& child = slots[node.child_count];
-  const uint8_t move = picked.move;
-  picked.move = child.move;  // the list's last untried move takes the picked one's place
+  const int32_t pick = std::uniform_int_distribution<int32_t>(0, untried_count - 1)(engine);
+  const uint8_t move = untried[pick];
+
+  // Room for one more child: a block of twice the size, or of all the moves.
+  if (count == 0) {
+    node.first_child = arena.allocate(1);
+  } else if (count == block_capacity(count, node.move_count)) {
+    const uint32_t larger = block_capacity(count + 1, node.move_count);
+    const uint32_t block = arena.allocate(larger);
+    std::copy_n(arena.at(node.first_child), count, arena.at(block));
+    arena.release(node.first_child, count);
+    node.first_child = block;
+  }
+  SearchNode& child = arena.at(node.first_child)[count];
   ++node.child_count;
   state.drop(move);
   child = SearchNode{0, 0, kNoBlock, move, 0, static_cast<uint8_t>(state.legal_count()), 0};
@@ -276,6 +388,7 @@ TreeSummary grow_tree(const ColumnGame& root_state, const SearchOptions& options
   TreeSummary summary;
   summary.games_played = root->visits;
   summary.nodes = nodes;
+  summary.node_bytes = arena.slots() * static_cast<int64_t>(sizeof(SearchNode));
   if (root->first_child != kNoBlock) {
     const SearchNode* const children = arena.at(root->first_child);
     for (int32_t i = 0; i < root->child_count; ++i) {
@@ -362,6 +475,7 @@ SearchResult run_search(const ColumnGame& root_state, const SearchOptions& optio
   for (const TreeSummary& tree : trees) {
     result.games_played += tree.games_played;
     result.nodes += tree.nodes;
+    result.node_bytes += tree.node_bytes;
     for (int32_t move = 0; move < max_board_size; ++move) {
       result.visits[move] += tree.visits[move];
       result.half_wins[move] += tree.half_wins[move];

@@ -27,6 +27,7 @@ struct SearchResult {
   int32_t move = 0;          // the column to play
   int64_t games_played = 0;  // the roots' visits, summed over the trees
   int64_t nodes = 0;         // tree nodes created, roots included
+  int64_t node_bytes = 0;    // node storage the trees took, free room in child blocks included
   // Per column, summed over the roots' children of every tree: visits and wins in half points.
   std::array<int64_t, max_board_size> visits{};
   std::array<int64_t, max_board_size> half_wins{};
