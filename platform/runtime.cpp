@@ -282,6 +282,12 @@ void Runtime::Step() {
 }
 
 void Runtime::Step(Clock::MonotonicPoint now) {
+  if (inFrame_) {
+    LogError(
+        "Runtime::Step called from inside a frame; it is ignored. Frames are stepped by the "
+        "backend or the headless driver, never from a component.");
+    return;
+  }
   struct FrameScope {
     bool& flag;
     explicit FrameScope(bool& f) : flag(f) { flag = true; }

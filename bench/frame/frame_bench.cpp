@@ -168,6 +168,19 @@ void BM_TapHitTest(benchmark::State& state) {
 }
 BENCHMARK(BM_TapHitTest)->Unit(benchmark::kMicrosecond);
 
+void BM_FullLayout(benchmark::State& state) {
+  Board board;
+  platform::Runtime& runtime = board.driver.GetRuntime();
+  const long long before = kolumo_bench::AllocationCount();
+  for (auto _ : state) {
+    runtime.MarkLayoutDirty();  // as a window resize does
+    runtime.EnsureLayout();
+  }
+  state.counters["allocs"] = static_cast<double>(kolumo_bench::AllocationCount() - before) /
+                             static_cast<double>(state.iterations());
+}
+BENCHMARK(BM_FullLayout)->Unit(benchmark::kMicrosecond);
+
 void BM_BuildAndStartTheBoard(benchmark::State& state) {
   for (auto _ : state) {
     platform::HeadlessDriver driver;
