@@ -2,8 +2,9 @@
 //
 // nlohmann::json does the work. The files keep their keys in a fixed order (OrderedJson) and are
 // read by key in any order. A float channel stored in a double-based json prints as its double
-// (0.9215686321258545); FloatJson stores numbers as float, so dump() prints the shortest text
-// that reads back to the same float (0.92156863). ShortestFloat() gives the same text alone.
+// (0.9215686321258545); FloatJson stores numbers as float, so dump() prints each one in the
+// fewest digits that read back to the same float (0.92156863; whole numbers keep their ".0").
+// ShortestFloat() gives the shortest text of one float alone ("0.92156863", "1").
 #pragma once
 
 #include <cstdint>
