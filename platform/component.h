@@ -81,8 +81,8 @@ class Component {
   bool IsDestroyed() const { return destroyed_; }
 
   // Runs `method` on this component once, `seconds` from the current frame's time, on the main
-  // thread, at the start of the first frame whose time has reached it. Every call schedules its
-  // own run; a call of a destroyed component never runs.
+  // thread, at the start of the first frame whose time has reached it (delays count in whole
+  // microseconds). Every call schedules its own run; a call of a destroyed component never runs.
   template <class T>
   void Invoke(void (T::*method)(), float seconds) {
     T* self = static_cast<T*>(this);

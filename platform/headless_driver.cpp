@@ -28,6 +28,11 @@ std::string Quoted(const std::string& name) {
   return q;
 }
 
+// Time moves in whole microseconds, as delayed calls count it.
+std::int64_t Microseconds(float seconds) {
+  return std::llround(std::max(0.0, static_cast<double>(seconds)) * 1e6);
+}
+
 }  // namespace
 
 HeadlessDriver::HeadlessDriver(PixelSize screen)
@@ -57,10 +62,7 @@ bool HeadlessDriver::Load(std::string_view name) {
 }
 
 void HeadlessDriver::Step(float seconds) {
-  if (stepped_) {
-    const double ns = std::max(0.0, static_cast<double>(seconds)) * 1e9;
-    clock_.Advance(std::chrono::nanoseconds(static_cast<std::int64_t>(std::llround(ns))));
-  }
+  if (stepped_) clock_.Advance(std::chrono::microseconds(Microseconds(seconds)));
   stepped_ = true;
   runtime_->Step(clock_.MonotonicNow());
 }
@@ -68,12 +70,12 @@ void HeadlessDriver::Step(float seconds) {
 void HeadlessDriver::Run(float seconds, float frame) {
   if (frame <= 0) frame = FRAME;
   // Whole frames, the last one shortened so that exactly `seconds` pass.
-  const std::int64_t total = std::llround(static_cast<double>(seconds) * 1e9);
-  const std::int64_t step = std::llround(static_cast<double>(frame) * 1e9);
+  const std::int64_t total = Microseconds(seconds);
+  const std::int64_t step = std::max<std::int64_t>(1, Microseconds(frame));
   std::int64_t done = 0;
   do {
     const std::int64_t next = std::min(step, std::max<std::int64_t>(0, total - done));
-    if (stepped_) clock_.Advance(std::chrono::nanoseconds(next));
+    if (stepped_) clock_.Advance(std::chrono::microseconds(next));
     stepped_ = true;
     runtime_->Step(clock_.MonotonicNow());
     done += next;

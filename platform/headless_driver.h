@@ -40,7 +40,8 @@ class HeadlessDriver {
   // runtime's error in the log) when there is no such scene.
   bool Load(std::string_view name);
 
-  // Moves the clock by `seconds`, then runs one frame. The first frame runs at the clock's start.
+  // Moves the clock by `seconds` (in whole microseconds, as delayed calls count), then runs one
+  // frame. The first frame runs at the clock's start.
   void Step(float seconds = FRAME);
   // Runs frames of `frame` seconds until `seconds` have passed (at least one frame).
   void Run(float seconds, float frame = FRAME);

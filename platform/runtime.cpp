@@ -223,8 +223,9 @@ void Runtime::Unregister(Component& component) {
 
 void Runtime::Schedule(Component& target, std::function<void()> run, float seconds) {
   const Clock::MonotonicPoint now = started_ ? frameTime_ : Clock::Current().MonotonicNow();
-  const double ns = std::max(0.0, static_cast<double>(seconds)) * 1e9;
-  const auto delay = std::chrono::nanoseconds(static_cast<std::int64_t>(std::llround(ns)));
+  // Whole microseconds, so that a delay of 0.15f is 150 ms and not a few nanoseconds more.
+  const double us = std::max(0.0, static_cast<double>(seconds)) * 1e6;
+  const auto delay = std::chrono::microseconds(static_cast<std::int64_t>(std::llround(us)));
   calls_.push_back({now + std::chrono::duration_cast<Clock::MonotonicPoint::duration>(delay),
                     callOrder_++, &target, std::move(run)});
 }

@@ -432,3 +432,23 @@ TEST(Runtime, ADestroyedObjectStaysInMemoryUntilTheEndOfTheFrame) {
 }
 
 }  // namespace
+
+namespace {
+
+TEST(Runtime, NineFramesOfASixtiethMakeTheDelayOfAModalTransition) {
+  HeadlessDriver driver;
+  struct Modal : Component {
+    bool parked = false;
+    void Off() { parked = true; }
+  };
+  Modal& modal = driver.GetRuntime().CreateRoot("Modal").AddComponent<Modal>();
+  driver.Step();
+  modal.Invoke(&Modal::Off, 0.15f);
+  for (int i = 0; i < 8; ++i)
+    driver.Step(1.0f / 60);
+  EXPECT_FALSE(modal.parked);
+  driver.Step(1.0f / 60);
+  EXPECT_TRUE(modal.parked);
+}
+
+}  // namespace
