@@ -157,35 +157,43 @@ class SdlBrowser final : public Browser {
 namespace {
 
 // A press and a release make a tap when both land on the same element, as a button expects:
-// sliding off a button before lifting the finger cancels the tap.
+// sliding off a button before lifting the finger cancels the tap. The tap itself is queued at
+// the release point, where the runtime hit-tests it again at the start of the next frame.
+// The pressed element may be destroyed while the finger is down, so it is remembered by its
+// address and its path together and never dereferenced; presses are dropped at scene loads.
 class TapTracker {
  public:
   void Handle(const PointerEvent& event, Runtime& runtime) {
     const Vector2 pixel{event.x, event.y};
-    const Vector2 point = runtime.GetCanvas().PixelToCanvas(pixel);
+    Object* hit = runtime.HitTest(runtime.GetCanvas().PixelToCanvas(pixel));
     switch (event.phase) {
       case PointerEvent::Phase::Down:
-        pressed_[event.pointer] = runtime.HitTest(point);
+        if (hit)
+          pressed_[event.pointer] = Press{hit, hit->Path()};
+        else
+          pressed_.erase(event.pointer);
         break;
       case PointerEvent::Phase::Move:
         break;
       case PointerEvent::Phase::Up: {
         auto it = pressed_.find(event.pointer);
         if (it == pressed_.end()) break;
-        Object* pressed = it->second;
+        const Press press = std::move(it->second);
         pressed_.erase(it);
-        if (pressed && pressed == runtime.HitTest(point))
+        if (hit == press.object && hit->Path() == press.path)
           runtime.TapPixel(pixel, static_cast<int>(event.pointer));
         break;
       }
     }
   }
-  // Objects may be destroyed between frames; a press never outlives the frame it was made in
-  // by more than the time a finger is down, but to stay safe presses are dropped at scene loads.
   void Clear() { pressed_.clear(); }
 
  private:
-  std::map<std::int64_t, Object*> pressed_;
+  struct Press {
+    const Object* object;
+    std::string path;
+  };
+  std::map<std::int64_t, Press> pressed_;
 };
 
 }  // namespace
