@@ -51,6 +51,18 @@
 //     play.AddComponent<App::Components::Click>().event1 = App::Events::MatchLocalSetupStartClick;
 //   });
 //   Fields the scene sets are public members assigned after AddComponent; Start() runs later.
+//
+// Notes for scene builders
+//   - Taps ignore alpha: a hidden element (group alpha 0) still catches taps where it lies. Give
+//     decorative layers over a tap layer a CanvasGroup with blocksRaycasts = false (the piece
+//     layers over the board's column taps, a fading overlay), or set Image::raycastTarget false.
+//   - A layout group owns the positions of its children; an object that moves by itself (a view
+//     parked at x 10000, a template) is a root, under a parent without a group, or ignores layout.
+//   - Stretch covers the parent; a rectangle that also sizes itself from its children stretches
+//     its width only (SetStretch(true, false)).
+//   - A component that must outlive its scene (the scene flow) sits on a root kept with
+//     Runtime::KeepAcrossScenes.
+//   - Templates are Prefabs held by value in the component that copies them.
 #pragma once
 
 #include "platform/animator.h"
