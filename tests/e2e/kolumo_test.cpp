@@ -247,6 +247,22 @@ TEST_F(Kolumo, TwoTapsTurnTheButtonBackAndAScriptWithoutQuitEndsWhenItRunsOut) {
       ColorNear(twice, ToPixel(DEMO_BUTTON_RECT.x + 40, DEMO_BUTTON_RECT.Center().y), DEMO_BUTTON));
 }
 
+TEST_F(Kolumo, ALandscapeWindowShowsTheWholeCanvasAndTakesTapsByPath) {
+  // 960 x 540: the 1920-unit tall reference canvas fits at 540 / 1920 pixels a unit.
+  const auto script = WriteScript("tap Demo/Button\nscreenshot " + Path("wide.png") + "\nquit\n");
+  ASSERT_EQ(RunKolumo("--size 960x540 --script " + Quoted(script)), 0) << output_;
+  RgbImage wide;
+  std::string error;
+  ASSERT_TRUE(platform::sdl::ReadPng(Path("wide.png"), wide, error)) << error;
+  EXPECT_EQ(wide.width, 960);
+  EXPECT_EQ(wide.height, 540);
+  using namespace kolumo_app;
+  const float scale = 540.0f / 1920.0f;
+  const Pixel inside{static_cast<int>((DEMO_BUTTON_RECT.x + 40) * scale),
+                     static_cast<int>(-DEMO_BUTTON_RECT.Center().y * scale)};
+  EXPECT_TRUE(ColorNear(wide, inside, DEMO_BUTTON_TAPPED));
+}
+
 TEST_F(Kolumo, AStepThatCannotBeDoneFailsNamingTheLineAndWhatWasMissing) {
   struct Case {
     const char* step;
