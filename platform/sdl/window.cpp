@@ -28,8 +28,11 @@ bool Window::Open(const WindowOptions& options, std::string& error) {
   SDL_SetHint(SDL_HINT_ORIENTATIONS, "Portrait PortraitUpsideDown LandscapeLeft LandscapeRight");
 
   // Step 2. SDL and SDL2_ttf.
-  if (SDL_Init(SDL_INIT_VIDEO | SDL_INIT_EVENTS) != 0)
-    return fail("cannot start SDL's video", SDL_GetError());
+  if (SDL_Init(SDL_INIT_VIDEO | SDL_INIT_EVENTS) != 0) {
+    fail("cannot start SDL's video", SDL_GetError());
+    if (!options.offscreen) error += " Without a display, run with --offscreen.";
+    return false;
+  }
   sdl_ready_ = true;
   if (TTF_Init() != 0) return fail("cannot start SDL2_ttf", TTF_GetError());
   ttf_ready_ = true;
