@@ -454,6 +454,18 @@ int Run(const Options& options, const AppInfo& info, const SceneSetup& setup) {
     return WritePng(file, image, why);
   };
 
+  auto follow_window_size = [&] {
+    const WindowMetrics now = window.Metrics();
+    if (now.pixel_w == metrics.pixel_w && now.pixel_h == metrics.pixel_h &&
+        now.window_w == metrics.window_w && now.window_h == metrics.window_h)
+      return;
+    metrics = now;
+    screen.Report({metrics.pixel_w, metrics.pixel_h});
+    runtime->GetCanvas().SetPixelSize(
+        {static_cast<float>(metrics.pixel_w), static_cast<float>(metrics.pixel_h)});
+    runtime->MarkLayoutDirty();
+  };
+
   // Step 6. Main loop.
   const bool paced = !(player && window.headless());  // scripts offscreen run flat out
   const auto frame_length = std::chrono::nanoseconds(1'000'000'000 / 60);
@@ -476,24 +488,19 @@ int Run(const Options& options, const AppInfo& info, const SceneSetup& setup) {
       if (result == ScriptPlayer::Result::Quit) break;
     }
 
-    // Step 6b. Poll and handle events.
+    // Step 6b. Poll and handle events. A new window size takes effect at once, so that the
+    // clicks queued after it map to the canvas as it is drawn.
     SDL_Event event;
     while (SDL_PollEvent(&event)) {
       if (event.type == SDL_QUIT) {
         runtime->RequestQuit();  // the window's close button, SIGTERM or SIGINT
-      } else if (auto pointer = ToPointer(event, window.Metrics())) {
+      } else if (event.type == SDL_WINDOWEVENT) {
+        follow_window_size();
+      } else if (auto pointer = ToPointer(event, metrics)) {
         taps.Handle(*pointer, *runtime);
       } else if (auto key = ToKey(event)) {
         runtime->Key(std::move(*key));
       }
-    }
-    const WindowMetrics now = window.Metrics();
-    if (now.pixel_w != metrics.pixel_w || now.pixel_h != metrics.pixel_h) {
-      metrics = now;
-      screen.Report({metrics.pixel_w, metrics.pixel_h});
-      runtime->GetCanvas().SetPixelSize(
-          {static_cast<float>(metrics.pixel_w), static_cast<float>(metrics.pixel_h)});
-      runtime->MarkLayoutDirty();
     }
     if (runtime->QuitRequested()) break;
 
