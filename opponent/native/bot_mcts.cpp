@@ -24,6 +24,10 @@
 #include <thread>
 #include <vector>
 
+#if defined(__SSE2__)
+#include <emmintrin.h>
+#endif
+
 #include "opponent/native/kolumo_native.h"
 
 namespace native {
@@ -272,18 +276,33 @@ struct TreeSummary {
 // Evaluated in double in the same order as the plain formula, so the scores match to the bit.
 SearchNode* select_child(SearchNode& node, NodeArena& arena) {
   SearchNode* const children = arena.at(node.first_child);
+  const int32_t count = node.child_count;
   const double two_log_n = 2 * log_of(node.visits);
-  SearchNode* best = children;
-  double best_score = -1;
-  for (SearchNode* child = children; child != children + node.child_count; ++child) {
-    const double visits = child->visits;
-    const double score = child->half_wins * 0.5 / visits + std::sqrt(two_log_n / visits);
-    if (score > best_score) {
-      best_score = score;
-      best = child;
-    }
+  std::array<double, max_board_size + 1> scores;
+  int32_t i = 0;
+#if defined(__SSE2__)
+  // Two children at a time: packed IEEE division, square root and sum give each lane exactly
+  // the double of the scalar formula.
+  const __m128d half = _mm_set1_pd(0.5);
+  const __m128d two_log = _mm_set1_pd(two_log_n);
+  for (; i + 1 < count; i += 2) {
+    const __m128d visits = _mm_set_pd(children[i + 1].visits, children[i].visits);
+    const __m128d wins =
+        _mm_mul_pd(_mm_set_pd(children[i + 1].half_wins, children[i].half_wins), half);
+    const __m128d score =
+        _mm_add_pd(_mm_div_pd(wins, visits), _mm_sqrt_pd(_mm_div_pd(two_log, visits)));
+    _mm_storeu_pd(&scores[i], score);
   }
-  return best;
+#endif
+  for (; i < count; ++i) {
+    const double visits = children[i].visits;
+    scores[i] = children[i].half_wins * 0.5 / visits + std::sqrt(two_log_n / visits);
+  }
+  int32_t best = 0;
+  for (int32_t j = 1; j < count; ++j) {
+    if (scores[j] > scores[best]) best = j;
+  }
+  return children + best;
 }
 
 // Makes the child of a uniformly drawn untried move, plays that move on `state`, returns the child.

@@ -2,6 +2,7 @@
 
 #include <gtest/gtest.h>
 
+#include <chrono>
 #include <random>
 #include <stdexcept>
 #include <string>
@@ -115,6 +116,14 @@ TEST(TreeSearch, TimeLimitZeroGivesOneIterationPerTree) {
 TEST(TreeSearch, IterationLimitGivesThatManyGamesPerTree) {
   const native::SearchResult result = native::run_search(ColumnGame(), Options(500));
   EXPECT_EQ(result.games_played, 8 * 500);
+}
+
+TEST(TreeSearch, TimeLimitWithoutIterationLimitRunsForWholeSeconds) {
+  const auto start = std::chrono::steady_clock::now();
+  const native::SearchResult result = native::run_search(ColumnGame(), Options(-1, 1, 2));
+  // The trees stop at the first iteration that ends after one whole second.
+  EXPECT_GE(std::chrono::steady_clock::now() - start, std::chrono::seconds(1));
+  EXPECT_GT(result.games_played, 2);
 }
 
 TEST(TreeSearch, ZeroIterationsGrowNoChildAndGiveColumnZero) {
