@@ -5,8 +5,9 @@
 // safe from any thread and never block. A raise reads the list once and calls that snapshot: a
 // handler that subscribes or unsubscribes during a raise changes only later raises.
 // Events are raised on the main thread only. That is what lets old lists be freed without locks:
-// a replaced list is parked, and the main thread frees the parked lists when its outermost raise
-// ends (it then holds none), unless a subscribe or unsubscribe on another thread is under way.
+// a replaced list is parked, and the main thread frees the parked lists whenever it holds none -
+// after its outermost raise, or after its own change outside a raise - unless a subscribe or
+// unsubscribe on another thread is under way.
 //
 // The bus catches nothing: an exception in a handler ends that raise and reaches the raiser.
 #pragma once
@@ -14,6 +15,7 @@
 #include <any>
 #include <atomic>
 #include <cstddef>
+#include <thread>
 #include <vector>
 
 #include "frame/defines.h"
@@ -95,10 +97,11 @@ class Main {
   static void Park(List* list);
   static void FreeParked();
 
-  static std::atomic<List*> list_;    // null: no subscriber
-  static std::atomic<List*> parked_;  // replaced lists waiting to be freed
-  static std::atomic<int> writers_;   // subscribes and unsubscribes under way
-  static int raiseDepth_;             // main thread only
+  static std::atomic<List*> list_;                     // null: no subscriber
+  static std::atomic<List*> parked_;                   // replaced lists waiting to be freed
+  static std::atomic<int> writers_;                    // subscribes and unsubscribes under way
+  static std::atomic<std::thread::id> raisingThread_;  // the main thread, once it has raised
+  static int raiseDepth_;                              // main thread only
 };
 
 }  // namespace App
