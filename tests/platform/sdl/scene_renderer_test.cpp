@@ -131,6 +131,19 @@ TEST_F(SceneRendererTest, TextsFollowTheCanvasScaleAndParkedItemsAreNotDrawn) {
   EXPECT_LT(at_two, at_one * 5);
 }
 
+TEST_F(SceneRendererTest, ATurnAboutZIsCounterClockwiseOnTheScreen) {
+  Object& root = runtime_->CreateRoot("Root");
+  root.Rect().SetStretch(true);
+  // A bar across the middle of the window, turned 45 degrees: its right end rises.
+  Object& bar = Box(root, "Bar", 50, -145, 100, 10, {1, 1, 1, 1});
+  bar.Rect().SetEulerAngles({0, 0, 45});
+  const RgbImage image = Draw();
+  EXPECT_GT(image.At(125, 125).r, 128);  // up and to the right of the center
+  EXPECT_GT(image.At(75, 175).r, 128);   // down and to the left
+  EXPECT_EQ(image.At(125, 175).r, 0);
+  EXPECT_EQ(image.At(140, 150).r, 0);  // where the unturned bar's right end was
+}
+
 TEST(PixelRect, RoundsEdgesNotSizes) {
   Canvas canvas;
   canvas.referenceResolution = {300, 300};
