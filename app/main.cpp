@@ -4,7 +4,10 @@
 #include <string>
 
 #include "app/demo_scene.h"
+#include "frame/file_manager.h"
+#include "opponent/bot.h"
 #include "platform/sdl/backend.h"
+#include "platform/services.h"
 
 int main(int argc, char** argv) {
   platform::sdl::Options options;
@@ -20,6 +23,12 @@ int main(int argc, char** argv) {
 
   platform::sdl::AppInfo info;
   info.first_scene = kolumo_app::DEMO_SCENE;
-  return platform::sdl::Run(
-      options, info, [](platform::Runtime& runtime) { kolumo_app::RegisterDemoScene(runtime); });
+  const int status = platform::sdl::Run(options, info, [](platform::Runtime& runtime) {
+    // The settings files live in the folder the backend chose (or --data-dir).
+    App::FileManager::SetDataFolder(platform::DataFolder::Current().Path());
+    kolumo_app::RegisterDemoScene(runtime);
+  });
+  // A computer move may still be searching: its trees stop at once, so leaving never waits.
+  Kolumo::Bot::Shutdown();
+  return status;
 }

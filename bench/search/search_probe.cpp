@@ -23,6 +23,13 @@ native::SearchOptions Options(int32_t trees, int32_t iterations) {
   return options;
 }
 
+double CpuSeconds() {
+  rusage usage{};
+  getrusage(RUSAGE_SELF, &usage);
+  return static_cast<double>(usage.ru_utime.tv_sec + usage.ru_stime.tv_sec) +
+         static_cast<double>(usage.ru_utime.tv_usec + usage.ru_stime.tv_usec) * 1e-6;
+}
+
 long PeakKilobytes() {
   rusage usage{};
   getrusage(RUSAGE_SELF, &usage);
@@ -34,13 +41,17 @@ int Memory() {
   // The idle process: threads started once, tiny trees.
   native::run_search(game, Options(8, 10));
   const long idle = PeakKilobytes();
+  const double cpu_start = CpuSeconds();
   const auto start = std::chrono::steady_clock::now();
   const native::SearchResult result = native::run_search(game, Options(8, 480000));
   const double seconds =
       std::chrono::duration<double>(std::chrono::steady_clock::now() - start).count();
+  const double cpu_per_tree = (CpuSeconds() - cpu_start) / 8;
   const long peak = PeakKilobytes();
   std::printf("level-5 move on the empty 7x6 board: column %d in %.3f s, %lld games\n", result.move,
               seconds, static_cast<long long>(result.games_played));
+  std::printf("processor time per tree %.3f s: %.0f iterations per second per tree\n", cpu_per_tree,
+              480000 / cpu_per_tree);
   std::printf("peak %ld KiB, idle %ld KiB, %lld nodes: %.1f bytes per node\n", peak, idle,
               static_cast<long long>(result.nodes), (peak - idle) * 1024.0 / result.nodes);
   std::printf("node storage of all trees together: %.1f bytes per node\n",

@@ -263,8 +263,9 @@ class NodeArena {
 // grow_tree
 // ============================================================================================
 
-// What the merge needs of one tree; the tree itself is destroyed on its own thread.
+// One grown tree: its nodes, kept until the merge is done, and what the merge reads.
 struct TreeSummary {
+  NodeArena nodes_storage;
   int64_t games_played = 0;
   int64_t nodes = 0;
   int64_t node_bytes = 0;
@@ -351,7 +352,8 @@ TreeSummary grow_tree(const ColumnGame& root_state, const SearchOptions& options
 
   const Position root_position(root_state);
   const int32_t root_player = root_position.player_to_move();
-  NodeArena arena;
+  TreeSummary summary;
+  NodeArena& arena = summary.nodes_storage;
   SearchNode* const root = arena.at(arena.allocate(1));
   *root = SearchNode{0, 0, kNoBlock, 0, 0, static_cast<uint8_t>(root_position.legal_count()), 0};
   int64_t nodes = 1;
@@ -404,7 +406,6 @@ TreeSummary grow_tree(const ColumnGame& root_state, const SearchOptions& options
     }
   }
 
-  TreeSummary summary;
   summary.games_played = root->visits;
   summary.nodes = nodes;
   summary.node_bytes = arena.slots() * static_cast<int64_t>(sizeof(SearchNode));
