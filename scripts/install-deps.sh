@@ -7,7 +7,7 @@ packages=(
   googletest libgtest-dev libgmock-dev libbenchmark-dev
   libsdl2-dev libsdl2-ttf-dev libpng-dev nlohmann-json3-dev
   fonts-dejavu-core fonts-font-awesome
-  xvfb xdotool valgrind
+  xvfb xdotool imagemagick valgrind
 )
 
 missing=()
