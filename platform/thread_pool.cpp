@@ -1,6 +1,10 @@
 #include "platform/thread_pool.h"
 
 #include <atomic>
+#include <exception>
+#include <string>
+
+#include "platform/services.h"
 
 namespace platform {
 
@@ -56,7 +60,15 @@ void ThreadPool::Work() {
     Task task = std::move(queue_.front());
     queue_.pop_front();
     lock.unlock();
-    task();
+    // A task's failure is logged and ends only that task: left to escape, it would end the
+    // whole program from a thread nobody watches.
+    try {
+      task();
+    } catch (const std::exception& error) {
+      LogError(std::string("background task failed: ") + error.what());
+    } catch (...) {
+      LogError("background task failed");
+    }
     lock.lock();
   }
 }

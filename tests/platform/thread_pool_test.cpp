@@ -4,6 +4,9 @@
 
 #include <atomic>
 #include <future>
+#include <stdexcept>
+
+#include "platform/services.h"
 
 namespace {
 
@@ -37,6 +40,20 @@ TEST(ThreadPool, ATaskThatFindsEveryWorkerBusyGetsItsOwn) {
   pool.Post([&] { second.set_value(); });
   second.get_future().wait();  // ran although the first task still holds its worker
   release.set_value();
+}
+
+TEST(ThreadPool, AFailingTaskIsLoggedAndTheWorkerGoesOn) {
+  platform::RecordingLog log;
+  platform::ScopedService<platform::DebugLog> log_guard(log);
+  platform::ThreadPool pool;
+  pool.Post([] { throw std::runtime_error("Assertion failed: moves.size() > 0"); });
+  pool.Post([] { throw 7; });
+  std::promise<void> after;
+  pool.Post([&] { after.set_value(); });
+  after.get_future().wait();
+  pool.Shutdown();
+  EXPECT_EQ(log.Count("background task failed"), 2);
+  EXPECT_TRUE(log.Contains("Assertion failed: moves.size() > 0"));
 }
 
 TEST(ManualTaskRunner, KeepsTasksUntilTheTestRunsThem) {
