@@ -266,31 +266,44 @@ void Animator::Advance(float deltaSeconds) {
   Apply();
 }
 
+int Animator::TriggerIndex(std::string_view name) const {
+  return controller ? controller->TriggerIndex(name) : -1;
+}
+
+int Animator::StateIndex(std::string_view name) const {
+  return controller ? controller->StateIndex(name) : -1;
+}
+
+void Animator::WarnMissing(std::string_view what, std::string_view name,
+                           std::string_view call) const {
+  LogWarning("Animator on \"" + (HasObject() ? GetObject().Path() : std::string("?")) +
+             "\" has no " + std::string(what) + " \"" + std::string(name) + "\"; " +
+             std::string(call) + " is ignored.");
+}
+
 void Animator::SetTrigger(std::string_view name) {
-  const int index = controller ? controller->TriggerIndex(name) : -1;
+  const int index = TriggerIndex(name);
   if (index < 0) {
-    LogWarning("Animator on \"" + (HasObject() ? GetObject().Path() : std::string("?")) +
-               "\" has no trigger \"" + std::string(name) + "\"; SetTrigger is ignored.");
+    WarnMissing("trigger", name, "SetTrigger");
     return;
   }
   triggers_ |= 1u << index;
 }
 
 void Animator::ResetTrigger(std::string_view name) {
-  const int index = controller ? controller->TriggerIndex(name) : -1;
+  const int index = TriggerIndex(name);
   if (index >= 0) triggers_ &= ~(1u << index);
 }
 
 bool Animator::IsTriggerSet(std::string_view name) const {
-  const int index = controller ? controller->TriggerIndex(name) : -1;
+  const int index = TriggerIndex(name);
   return index >= 0 && (triggers_ & (1u << index)) != 0;
 }
 
 void Animator::Play(std::string_view state) {
-  const int index = controller ? controller->StateIndex(state) : -1;
+  const int index = StateIndex(state);
   if (index < 0) {
-    LogWarning("Animator on \"" + (HasObject() ? GetObject().Path() : std::string("?")) +
-               "\" has no state \"" + std::string(state) + "\"; Play is ignored.");
+    WarnMissing("state", state, "Play");
     return;
   }
   Enter(index);

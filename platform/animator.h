@@ -143,6 +143,10 @@ class Animator : public Component {
   void Enter(int state);
   void Apply();
   void Resolve();
+  // -1 without a controller or when it has no trigger or state of that name.
+  int TriggerIndex(std::string_view name) const;
+  int StateIndex(std::string_view name) const;
+  void WarnMissing(std::string_view what, std::string_view name, std::string_view call) const;
 
   int state_ = -1;
   float time_ = 0;

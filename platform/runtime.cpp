@@ -244,22 +244,26 @@ bool Runtime::HasCalls(const Component& target) const {
   return false;
 }
 
+namespace {
+
+// Drops the null entries of a registry, keeping order, and tells each entry its new place.
+template <class T>
+void CloseHoles(std::vector<T*>& list, std::size_t T::*index) {
+  std::size_t kept = 0;
+  for (T* entry : list) {
+    if (!entry) continue;
+    entry->*index = kept;
+    list[kept++] = entry;
+  }
+  list.resize(kept);
+}
+
+}  // namespace
+
 void Runtime::Compact() {
   if (holes_ > 0) {
-    std::size_t kept = 0;
-    for (Component* c : components_)
-      if (c) {
-        c->registryIndex_ = kept;
-        components_[kept++] = c;
-      }
-    components_.resize(kept);
-    kept = 0;
-    for (Animator* a : animators_)
-      if (a) {
-        a->animatorIndex_ = kept;
-        animators_[kept++] = a;
-      }
-    animators_.resize(kept);
+    CloseHoles(components_, &Component::registryIndex_);
+    CloseHoles(animators_, &Animator::animatorIndex_);
     holes_ = 0;
     updatersToDrop_ = true;
   }
