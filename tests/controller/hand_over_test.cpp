@@ -93,4 +93,34 @@ TEST_F(HandOver, ColumnsPublishedFromAnotherThreadAreAllTaken) {
   publisher.join();
 }
 
+// The abandoned game's search and the new game's search publish at the same time while the main
+// thread takes: a column is only ever taken in the game it was searched for. Each publisher sends
+// its own game's index as the column, so a mismatch shows.
+TEST_F(HandOver, TwoGamesPublishingAtOnceNeverMixTheirColumnAndIndex) {
+  constexpr int32_t kGames = 300;
+  std::atomic<bool> done{false};
+  std::atomic<int32_t> current{Game()};
+  auto publisher = [&](int32_t age) {
+    while (!done.load()) {
+      const int32_t game = current.load() - age;
+      MatchHandOver::Publish(game, game);
+    }
+  };
+  std::thread old_search(publisher, 1);
+  std::thread new_search(publisher, 0);
+  int32_t mixed = 0;
+  for (int32_t g = 0; g < kGames; ++g) {
+    for (int32_t frame = 0; frame < 50; ++frame) {
+      const std::optional<int32_t> column = MatchHandOver::Take();
+      if (column && *column != Game()) ++mixed;
+    }
+    NewGame();
+    current.store(Game());
+  }
+  done.store(true);
+  old_search.join();
+  new_search.join();
+  EXPECT_EQ(mixed, 0) << "columns taken in a game they were not searched for";
+}
+
 }  // namespace
