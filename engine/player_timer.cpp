@@ -49,7 +49,9 @@ void PlayerTimer::ResetTimeLeft() {
 
 void PlayerTimer::Restart() {
   startTime = Now();
-  if (timer == App::Timer::Turn) timeLeft = FullLength();
+  // A running clock counts down from startTimeLeft, so a fresh turn budget must land there too;
+  // otherwise a clock copied after its turn ended would restart from what that turn left.
+  if (timer == App::Timer::Turn) startTimeLeft = timeLeft = FullLength();
   running = true;
 }
 

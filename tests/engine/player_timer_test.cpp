@@ -139,6 +139,21 @@ TEST(PlayerTimer, RestartAfterUndoGivesBackTheTimeOfTheUndoneTurn) {
   EXPECT_EQ(clock.GetTimeLeft(), seconds(55));
 }
 
+TEST(PlayerTimer, RestartGivesATurnClockItsFullBudgetEvenOnACopy) {
+  platform::ScopedFakeClock fake;
+  PlayerTimer clock = MakeClock(App::Timer::Turn, App::Time::Turn_10);
+  clock.Start();
+  fake->Advance(seconds(7));
+  clock.End();
+  PlayerTimer copy(clock);  // reports the 3 s that turn left
+
+  copy.Restart();
+  EXPECT_EQ(copy.GetTimeLeft(), seconds(10));
+  fake->Advance(seconds(4));
+  EXPECT_EQ(copy.GetTimeLeft(), seconds(6));
+  EXPECT_FALSE(copy.IsSpent());
+}
+
 TEST(PlayerTimer, StopFreezesTheClock) {
   platform::ScopedFakeClock fake;
   PlayerTimer clock = MakeClock(App::Timer::Game, App::Time::Match_2);
