@@ -165,21 +165,22 @@ class TapTracker {
  public:
   void Handle(const PointerEvent& event, Runtime& runtime) {
     const Vector2 pixel{event.x, event.y};
-    Object* hit = runtime.HitTest(runtime.GetCanvas().PixelToCanvas(pixel));
+    const auto hit_at = [&] { return runtime.HitTest(runtime.GetCanvas().PixelToCanvas(pixel)); };
     switch (event.phase) {
       case PointerEvent::Phase::Down:
-        if (hit)
+        if (Object* hit = hit_at())
           pressed_[event.pointer] = Press{hit, hit->Path()};
         else
           pressed_.erase(event.pointer);
         break;
       case PointerEvent::Phase::Move:
-        break;
+        break;  // a tap is decided by press and release only, so a drag costs no hit test
       case PointerEvent::Phase::Up: {
         auto it = pressed_.find(event.pointer);
         if (it == pressed_.end()) break;
         const Press press = std::move(it->second);
         pressed_.erase(it);
+        const Object* hit = hit_at();
         if (hit == press.object && hit->Path() == press.path)
           runtime.TapPixel(pixel, static_cast<int>(event.pointer));
         break;
@@ -475,6 +476,7 @@ int Run(const Options& options, const AppInfo& info, const SceneSetup& setup) {
   int frames_left = 0;
   int status = 0;
   bool first_frame = true;
+  std::int64_t scripted_frames = 0;
   while (true) {
     // Step 6a. The script's next steps, once the frames of the last one have run. The first
     // frame runs before any step, so the first scene is built and drawn when the script starts.
@@ -505,7 +507,14 @@ int Run(const Options& options, const AppInfo& info, const SceneSetup& setup) {
     if (runtime->QuitRequested()) break;
 
     // Step 6c. The frame.
-    if (player && !first_frame) script_clock.Advance(frame_length);
+    if (player && !first_frame) {
+      // Frame k ends at exactly k/60 s, so 60 frames are one second to the nanosecond and a
+      // call due at the end of a `wait` has run when the next step begins.
+      const auto end = [](std::int64_t k) { return k * 1'000'000'000 / 60; };
+      script_clock.Advance(
+          std::chrono::nanoseconds(end(scripted_frames + 1) - end(scripted_frames)));
+      ++scripted_frames;
+    }
     runtime->Step();
     first_frame = false;
     if (frames_left > 0) --frames_left;
