@@ -104,8 +104,8 @@ TextCache::TextCache(SDL_Renderer* renderer, std::string assets_folder)
 TextCache::~TextCache() {
   for (auto& [key, entry] : textures_)
     SDL_DestroyTexture(entry.texture);
-  for (auto& [key, font] : fonts_)
-    TTF_CloseFont(font);
+  for (auto& [key, open] : fonts_)
+    TTF_CloseFont(open.font);
 }
 
 bool TextCache::Check(std::string& error) {
@@ -121,7 +121,10 @@ bool TextCache::Check(std::string& error) {
 TTF_Font* TextCache::Font(Face face, int pixel_size) {
   pixel_size = std::clamp(pixel_size, 1, 2000);
   auto key = std::make_pair(face, pixel_size);
-  if (auto it = fonts_.find(key); it != fonts_.end()) return it->second;
+  if (auto it = fonts_.find(key); it != fonts_.end()) {
+    it->second.last_used = frame_;
+    return it->second.font;
+  }
   const std::string path = assets_ + "/" + FaceFile(face);
   TTF_Font* font = TTF_OpenFont(path.c_str(), pixel_size);
   if (!font) {
@@ -130,7 +133,7 @@ TTF_Font* TextCache::Font(Face face, int pixel_size) {
     return nullptr;
   }
   TTF_SetFontHinting(font, TTF_HINTING_LIGHT);
-  fonts_.emplace(key, font);
+  fonts_.emplace(key, OpenFont{font, frame_});
   return font;
 }
 
@@ -290,14 +293,19 @@ void TextCache::DrawIcon(std::string_view name, const SDL_Rect& box, Rgba color,
 
 void TextCache::EndFrame(int keep_frames) {
   ++frame_;
-  for (auto it = textures_.begin(); it != textures_.end();) {
-    if (frame_ - it->second.last_used > static_cast<std::uint64_t>(keep_frames)) {
-      SDL_DestroyTexture(it->second.texture);
-      it = textures_.erase(it);
-    } else {
-      ++it;
-    }
-  }
+  const auto stale = [&](std::uint64_t last_used) {
+    return frame_ - last_used > static_cast<std::uint64_t>(keep_frames);
+  };
+  std::erase_if(textures_, [&](const auto& item) {
+    if (!stale(item.second.last_used)) return false;
+    SDL_DestroyTexture(item.second.texture);
+    return true;
+  });
+  std::erase_if(fonts_, [&](const auto& item) {
+    if (!stale(item.second.last_used)) return false;
+    TTF_CloseFont(item.second.font);
+    return true;
+  });
 }
 
 }  // namespace platform::sdl

@@ -5,7 +5,8 @@
 // text is rendered once in its color and kept: a texture is rebuilt only when its text, face,
 // pixel size, wrap width or color change. The color is baked in, not applied by color and alpha
 // modulation, for the same reason as in shape_cache.h: modulated blits take the software
-// renderer's slow path. Textures not drawn for a while are freed by EndFrame(). Main thread only.
+// renderer's slow path. Textures not drawn and fonts not used for a while are freed by EndFrame().
+// Main thread only.
 #pragma once
 
 #include <SDL.h>
@@ -74,6 +75,7 @@ class TextCache {
   void EndFrame(int keep_frames = 120);
 
   std::size_t CachedTextures() const { return textures_.size(); }
+  std::size_t OpenFonts() const { return fonts_.size(); }
   std::size_t Renders() const { return renders_; }  // textures made so far, for tests
 
  private:
@@ -84,13 +86,20 @@ class TextCache {
     std::uint64_t last_used = 0;
   };
 
+  // Each open font holds its file open, and sizes follow the window's scale and animated boxes,
+  // so fonts not used for a while are closed like textures.
+  struct OpenFont {
+    TTF_Font* font = nullptr;
+    std::uint64_t last_used = 0;
+  };
+
   TTF_Font* Font(Face face, int pixel_size);
   const Entry* Texture(std::string_view text, const TextStyle& style, Rgba color);
   void LoadIconNames();
 
   SDL_Renderer* renderer_;
   std::string assets_;
-  std::map<std::pair<Face, int>, TTF_Font*> fonts_;
+  std::map<std::pair<Face, int>, OpenFont> fonts_;
   std::unordered_map<std::string, Entry> textures_;
   std::unordered_map<std::string, std::uint32_t> icons_;
   std::map<Face, float> line_ratio_;              // line height per point of size

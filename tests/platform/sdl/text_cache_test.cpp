@@ -43,6 +43,22 @@ TEST_F(TextCacheTest, UnusedTextsAreFreedAfterAWhile) {
   EXPECT_EQ(cache.CachedTextures(), 1u);  // "new" stays, "old" went
 }
 
+// A window dragged through many sizes opens a font per size: those no longer drawn are closed.
+TEST_F(TextCacheTest, FontsOfSizesNoLongerDrawnAreClosed) {
+  TextCache cache(window_.renderer(), assets_);
+  TextStyle style;
+  for (int size = 10; size < 60; ++size) {
+    style.pixel_size = size;
+    cache.Draw("Taps: 1", style, {0, 0, 200, 80}, Rgba{});
+    cache.EndFrame(3);
+  }
+  EXPECT_LE(cache.OpenFonts(), 4u);
+  cache.Draw("Taps: 1", style, {0, 0, 200, 80}, Rgba{});  // the cached text needs no font
+  style.pixel_size = 12;
+  cache.Draw("Taps: 2", style, {0, 0, 200, 80}, Rgba{});  // a closed size opens again
+  EXPECT_EQ(cache.Renders(), 51u);
+}
+
 TEST_F(TextCacheTest, TextIsDrawnInItsColorAndAligned) {
   TextCache cache(window_.renderer(), assets_);
   Clear();
