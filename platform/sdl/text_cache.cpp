@@ -177,8 +177,11 @@ const TextCache::Entry* TextCache::Texture(std::string_view text, const TextStyl
                  TTF_GetError());
     return nullptr;
   }
+  // Only icons are placed by their ink; it is found before the alpha is scaled, so that a
+  // fading icon keeps its faint edges in the box and does not shift by a pixel.
+  const SDL_Rect inked =
+      style.face == Face::Icons ? InkBox(surface) : SDL_Rect{0, 0, surface->w, surface->h};
   if (color.a < 255) ScaleAlpha(surface, color.a);
-  const SDL_Rect inked = InkBox(surface);
   SDL_Texture* texture = SDL_CreateTextureFromSurface(renderer_, surface);
   const int w = surface->w;
   const int h = surface->h;

@@ -82,7 +82,7 @@ class TextCache {
   struct Entry {
     SDL_Texture* texture = nullptr;
     int w = 0, h = 0;
-    SDL_Rect ink{0, 0, 0, 0};  // the part of the texture that is not transparent
+    SDL_Rect ink{0, 0, 0, 0};  // icons: the part that is not transparent; texts: all of it
     std::uint64_t last_used = 0;
   };
 
