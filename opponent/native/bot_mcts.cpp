@@ -315,7 +315,7 @@ SearchNode* expand(SearchNode& node, Position& state, std::mt19937_64& engine, N
   std::array<uint8_t, max_board_size> untried;
   int32_t untried_count = 0;
   for (uint32_t open = state.open_columns(); open != 0; open &= open - 1)
-    untried[untried_count++] = static_cast<uint8_t>(std::countr_zero(open));
+    untried[untried_count++] = static_cast<uint8_t>(count_trailing_zeros(open));
   if (count != 0) {
     const SearchNode* const children = arena.at(node.first_child);
     for (uint32_t i = 0; i < count; ++i) {
@@ -460,8 +460,6 @@ SearchResult run_search(const ColumnGame& root_state, const SearchOptions& optio
     return result;
   }
 
-  SearchOptions tree_options = options;
-  tree_options.print_report = false;
   const int32_t tree_count = options.thread_count > 0 ? options.thread_count : 0;
   std::vector<TreeSummary> trees(tree_count);
   std::vector<std::exception_ptr> errors(tree_count);
@@ -469,10 +467,10 @@ SearchResult run_search(const ColumnGame& root_state, const SearchOptions& optio
   threads.reserve(tree_count);
   try {
     for (int32_t i = 0; i < tree_count; ++i) {
-      threads.emplace_back([&root_state, &tree_options, &trees, &errors, i] {
+      threads.emplace_back([&root_state, &options, &trees, &errors, i] {
         try {
           const ColumnGame state = root_state;  // the tree's own copy
-          trees[i] = grow_tree(state, tree_options, tree_seed(i));
+          trees[i] = grow_tree(state, options, tree_seed(i));
         } catch (...) {
           errors[i] = std::current_exception();
         }

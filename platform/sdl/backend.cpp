@@ -407,8 +407,6 @@ int Run(const Options& options, const AppInfo& info, const SceneSetup& setup) {
   // Step 4. Services: the window's size, the data folder, the browser.
   WindowScreen& screen = WindowScreen::Instance();
   ScopedService<Screen> screen_guard(screen);
-  WindowMetrics metrics = window.Metrics();
-  screen.Report({metrics.pixel_w, metrics.pixel_h});
 
   std::string data_path = options.data_dir;
   if (data_path.empty() && !PrefPath(info.org, info.app, data_path, error)) return failed(error);
@@ -431,8 +429,16 @@ int Run(const Options& options, const AppInfo& info, const SceneSetup& setup) {
 
   // Step 5. The runtime and the scenes.
   auto runtime = std::make_unique<Runtime>();
-  runtime->GetCanvas().SetPixelSize(
-      {static_cast<float>(metrics.pixel_w), static_cast<float>(metrics.pixel_h)});
+  // The screen service and the canvas take the window's size now and after every resize.
+  WindowMetrics metrics;
+  auto use_window_size = [&](const WindowMetrics& now) {
+    metrics = now;
+    screen.Report({metrics.pixel_w, metrics.pixel_h});
+    runtime->GetCanvas().SetPixelSize(
+        {static_cast<float>(metrics.pixel_w), static_cast<float>(metrics.pixel_h)});
+    runtime->MarkLayoutDirty();
+  };
+  use_window_size(window.Metrics());
   setup(*runtime);
   const std::string first = options.scene.empty() ? info.first_scene : options.scene;
   if (!first.empty()) {
@@ -460,11 +466,7 @@ int Run(const Options& options, const AppInfo& info, const SceneSetup& setup) {
     if (now.pixel_w == metrics.pixel_w && now.pixel_h == metrics.pixel_h &&
         now.window_w == metrics.window_w && now.window_h == metrics.window_h)
       return;
-    metrics = now;
-    screen.Report({metrics.pixel_w, metrics.pixel_h});
-    runtime->GetCanvas().SetPixelSize(
-        {static_cast<float>(metrics.pixel_w), static_cast<float>(metrics.pixel_h)});
-    runtime->MarkLayoutDirty();
+    use_window_size(now);
   };
 
   // Step 6. Main loop.
