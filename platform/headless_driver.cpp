@@ -148,10 +148,7 @@ bool HeadlessDriver::IsTappable(std::string_view path, std::string* why) const {
     return fail("nothing at " + Quoted(std::string(path)));
   }
   if (!target->ActiveInHierarchy()) return fail(Quoted(target->Path()) + " is inactive");
-  const platform::Rect rect = target->Rect().WorldRect();
-  Vector2 point = rect.Center();
-  if (const BoxCollider2D* box = target->GetCollider(); box && box->enabled && !target->GetImage())
-    point = box->WorldBox().Center();
+  const Vector2 point = target->TapPoint();
   const Vector2 canvas = runtime_->GetCanvas().Size();
   if (point.x < 0 || point.x >= canvas.x || point.y > 0 || point.y <= -canvas.y)
     return fail(Quoted(target->Path()) + " is off screen (its center is at " +
@@ -169,11 +166,7 @@ bool HeadlessDriver::IsTappable(std::string_view path, std::string* why) const {
 bool HeadlessDriver::Tap(std::string_view path) {
   error_.clear();
   if (!IsTappable(path, &error_)) return false;
-  Object& target = *runtime_->Find(path);
-  Vector2 point = target.Rect().WorldRect().Center();
-  if (const BoxCollider2D* box = target.GetCollider(); box && box->enabled && !target.GetImage())
-    point = box->WorldBox().Center();
-  TapAt(point);
+  TapAt(runtime_->Find(path)->TapPoint());
   return true;
 }
 

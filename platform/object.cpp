@@ -222,6 +222,12 @@ std::string Object::Path() const {
   return parent_->Path() + "/" + name_;
 }
 
+Vector2 Object::TapPoint() const {
+  if (const BoxCollider2D* box = GetCollider(); box && box->enabled && !GetImage())
+    return box->WorldBox().Center();
+  return Rect().WorldRect().Center();
+}
+
 bool Object::IsDescendantOf(const Object& ancestor) const {
   for (const Object* o = this; o; o = o->parent_)
     if (o == &ancestor) return true;

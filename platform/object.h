@@ -137,6 +137,9 @@ class Object {
   std::string Path() const;
   // Whether `ancestor` is this object or above it.
   bool IsDescendantOf(const Object& ancestor) const;
+  // Where a finger taps this object, in world units: the center of its rectangle, or of its
+  // collider when it has an enabled collider and no image.
+  Vector2 TapPoint() const;
 
   // Takes this object and its subtree out of the scene now. See the ownership note above.
   void Destroy();

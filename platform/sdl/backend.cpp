@@ -272,10 +272,8 @@ class ScriptPlayer {
   }
 
  private:
-  // Where a finger would tap the object at `path`: its center, if a tap there reaches it.
-  static std::optional<Vector2> TapPoint(Runtime& runtime, const Window& window,
-                                         const std::string& path, std::string& why) {
-    // Walk the path name by name, to say exactly which name is missing.
+  // Why `path` leads nowhere: the first name, from the root down, that is missing.
+  static std::string MissingStep(Runtime& runtime, const std::string& path) {
     Object* object = nullptr;
     std::size_t start = 0;
     while (start <= path.size()) {
@@ -286,20 +284,26 @@ class ScriptPlayer {
       if (!object) {
         for (std::size_t i = 0; i < runtime.RootCount() && !next; ++i)
           if (runtime.Root(i).Name() == name) next = &runtime.Root(i);
-        if (!next) {
-          why = "the scene " + Quote(runtime.ActiveSceneName()) + " has no root object named " +
-                Quote(name) + ".";
-          return std::nullopt;
-        }
+        if (!next)
+          return "the scene " + Quote(runtime.ActiveSceneName()) + " has no root object named " +
+                 Quote(name) + ".";
       } else {
         next = object->FindChild(name);
-        if (!next) {
-          why = "no child named " + Quote(name) + " under " + Quote(object->Path()) + ".";
-          return std::nullopt;
-        }
+        if (!next) return "no child named " + Quote(name) + " under " + Quote(object->Path()) + ".";
       }
       object = next;
       start = slash + 1;
+    }
+    return "nothing at " + Quote(path) + ".";
+  }
+
+  // Where a finger would tap the object at `path`: its center, if a tap there reaches it.
+  static std::optional<Vector2> TapPoint(Runtime& runtime, const Window& window,
+                                         const std::string& path, std::string& why) {
+    Object* object = runtime.Find(path);
+    if (!object) {
+      why = MissingStep(runtime, path);
+      return std::nullopt;
     }
     if (!object->ActiveInHierarchy()) {
       why = Quote(object->Path()) + " is inactive.";
@@ -309,11 +313,7 @@ class ScriptPlayer {
     // collider, for an object with a collider and no image), and the tap must land on the object
     // or on something inside it.
     const Canvas& canvas = runtime.GetCanvas();
-    Vector2 center = object->Rect().WorldRect().Center();
-    if (const BoxCollider2D* box = object->GetCollider();
-        box && box->enabled && !object->GetImage())
-      center = box->WorldBox().Center();
-    const Vector2 pixel = canvas.CanvasToPixel(center);
+    const Vector2 pixel = canvas.CanvasToPixel(object->TapPoint());
     const WindowMetrics m = window.Metrics();
     if (pixel.x < 0 || pixel.y < 0 || pixel.x >= m.pixel_w || pixel.y >= m.pixel_h) {
       why = "the center of " + Quote(object->Path()) + " is outside the window.";
