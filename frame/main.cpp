@@ -7,7 +7,9 @@ namespace App {
 std::atomic<Main::List*> Main::list_{nullptr};
 std::atomic<Main::List*> Main::parked_{nullptr};
 std::atomic<int> Main::writers_{0};
-std::atomic<std::thread::id> Main::raisingThread_{};
+// Static initialisation runs on the program's main thread, so the first scene's subscriptions,
+// made before anything is raised, already free their replaced lists as they go.
+const std::thread::id Main::mainThread_ = std::this_thread::get_id();
 int Main::raiseDepth_ = 0;
 
 const Payload& Main::Empty() {
@@ -16,7 +18,6 @@ const Payload& Main::Empty() {
 }
 
 void Main::Handle(Events e, const Payload& p) {
-  raisingThread_.store(std::this_thread::get_id(), std::memory_order_relaxed);
   const List* list = list_.load();
   if (!list) return;
 
@@ -60,8 +61,7 @@ void Main::Update(Change change) {
   writers_.fetch_sub(1);
   // A scene start subscribes its objects one by one; free as we go rather than keep every
   // intermediate list until the next raise.
-  if (raisingThread_.load(std::memory_order_relaxed) == std::this_thread::get_id() &&
-      raiseDepth_ == 0) {
+  if (mainThread_ == std::this_thread::get_id() && raiseDepth_ == 0) {
     FreeParked();
   }
 }

@@ -97,11 +97,12 @@ class Main {
   static void Park(List* list);
   static void FreeParked();
 
-  static std::atomic<List*> list_;                     // null: no subscriber
-  static std::atomic<List*> parked_;                   // replaced lists waiting to be freed
-  static std::atomic<int> writers_;                    // subscribes and unsubscribes under way
-  static std::atomic<std::thread::id> raisingThread_;  // the main thread, once it has raised
-  static int raiseDepth_;                              // main thread only
+  static std::atomic<List*> list_;    // null: no subscriber
+  static std::atomic<List*> parked_;  // replaced lists waiting to be freed
+  static std::atomic<int> writers_;   // subscribes and unsubscribes under way
+  static const std::thread::id
+      mainThread_;         // the thread that raises: the one that starts the program
+  static int raiseDepth_;  // main thread only
 };
 
 }  // namespace App
