@@ -5,6 +5,7 @@
 #include <stdexcept>
 
 #include "platform/object.h"
+#include "platform/runtime.h"
 #include "platform/services.h"
 #include "platform/ui.h"
 
@@ -67,6 +68,7 @@ bool AnimatorController::Finish(std::string& error) {
   edges_.clear();
   next_.clear();
   trackOffsets_.clear();
+  trackTotal_ = 0;
   if (states.empty()) {
     error = "an animator controller needs at least one state";
     return false;
@@ -180,14 +182,20 @@ void Write(Object* o, AnimatedProperty property, const std::array<float, 4>& v) 
 }  // namespace
 
 void Animator::Resolve() {
-  if (!controller || targets_.size() == controller->TrackTotal()) return;
+  if (!controller) return;
+  const std::uint64_t changes = GetRuntime().TreeChanges();
+  const bool same_controller =
+      resolvedFor_ == controller.get() && targets_.size() == controller->TrackTotal();
+  if (same_controller && resolvedAtTreeChange_ == changes) return;
+  resolvedFor_ = controller.get();
+  resolvedAtTreeChange_ = changes;
   targets_.assign(controller->TrackTotal(), nullptr);
   for (std::size_t s = 0; s < controller->states.size(); ++s) {
     const std::size_t offset = controller->TrackOffset(static_cast<int>(s));
     const auto& tracks = controller->states[s].tracks;
     for (std::size_t k = 0; k < tracks.size(); ++k) {
       Object* target = tracks[k].target.empty() ? &GetObject() : GetObject().Find(tracks[k].target);
-      if (!target)
+      if (!target && !same_controller)  // said once per controller, not at every lookup
         LogWarning("Animator on \"" + GetObject().Path() + "\": state \"" +
                    controller->states[s].name + "\" animates \"" + tracks[k].target +
                    "\", which is not below it; that track is skipped.");
@@ -201,7 +209,8 @@ void Animator::Start() {
 }
 
 void Animator::Enter(int state) {
-  if (!HasObject()) return;
+  // A controller that was never finished has no track offsets to index.
+  if (!HasObject() || !controller || !controller->IsFinished()) return;
   Resolve();
   state_ = state;
   time_ = 0;
@@ -216,6 +225,7 @@ void Animator::Enter(int state) {
 }
 
 void Animator::Apply() {
+  Resolve();
   const AnimationState& s = controller->states[static_cast<std::size_t>(state_)];
   const std::size_t offset = controller->TrackOffset(state_);
   for (std::size_t k = 0; k < s.tracks.size(); ++k) {

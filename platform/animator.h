@@ -152,7 +152,11 @@ class Animator : public Component {
   float time_ = 0;
   bool moving_ = false;
   std::uint32_t triggers_ = 0;
-  std::vector<Object*> targets_;              // one per track of every state, resolved once
+  std::vector<Object*> targets_;  // one per track of every state
+  // What targets_ was resolved for: a new controller, or objects made, moved or destroyed since
+  // (a target may be gone), resolve it again.
+  const AnimatorController* resolvedFor_ = nullptr;
+  std::uint64_t resolvedAtTreeChange_ = 0;
   std::vector<std::array<float, 4>> starts_;  // from-values of the current state's tracks
   std::size_t animatorIndex_ = 0;             // place in the runtime's list of animators
   friend class Runtime;

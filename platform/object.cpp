@@ -133,6 +133,7 @@ platform::Rect BoxCollider2D::WorldBox() const {
 Object::Object(Runtime& runtime, std::string name, Object* parent)
     : runtime_(&runtime), name_(std::move(name)), parent_(parent) {
   rect_.object_ = this;
+  ++runtime.tree_changes_;
   if (parent) {
     activeInHierarchy_ = parent->activeInHierarchy_;
     destroyed_ = parent->destroyed_;  // a child made during its parent's destruction goes too
@@ -189,6 +190,7 @@ void Object::SetParent(Object* parent) {
   std::unique_ptr<Object> owned =
       parent_ ? runtime_->DetachChild(*parent_, *this) : runtime_->DetachRoot(*this);
   parent_ = parent;
+  ++runtime_->tree_changes_;
   rect_.sizeControlled_ = false;
   if (parent) {
     parent->children_.push_back(std::move(owned));
@@ -247,6 +249,7 @@ void Object::Destroy() {
 void Object::DestroyTree() {
   if (destroyed_) return;
   destroyed_ = true;
+  ++runtime_->tree_changes_;
   // Children first, last to first, so that a parent's OnDestroy still finds nothing half gone
   // below it that it could reach through its own components.
   for (std::size_t i = children_.size(); i-- > 0;)

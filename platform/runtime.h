@@ -90,6 +90,9 @@ class Runtime {
   Object& Root(std::size_t index) const { return *roots_[index]; }
   // Follows a path of names from the roots: "MainMenu/Buttons/Play".
   Object* Find(std::string_view path) const;
+  // Counts objects made, moved to another parent or destroyed; a change tells a cache of
+  // objects found by name to look them up again.
+  std::uint64_t TreeChanges() const { return tree_changes_; }
   // Keeps a root object (and its subtree) alive across scene loads.
   void KeepAcrossScenes(Object& root);
 
@@ -191,7 +194,8 @@ class Runtime {
   bool updatersToDrop_ = false;
   std::vector<Animator*> animators_;  // creation order; null where destroyed
   std::size_t liveComponents_ = 0;
-  std::size_t holes_ = 0;  // nulls in components_ and animators_
+  std::size_t holes_ = 0;           // nulls in components_ and animators_
+  std::uint64_t tree_changes_ = 0;  // objects made, moved or destroyed: see TreeChanges()
 
   std::vector<Call> calls_;
   std::vector<Call> dueCalls_;

@@ -155,4 +155,65 @@ TEST(AnimatorController, TweensColorPositionAndScaleOfChildrenWithEasing) {
   EXPECT_FLOAT_EQ(piece.Rect().LocalScale().x, 0.5f);
 }
 
+// A child it animates can be destroyed while the tween runs (a piece taken off the board): the
+// animator stops writing to it, and animates a new child of that name once there is one.
+TEST(AnimatorController, ADestroyedTargetIsLookedUpAgainInsteadOfWrittenTo) {
+  platform::HeadlessDriver driver;
+  Object& root = driver.GetRuntime().CreateRoot("Root");
+  root.CreateChild("Piece");
+  platform::AnimatorController c;
+  platform::AnimationState grow{"Grow", {}, true, {}};
+  grow.tracks.push_back({"Piece", AnimatedProperty::Scale, {0, 0}, {1, 1}, false, 0, 1});
+  c.states = {grow};
+  auto& animator = root.AddComponent<Animator>();
+  animator.controller = platform::MakeController(c);
+  driver.Step();
+  driver.Step(0.25f);
+
+  root.FindChild("Piece")->Destroy();
+  driver.Step(0.25f);  // under the address sanitizer, a write to the freed child fails here
+  driver.Step(0.25f);
+  Object& again = root.CreateChild("Piece");
+  driver.Step(0.25f);
+  EXPECT_FLOAT_EQ(again.Rect().LocalScale().x, 0.0f);  // the loop is back at its start
+  driver.Step(0.5f);
+  EXPECT_FLOAT_EQ(again.Rect().LocalScale().x, 0.5f);
+}
+
+// A controller must be finished (MakeController) before use; an unfinished one animates nothing
+// rather than indexing tables it does not have.
+TEST(AnimatorController, AnUnfinishedControllerAnimatesNothing) {
+  platform::HeadlessDriver driver;
+  Object& root = driver.GetRuntime().CreateRoot("Root");
+  auto& group = root.AddComponent<platform::CanvasGroup>();
+  platform::AnimatorController c;
+  platform::AnimationState fade{"Fade", {}, false, {}};
+  fade.tracks.push_back({"", AnimatedProperty::GroupAlpha, {1}, {0}, false, 0, 1});
+  c.states = {fade};
+  auto& animator = root.AddComponent<Animator>();
+  animator.controller = std::make_shared<const platform::AnimatorController>(c);
+  driver.Step();
+  driver.Step(0.5f);
+  animator.Play("Fade");
+  driver.Step(0.5f);
+  EXPECT_FLOAT_EQ(group.alpha, 1.0f);
+  EXPECT_EQ(animator.CurrentState(), "");
+}
+
+// Finishing a controller twice gives the same track tables as finishing it once.
+TEST(AnimatorController, FinishingAgainKeepsTheTrackOffsets) {
+  platform::AnimatorController c;
+  platform::AnimationState a{"A", {}, false, {}};
+  a.tracks.push_back({"", AnimatedProperty::GroupAlpha, {1}, {0}, false, 0, 1});
+  a.tracks.push_back({"", AnimatedProperty::GroupAlpha, {1}, {0}, false, 0, 1});
+  platform::AnimationState b{"B", {}, false, {}};
+  b.tracks.push_back({"", AnimatedProperty::GroupAlpha, {1}, {0}, false, 0, 1});
+  c.states = {a, b};
+  std::string error;
+  ASSERT_TRUE(c.Finish(error));
+  ASSERT_TRUE(c.Finish(error));
+  EXPECT_EQ(c.TrackTotal(), 3u);
+  EXPECT_EQ(c.TrackOffset(1), 2u);
+}
+
 }  // namespace
