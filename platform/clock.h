@@ -53,8 +53,9 @@ class FakeClock final : public Clock {
 // Installs a fake clock for the lifetime of the guard (tests).
 class ScopedFakeClock {
  public:
-  ScopedFakeClock() { Clock::Install(&clock_); }
-  ~ScopedFakeClock() { Clock::Install(nullptr); }
+  // Restores the clock it replaced, so guards nest (a fake clock inside a headless driver).
+  ScopedFakeClock() : previous_(&Clock::Current()) { Clock::Install(&clock_); }
+  ~ScopedFakeClock() { Clock::Install(previous_); }
   ScopedFakeClock(const ScopedFakeClock&) = delete;
   ScopedFakeClock& operator=(const ScopedFakeClock&) = delete;
 
@@ -62,6 +63,7 @@ class ScopedFakeClock {
   FakeClock* operator->() { return &clock_; }
 
  private:
+  Clock* previous_;
   FakeClock clock_;
 };
 

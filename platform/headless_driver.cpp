@@ -62,7 +62,12 @@ bool HeadlessDriver::Load(std::string_view name) {
 }
 
 void HeadlessDriver::Step(float seconds) {
-  if (stepped_) clock_.Advance(std::chrono::microseconds(Microseconds(seconds)));
+  StepMicroseconds(Microseconds(seconds));
+}
+
+// The first frame starts the clock: time passes only between frames.
+void HeadlessDriver::StepMicroseconds(std::int64_t length) {
+  if (stepped_) clock_.Advance(std::chrono::microseconds(length));
   stepped_ = true;
   runtime_->Step(clock_.MonotonicNow());
 }
@@ -72,12 +77,11 @@ void HeadlessDriver::Run(float seconds, float frame) {
   // Whole frames, the last one shortened so that exactly `seconds` pass.
   const std::int64_t total = Microseconds(seconds);
   const std::int64_t step = std::max<std::int64_t>(1, Microseconds(frame));
+  if (!stepped_) StepMicroseconds(0);  // the first frame, at time 0, so that `seconds` still pass
   std::int64_t done = 0;
   do {
     const std::int64_t next = std::min(step, std::max<std::int64_t>(0, total - done));
-    if (stepped_) clock_.Advance(std::chrono::microseconds(next));
-    stepped_ = true;
-    runtime_->Step(clock_.MonotonicNow());
+    StepMicroseconds(next);
     done += next;
   } while (done < total);
 }

@@ -76,6 +76,8 @@ class HeadlessDriver {
   ScopedService<DebugLog> logGuard_;
   ScopedService<platform::Browser> browserGuard_;
   ScopedService<AdsSdk> adsGuard_;
+  void StepMicroseconds(std::int64_t length);
+
   std::unique_ptr<Runtime> runtime_;
   bool stepped_ = false;
   std::string error_;

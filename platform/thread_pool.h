@@ -74,8 +74,10 @@ class ManualTaskRunner final : public TaskRunner {
 // Installs a ManualTaskRunner as the background runner for the lifetime of the guard (tests).
 class ScopedManualTaskRunner {
  public:
-  ScopedManualTaskRunner() { TaskRunner::InstallBackground(&runner_); }
-  ~ScopedManualTaskRunner() { TaskRunner::InstallBackground(nullptr); }
+  ScopedManualTaskRunner() : previous_(&TaskRunner::Background()) {
+    TaskRunner::InstallBackground(&runner_);
+  }
+  ~ScopedManualTaskRunner() { TaskRunner::InstallBackground(previous_); }
   ScopedManualTaskRunner(const ScopedManualTaskRunner&) = delete;
   ScopedManualTaskRunner& operator=(const ScopedManualTaskRunner&) = delete;
 
@@ -83,6 +85,7 @@ class ScopedManualTaskRunner {
   ManualTaskRunner* operator->() { return &runner_; }
 
  private:
+  TaskRunner* previous_;
   ManualTaskRunner runner_;
 };
 

@@ -239,6 +239,20 @@ TEST(Runtime, TimeAndDeltaFollowTheClockAndABackwardsClockGivesAZeroFrame) {
   EXPECT_DOUBLE_EQ(driver.GetRuntime().Time(), 0.25);
 }
 
+// Run as the very first call passes the whole time, as after a first Step.
+TEST(Runtime, RunFromTheFirstFramePassesExactlyItsSeconds) {
+  HeadlessDriver driver;
+  driver.Run(1.0f);
+  EXPECT_DOUBLE_EQ(driver.GetRuntime().Time(), 1.0);
+}
+
+// A fake clock made and dropped inside a driver's life gives the driver's clock back.
+TEST(Runtime, NestedFakeClocksRestoreTheClockTheyReplaced) {
+  HeadlessDriver driver;
+  { platform::ScopedFakeClock inner; }
+  EXPECT_EQ(&platform::Clock::Current(), &driver.Clock());
+}
+
 }  // namespace
 
 namespace {
