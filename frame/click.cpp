@@ -15,10 +15,9 @@ void Click::OnPointerClick(const platform::PointerData& data) {
 void Click::Tap(const std::any& tapData) {
   // A handler may change `events` (a scene reload, say); raise from a copy of the list.
   const std::vector<Events> raised = events;
-  for (Events e : raised) {
-    const Payload payload{tapData};
+  const Payload payload{tapData};
+  for (Events e : raised)
     Main::Handle(e, payload);
-  }
 }
 
 }  // namespace App::Components

@@ -6,6 +6,7 @@
 #include <cstdlib>
 #include <exception>
 #include <typeinfo>
+#include <utility>
 
 #include "platform/animator.h"
 #include "platform/layout.h"
@@ -33,18 +34,23 @@ std::string TypeName(const Component& c) {
 
 // The engine catches what a callback throws, logs it and goes on with the next callback, so one
 // broken component does not stop the frame for the others.
+// Runs `f`; an exception it throws is logged as "<who> threw: <what>" and goes no further.
 template <class F>
-void Guarded(const char* what, const Component& c, F&& f) {
+void Guarded(const std::string& who, F&& f) {
   try {
     f();
   } catch (const std::exception& e) {
-    LogError(std::string(what) + " of a " + TypeName(c) + " on \"" +
-             (c.HasObject() ? c.GetObject().Path() : std::string("?")) + "\" threw: " + e.what());
+    LogError(who + " threw: " + e.what());
   } catch (...) {
-    LogError(std::string(what) + " of a " + TypeName(c) + " on \"" +
-             (c.HasObject() ? c.GetObject().Path() : std::string("?")) +
-             "\" threw a non-standard exception.");
+    LogError(who + " threw a non-standard exception.");
   }
+}
+
+template <class F>
+void Guarded(const char* what, const Component& c, F&& f) {
+  Guarded(std::string(what) + " of a " + TypeName(c) + " on \"" +
+              (c.HasObject() ? c.GetObject().Path() : std::string("?")) + "\"",
+          std::forward<F>(f));
 }
 
 bool Runs(const Component* c) {
@@ -412,11 +418,7 @@ void Runtime::CompleteLoad() {
   ++scenesLoaded_;
   Scene scene(*this, activeScene_);
   const SceneBuilder builder = scenes_[index].second;  // a builder may register scenes
-  try {
-    builder(scene);
-  } catch (const std::exception& e) {
-    LogError("Building scene \"" + activeScene_ + "\" threw: " + e.what());
-  }
+  Guarded("Building scene \"" + activeScene_ + "\"", [&] { builder(scene); });
   StartPass();
 }
 

@@ -138,16 +138,21 @@ bool DirectoryDataFolder::Create(std::string& error) const {
 TemporaryDataFolder::TemporaryDataFolder() {
   std::random_device random;
   const auto stamp = std::chrono::steady_clock::now().time_since_epoch().count();
-  for (int attempt = 0;; ++attempt) {
-    path_ = std::filesystem::temp_directory_path() /
-            ("kolumo-data-" + std::to_string(stamp) + "-" + std::to_string(random()) + "-" +
-             std::to_string(attempt));
-    std::error_code ec;
+  std::error_code ec;
+  const std::filesystem::path base = std::filesystem::temp_directory_path(ec);
+  for (int attempt = 0; !ec; ++attempt) {
+    path_ = base / ("kolumo-data-" + std::to_string(stamp) + "-" + std::to_string(random()) + "-" +
+                    std::to_string(attempt));
     if (std::filesystem::create_directory(path_, ec)) return;
+    // Only a name already taken is worth another try; anything else would fail for ever.
+    if (!ec && attempt >= 100) ec = std::make_error_code(std::errc::file_exists);
   }
+  LogError("Cannot make a temporary data folder under " + base.string() + ": " + ec.message());
+  path_.clear();  // not ours: nothing to remove later
 }
 
 TemporaryDataFolder::~TemporaryDataFolder() {
+  if (path_.empty()) return;
   std::error_code ec;
   std::filesystem::remove_all(path_, ec);
 }

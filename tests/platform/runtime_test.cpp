@@ -154,6 +154,20 @@ TEST(Runtime, ASceneLoadAskedForInAHandlerCompletesAtTheEndOfTheFrame) {
   EXPECT_NE(driver.Find("SecondRoot"), nullptr);
 }
 
+// A builder that throws anything at all leaves the part of the scene it built, and the frame goes
+// on.
+TEST(Runtime, ASceneBuilderThatThrowsIsLoggedAndTheFrameGoesOn) {
+  HeadlessDriver driver;
+  driver.Register("Broken", [](platform::Scene& scene) {
+    scene.CreateObject("Built");
+    throw 42;
+  });
+  driver.Load("Broken");
+  driver.Step();
+  EXPECT_NE(driver.Find("Built"), nullptr);
+  EXPECT_TRUE(driver.Log().Contains("Building scene \"Broken\" threw a non-standard exception."));
+}
+
 TEST(Runtime, LoadingAnUnknownSceneLogsLoudlyAndKeepsTheCurrentScene) {
   HeadlessDriver driver;
   driver.Register("Menu", [](platform::Scene& scene) { scene.CreateObject("MenuRoot"); });

@@ -2,8 +2,10 @@
 
 #include <gtest/gtest.h>
 
+#include <cstdlib>
 #include <filesystem>
 #include <fstream>
+#include <string>
 
 namespace {
 
@@ -64,6 +66,32 @@ TEST(DataFolder, ATemporaryFolderGoesWithItsContents) {
     EXPECT_TRUE(std::filesystem::exists(path / "theme.json"));
   }
   EXPECT_FALSE(std::filesystem::exists(path));
+}
+
+// A temporary folder that cannot be made is reported once instead of being retried for ever:
+// under /proc nobody, not even root, can make a folder, and a file is no folder at all.
+TEST(DataFolder, ATemporaryFolderThatCannotBeMadeIsReportedNotRetried) {
+  platform::TemporaryDataFolder scratch;
+  const std::filesystem::path a_file = scratch.Path() / "tmp";
+  std::ofstream(a_file) << "a file";
+  const char* old = std::getenv("TMPDIR");
+  const std::string saved = old ? old : "";
+  for (const std::string& tmpdir : {std::string("/proc"), a_file.string()}) {
+    SCOPED_TRACE(tmpdir);
+    ::setenv("TMPDIR", tmpdir.c_str(), 1);
+    platform::RecordingLog log;
+    {
+      platform::ScopedService<platform::DebugLog> guard(log);
+      platform::TemporaryDataFolder folder;
+      EXPECT_TRUE(folder.Path().empty());
+    }
+    EXPECT_EQ(log.Count("Cannot make a temporary data folder"), 1);
+  }
+  if (old)
+    ::setenv("TMPDIR", saved.c_str(), 1);
+  else
+    ::unsetenv("TMPDIR");
+  EXPECT_TRUE(std::filesystem::is_regular_file(a_file));
 }
 
 TEST(Ads, TheStandInInitializesOnceAndCompletesEveryCall) {
