@@ -246,7 +246,7 @@ void Animator::Apply() {
 void Animator::Advance(float deltaSeconds) {
   if (!controller) return;
   if (state_ < 0) Enter(controller->DefaultIndex());
-  if (!moving_ && triggers_ == 0) return;
+  if (AtRest()) return;
   if (triggers_ != 0) {
     for (const AnimatorController::Edge& edge : controller->Edges()) {
       const std::uint32_t bit = 1u << edge.trigger;

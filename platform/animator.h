@@ -140,6 +140,8 @@ class Animator : public Component {
   void Start() override;
 
  private:
+  // In a state, not tweening, no trigger waiting: a frame has nothing to do.
+  bool AtRest() const { return state_ >= 0 && !moving_ && triggers_ == 0; }
   void Enter(int state);
   void Apply();
   void Resolve();

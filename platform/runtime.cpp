@@ -34,23 +34,27 @@ std::string TypeName(const Component& c) {
 
 // The engine catches what a callback throws, logs it and goes on with the next callback, so one
 // broken component does not stop the frame for the others.
-// Runs `f`; an exception it throws is logged as "<who> threw: <what>" and goes no further.
-template <class F>
-void Guarded(const std::string& who, F&& f) {
+// Runs `f`; an exception it throws is logged as "<who()> threw: <what>" and goes no further.
+// The name is made only then: this wraps every callback of every frame.
+template <class Who, class F>
+void Guarded(Who&& who, F&& f) {
   try {
     f();
   } catch (const std::exception& e) {
-    LogError(who + " threw: " + e.what());
+    LogError(who() + " threw: " + e.what());
   } catch (...) {
-    LogError(who + " threw a non-standard exception.");
+    LogError(who() + " threw a non-standard exception.");
   }
 }
 
 template <class F>
 void Guarded(const char* what, const Component& c, F&& f) {
-  Guarded(std::string(what) + " of a " + TypeName(c) + " on \"" +
-              (c.HasObject() ? c.GetObject().Path() : std::string("?")) + "\"",
-          std::forward<F>(f));
+  Guarded(
+      [&] {
+        return std::string(what) + " of a " + TypeName(c) + " on \"" +
+               (c.HasObject() ? c.GetObject().Path() : std::string("?")) + "\"";
+      },
+      std::forward<F>(f));
 }
 
 bool Runs(const Component* c) {
@@ -395,9 +399,7 @@ void Runtime::AdvanceAnimators() {
   const std::size_t count = animators_.size();
   for (std::size_t i = 0; i < count; ++i) {
     Animator* a = animators_[i];
-    if (!a || a->destroyed_ || !a->started_) continue;
-    if (a->state_ >= 0 && !a->moving_ && a->triggers_ == 0) continue;  // at rest: nothing to do
-    if (!a->object_->activeInHierarchy_) continue;
+    if (!a || a->AtRest() || !Runs(a)) continue;  // at rest: nothing to do
     Guarded("An animator", *a, [this, a] { a->Advance(deltaTime_); });
   }
 }
@@ -418,7 +420,7 @@ void Runtime::CompleteLoad() {
   ++scenesLoaded_;
   Scene scene(*this, activeScene_);
   const SceneBuilder builder = scenes_[index].second;  // a builder may register scenes
-  Guarded("Building scene \"" + activeScene_ + "\"", [&] { builder(scene); });
+  Guarded([&] { return "Building scene \"" + activeScene_ + "\""; }, [&] { builder(scene); });
   StartPass();
 }
 

@@ -99,12 +99,20 @@ TEST_F(AnimatorTest, AStateThatEndsMovesOnToItsNextStateAndCanStartFromTheCurren
   EXPECT_FLOAT_EQ(group->alpha, 1.0f);
 }
 
-TEST_F(AnimatorTest, AnimatorsOfInactiveObjectsDoNotAdvance) {
+TEST_F(AnimatorTest, AnimatorsOfInactiveObjectsOrDisabledAnimatorsDoNotAdvance) {
   animator->SetTrigger("Show");
   animator->GetObject().SetActive(false);
   driver.Run(2.0f);
   EXPECT_EQ(animator->CurrentState(), "PieceNoHighlight");
   EXPECT_TRUE(animator->IsTriggerSet("Show"));
+
+  animator->GetObject().SetActive(true);
+  animator->enabled = false;
+  driver.Run(2.0f);
+  EXPECT_EQ(animator->CurrentState(), "PieceNoHighlight");
+  animator->enabled = true;
+  driver.Step();
+  EXPECT_EQ(animator->CurrentState(), "Highlight");
 }
 
 TEST_F(AnimatorTest, UnknownTriggersAndStatesAreLoggedAndIgnored) {
