@@ -125,7 +125,7 @@ platform::Rect RectTransform::WorldRect() const {
 platform::Rect BoxCollider2D::WorldBox() const {
   const Object& o = GetObject();
   o.GetRuntime().EnsureLayout();
-  return OwnTransform(o).Box({offset.x - size.x * 0.5f, offset.y + size.y * 0.5f}, size);
+  return OwnTransform(o).Box(LocalCorner(), size);
 }
 
 // ---- Object ---------------------------------------------------------------------------------

@@ -513,10 +513,7 @@ static Object* HitNode(Object& o, const Affine& parent, Vector2 p, Vector2 size)
   const Text* text = o.GetText();
   if (text && text->enabled && text->raycastTarget && rect.Contains(p)) return &o;
   const BoxCollider2D* box = o.GetCollider();
-  if (box && box->enabled) {
-    const Vector2 corner{box->offset.x - box->size.x * 0.5f, box->offset.y + box->size.y * 0.5f};
-    if (t.Box(corner, box->size).Contains(p)) return &o;
-  }
+  if (box && box->enabled && t.Box(box->LocalCorner(), box->size).Contains(p)) return &o;
   return nullptr;
 }
 

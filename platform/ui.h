@@ -108,6 +108,8 @@ class BoxCollider2D : public Component {
 
   // The box on the canvas, given the object's world transform.
   platform::Rect WorldBox() const;
+  // The box's top-left corner in the object's own space: `offset` is its center.
+  Vector2 LocalCorner() const { return {offset.x - size.x * 0.5f, offset.y + size.y * 0.5f}; }
 };
 
 }  // namespace platform
