@@ -4,6 +4,8 @@
 #include <cmath>
 #include <cstdio>
 
+#include "platform/sdl/frame_lru.h"
+
 namespace platform::sdl {
 
 namespace {
@@ -120,15 +122,10 @@ void ShapeCache::Draw(Shape shape, const SDL_Rect& box, float radius, Rgba color
 
 void ShapeCache::EndFrame(int keep_frames, std::size_t budget_bytes) {
   const std::uint64_t keep = bytes_ > budget_bytes ? 0 : static_cast<std::uint64_t>(keep_frames);
-  for (auto it = textures_.begin(); it != textures_.end();) {
-    if (frame_ - it->second.last_used > keep) {
-      bytes_ -= static_cast<std::size_t>(it->first.w) * it->first.h * 4;
-      SDL_DestroyTexture(it->second.texture);
-      it = textures_.erase(it);
-    } else {
-      ++it;
-    }
-  }
+  DropUnused(textures_, frame_, keep, [&](const auto& item) {
+    bytes_ -= static_cast<std::size_t>(item.first.w) * item.first.h * 4;
+    SDL_DestroyTexture(item.second.texture);
+  });
   ++frame_;
 }
 

@@ -6,6 +6,7 @@
 #include <sstream>
 
 #include "platform/sdl/assets.h"
+#include "platform/sdl/frame_lru.h"
 
 namespace platform::sdl {
 
@@ -295,20 +296,11 @@ void TextCache::DrawIcon(std::string_view name, const SDL_Rect& box, Rgba color,
 }
 
 void TextCache::EndFrame(int keep_frames) {
+  const auto keep = static_cast<std::uint64_t>(keep_frames);
+  DropUnused(textures_, frame_, keep,
+             [](const auto& item) { SDL_DestroyTexture(item.second.texture); });
+  DropUnused(fonts_, frame_, keep, [](const auto& item) { TTF_CloseFont(item.second.font); });
   ++frame_;
-  const auto stale = [&](std::uint64_t last_used) {
-    return frame_ - last_used > static_cast<std::uint64_t>(keep_frames);
-  };
-  std::erase_if(textures_, [&](const auto& item) {
-    if (!stale(item.second.last_used)) return false;
-    SDL_DestroyTexture(item.second.texture);
-    return true;
-  });
-  std::erase_if(fonts_, [&](const auto& item) {
-    if (!stale(item.second.last_used)) return false;
-    TTF_CloseFont(item.second.font);
-    return true;
-  });
 }
 
 }  // namespace platform::sdl
