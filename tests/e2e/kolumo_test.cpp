@@ -333,7 +333,9 @@ TEST_F(Kolumo, RealWindowTakesAMouseClickAsATap) {
   const pid_t pid = Spawn({KOLUMO_EXE, "--data-dir", Path("data"), "--script", script});
   ASSERT_NE(pid, 0);
   const bool ready = AwaitFile(Path("before.png"), std::chrono::seconds(20));
-  const std::string window = Capture("xdotool search --sync --name '^Kolumo$' | head -n 1");
+  // --sync waits for ever for a window that never comes: bounded, and only once the program runs.
+  const std::string window =
+      ready ? Capture("timeout 20 xdotool search --sync --name '^Kolumo$' | head -n 1") : "";
   if (!ready || window.empty()) {
     ::kill(pid, SIGKILL);
     ::waitpid(pid, nullptr, 0);
