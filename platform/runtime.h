@@ -25,6 +25,7 @@
 #include <cstdint>
 #include <functional>
 #include <memory>
+#include <optional>
 #include <string>
 #include <string_view>
 #include <vector>
@@ -136,6 +137,15 @@ class Runtime {
   // Counters, for tests and benchmarks.
   std::size_t LiveComponents() const { return liveComponents_; }
   std::size_t PendingCalls() const { return calls_.size(); }
+
+  // ---- What the next frames will do (a backend deciding whether to draw or sleep) ------------
+  // An animator on an active object whose state is still tweening; nullptr when none is.
+  const Animator* MovingAnimator() const;
+  // When the earliest delayed call is due; nullopt when none is waiting.
+  std::optional<Clock::MonotonicPoint> NextCallDue() const;
+  // Whether some started, enabled component has an Update() of its own, so that a frame may
+  // change things without any input.
+  bool HasUpdaters() const;
 
  private:
   friend class Object;
