@@ -9,17 +9,23 @@
 #include "platform/sdl/backend.h"
 
 #include <SDL.h>
+#include <signal.h>
 
+#include <cerrno>
 #include <charconv>
 #include <chrono>
+#include <csignal>
 #include <cstdio>
+#include <cstring>
 #include <filesystem>
 #include <map>
 #include <memory>
 #include <optional>
 
+#include "platform/animator.h"
 #include "platform/canvas.h"
 #include "platform/clock.h"
+#include "platform/json.h"
 #include "platform/object.h"
 #include "platform/sdl/assets.h"
 #include "platform/sdl/input.h"
@@ -28,6 +34,7 @@
 #include "platform/sdl/services.h"
 #include "platform/sdl/window.h"
 #include "platform/services.h"
+#include "platform/thread_pool.h"
 #include "platform/ui.h"
 
 namespace platform::sdl {
@@ -130,7 +137,8 @@ std::string Usage(const std::string& program) {
          " [--script FILE] [--data-dir DIR] [--scene NAME] [--size WxH] [--offscreen]"
          " [--software]\n"
          "  --script FILE   run the actions in FILE (tap PATH, tap-at X Y, wait SECONDS,\n"
-         "                  key NAME, screenshot FILE.png, quit), then exit\n"
+         "                  idle SECONDS, key NAME, screenshot FILE.png, dump FILE.json, quit),\n"
+         "                  then exit; 1 when a step fails or the run is cut short\n"
          "  --data-dir DIR  keep the settings files in DIR instead of the per-user folder\n"
          "  --scene NAME    start with the scene NAME\n"
          "  --size WxH      the window's size (default 540x960)\n"
@@ -213,11 +221,12 @@ namespace {
 
 // Plays a script one step at a time between frames. Taps and keys are pushed into SDL's event
 // queue, so they travel the same road as a real finger or keyboard: the event filter, the tap
-// tracker, the runtime's hit-testing.
+// tracker, the runtime's hit-testing. The player knows which step is in progress, so a run cut
+// short can say where it stopped.
 class ScriptPlayer {
  public:
   enum class Result {
-    RunFrames,  // run `frames` frames, then ask again
+    RunFrames,  // run FramesLeft() frames, then ask again
     Quit,       // the script is done: exit with 0
     Failed,     // exit with 1; the message is in `error`
   };
@@ -226,13 +235,29 @@ class ScriptPlayer {
 
   // Does steps until one needs frames to pass. `screenshot` draws the current state and saves it.
   Result Next(Runtime& runtime, const Window& window,
-              const std::function<bool(const std::string&, std::string&)>& screenshot, int& frames,
+              const std::function<bool(const std::string&, std::string&)>& screenshot,
               std::string& error) {
+    if (idle_) {
+      switch (Idle(runtime, error)) {
+        case Result::RunFrames:
+          frames_left_ = 1;
+          return Result::RunFrames;
+        case Result::Failed:
+          return Result::Failed;
+        case Result::Quit:
+          idle_ = false;  // quiet: on with the next step
+          break;
+      }
+    }
     while (next_ < script_.steps.size()) {
       const ScriptStep& step = script_.steps[next_++];
       auto fail = [&](const std::string& what) {
-        error = script_.name + ":" + std::to_string(step.line) + ": " + step.text + ": " + what;
+        error = Where(step) + ": " + what;
         return Result::Failed;
+      };
+      auto run = [&](std::int64_t frames) {
+        frames_left_ = frames;
+        return Result::RunFrames;
       };
       switch (step.kind) {
         case ScriptStep::Kind::Tap: {
@@ -240,8 +265,7 @@ class ScriptPlayer {
           std::optional<Vector2> pixel = TapPoint(runtime, window, step.arg, why);
           if (!pixel) return fail(why);
           PushClick(window, *pixel);
-          frames = 1;
-          return Result::RunFrames;
+          return run(1);
         }
         case ScriptStep::Kind::TapAt: {
           const WindowMetrics m = window.Metrics();
@@ -249,35 +273,100 @@ class ScriptPlayer {
             return fail("the point is outside the " + std::to_string(m.pixel_w) + "x" +
                         std::to_string(m.pixel_h) + " window.");
           PushClick(window, {step.x, step.y});
-          frames = 1;
-          return Result::RunFrames;
+          return run(1);
         }
         case ScriptStep::Kind::Wait:
-          frames = FramesFor(step.seconds);
-          if (frames > 0) return Result::RunFrames;
+          if (const std::int64_t frames = FramesFor(step.seconds); frames > 0) return run(frames);
           break;
+        case ScriptStep::Kind::Idle:
+          idle_ = true;
+          idle_quiet_ = 0;
+          idle_since_ = std::chrono::steady_clock::now();
+          return run(1);
         case ScriptStep::Kind::Key: {
           const SDL_Keycode key = SDL_GetKeyFromName(step.arg.c_str());
           if (key == SDLK_UNKNOWN)
             return fail("SDL knows no key named " + Quote(step.arg) +
                         " (names look like Return, Escape, U, Left).");
           PushKey(window, key);
-          frames = 1;
-          return Result::RunFrames;
+          return run(1);
         }
         case ScriptStep::Kind::Screenshot: {
           std::string why;
           if (!screenshot(step.arg, why)) return fail(why);
           break;
         }
+        case ScriptStep::Kind::Dump: {
+          std::string why;
+          if (!Dump(runtime, window, step.arg, why)) return fail(why);
+          break;
+        }
         case ScriptStep::Kind::Quit:
+          quit_ = true;
           return Result::Quit;
       }
     }
     return Result::Quit;
   }
 
+  std::int64_t FramesLeft() const { return frames_left_; }
+  void FrameRan() {
+    if (frames_left_ > 0) --frames_left_;
+  }
+  // `idle` runs its frames at real speed, so that game time keeps pace with a background task
+  // (the computer's clock runs in game time while its search runs in real time).
+  bool RealTime() const { return idle_; }
+
+  // Whether every step has been played (or a `quit` step reached).
+  bool Done() const {
+    return quit_ || (next_ == script_.steps.size() && frames_left_ == 0 && !idle_);
+  }
+  // Where a run that is not Done() stopped and why: "run.txt:4: wait 3600: cut short by SIGTERM
+  // (2 steps not played).", counting the step in progress.
+  std::string Stopped(const std::string& cause) const {
+    const bool in_progress = next_ > 0 && (frames_left_ > 0 || idle_);
+    const std::size_t at = in_progress ? next_ - 1 : next_;
+    const std::size_t left = script_.steps.size() - at;
+    const std::string where = at < script_.steps.size() ? Where(script_.steps[at])
+                                                        : Printable(script_.name) + ": the end";
+    return where + ": cut short by " + cause + " (" + std::to_string(left) +
+           (left == 1 ? " step" : " steps") + " not played).";
+  }
+
  private:
+  std::string Where(const ScriptStep& step) const {
+    return Printable(script_.name) + ":" + std::to_string(step.line) + ": " + Printable(step.text);
+  }
+
+  // One check of an `idle` step, after a frame: Quit once nothing has been going on for a whole
+  // frame (quiet at two checks in a row, so that a result a task published just after one frame's
+  // updates is taken up by the next), RunFrames while something is, Failed after its time.
+  Result Idle(Runtime& runtime, std::string& error) {
+    const ScriptStep& step = script_.steps[next_ - 1];
+    std::string busy;
+    if (const std::size_t tasks = TaskRunner::Background().Busy(); tasks > 0)
+      busy = std::to_string(tasks) +
+             (tasks == 1 ? " background task is" : " background tasks are") + " still running";
+    else if (const Animator* animator = runtime.MovingAnimator())
+      busy = "the animator on " + Quote(animator->GetObject().Path()) + " is still playing " +
+             Quote(animator->CurrentState());
+    else if (runtime.IsLoadPending())
+      busy = "a scene is still loading";
+    if (busy.empty()) return ++idle_quiet_ >= 2 ? Result::Quit : Result::RunFrames;
+    idle_quiet_ = 0;
+    const auto spent = std::chrono::steady_clock::now() - idle_since_;
+    if (spent <= std::chrono::duration<double>(step.seconds)) return Result::RunFrames;
+    error = Where(step) + ": still busy after " + FormatSeconds(step.seconds) +
+            " s: " + Printable(busy) + ".";
+    return Result::Failed;
+  }
+
+  static std::string FormatSeconds(double seconds) {
+    char text[32];
+    std::snprintf(text, sizeof text, "%g", seconds);
+    return text;
+  }
+
   // Why `path` leads nowhere: the first name, from the root down, that is missing.
   static std::string MissingStep(Runtime& runtime, const std::string& path) {
     Object* object = nullptr;
@@ -369,8 +458,120 @@ class ScriptPlayer {
     }
   }
 
+  // The scene tree as JSON: every object in drawing order with its path, whether it is active,
+  // its rectangle in window pixels (y down), its text, and whether a tap at its tap point would
+  // reach it (or why not).
+  static bool Dump(Runtime& runtime, const Window& window, const std::string& file,
+                   std::string& why) {
+    const WindowMetrics m = window.Metrics();
+    const Canvas& canvas = runtime.GetCanvas();
+    OrderedJson objects = OrderedJson::array();
+    std::function<void(Object&)> visit = [&](Object& o) {
+      OrderedJson entry;
+      const std::string path = o.Path();
+      entry["path"] = path;
+      entry["active"] = o.ActiveInHierarchy();
+      const SDL_Rect r = PixelRect(canvas, o.Rect().WorldRect());
+      entry["rect"] = {{"x", r.x}, {"y", r.y}, {"width", r.w}, {"height", r.h}};
+      if (const Text* text = o.GetText()) entry["text"] = text->text;
+      std::string blocked;
+      const bool tappable = TapPoint(runtime, window, path, blocked).has_value();
+      entry["tappable"] = tappable;
+      if (!tappable) entry["why"] = blocked;
+      objects.push_back(std::move(entry));
+      for (std::size_t i = 0; i < o.ChildCount(); ++i)
+        visit(o.Child(i));
+    };
+    for (std::size_t i = 0; i < runtime.RootCount(); ++i)
+      visit(runtime.Root(i));
+    // One object a line, so that the file reads and diffs well. Names and texts are the game's,
+    // but a string that is not UTF-8 must not stop the dump.
+    auto compact = [](const OrderedJson& value) {
+      return value.dump(-1, ' ', false, OrderedJson::error_handler_t::replace);
+    };
+    std::string text =
+        "{\n  \"scene\": " + compact(runtime.ActiveSceneName()) +
+        ",\n  \"window\": " + compact({{"width", m.pixel_w}, {"height", m.pixel_h}}) +
+        ",\n  \"objects\": [";
+    for (std::size_t i = 0; i < objects.size(); ++i)
+      text += (i == 0 ? "\n    " : ",\n    ") + compact(objects[i]);
+    text += "\n  ]\n}\n";
+    return WriteFile(file, text, why);
+  }
+
+  static bool WriteFile(const std::string& file, const std::string& text, std::string& why) {
+    std::error_code ec;
+    const std::filesystem::path parent = std::filesystem::path(file).parent_path();
+    if (!parent.empty()) std::filesystem::create_directories(parent, ec);
+    errno = 0;
+    std::FILE* out = std::fopen(file.c_str(), "wb");
+    bool ok = out && std::fwrite(text.data(), 1, text.size(), out) == text.size();
+    if (out && std::fclose(out) != 0) ok = false;
+    if (!ok)
+      why = "cannot write " + Quote(file) + ": " +
+            (errno ? std::strerror(errno) : "the write failed") + ".";
+    return ok;
+  }
+
   Script script_;
   std::size_t next_ = 0;
+  std::int64_t frames_left_ = 0;
+  bool quit_ = false;
+  bool idle_ = false;
+  int idle_quiet_ = 0;
+  std::chrono::steady_clock::time_point idle_since_{};
+};
+
+}  // namespace
+
+//-------------------------------------------------------------------------------------------------
+// [SECTION] Signals
+//-------------------------------------------------------------------------------------------------
+
+namespace {
+
+// SDL turns SIGTERM and SIGINT into a quit event, which looks like a closed window. To say which
+// ended a run, the signal is noted on its way to SDL's own handler (installed by SDL_Init).
+volatile std::sig_atomic_t last_signal = 0;
+struct sigaction previous_term {};
+struct sigaction previous_int {};
+
+extern "C" void NoteSignal(int signal) {
+  last_signal = signal;
+  const struct sigaction& previous = signal == SIGTERM ? previous_term : previous_int;
+  if (previous.sa_flags & SA_SIGINFO) {
+    if (previous.sa_sigaction) previous.sa_sigaction(signal, nullptr, nullptr);
+  } else if (previous.sa_handler != SIG_DFL && previous.sa_handler != SIG_IGN) {
+    previous.sa_handler(signal);
+  }
+}
+
+// Notes SIGTERM and SIGINT for the guard's lifetime, then puts the previous handlers back. A
+// signal the program was started ignoring (SIGINT in a shell's background job) stays ignored.
+class SignalNotes {
+ public:
+  SignalNotes() {
+    last_signal = 0;
+    struct sigaction note {};
+    note.sa_handler = NoteSignal;
+    sigemptyset(&note.sa_mask);
+    for (auto [signal, previous] : {std::pair{SIGTERM, &previous_term}, {SIGINT, &previous_int}}) {
+      sigaction(signal, nullptr, previous);
+      if (previous->sa_handler != SIG_IGN) sigaction(signal, &note, nullptr);
+    }
+  }
+  ~SignalNotes() {
+    sigaction(SIGTERM, &previous_term, nullptr);
+    sigaction(SIGINT, &previous_int, nullptr);
+  }
+  SignalNotes(const SignalNotes&) = delete;
+  SignalNotes& operator=(const SignalNotes&) = delete;
+
+  // "SIGTERM", "SIGINT", or empty when neither has come.
+  static std::string Last() {
+    const int signal = last_signal;
+    return signal == SIGTERM ? "SIGTERM" : signal == SIGINT ? "SIGINT" : "";
+  }
 };
 
 }  // namespace
@@ -381,7 +582,7 @@ class ScriptPlayer {
 
 int Run(const Options& options, const AppInfo& info, const SceneSetup& setup) {
   auto failed = [](const std::string& what) {
-    std::fprintf(stderr, "kolumo: %s\n", what.c_str());
+    std::fprintf(stderr, "kolumo: %s\n", Printable(what).c_str());
     return 1;
   };
   std::string error;
@@ -408,6 +609,8 @@ int Run(const Options& options, const AppInfo& info, const SceneSetup& setup) {
                  error.c_str());
     return 2;
   }
+
+  SignalNotes signals;
 
   // Step 3. Assets and fonts.
   std::string assets;
@@ -486,18 +689,17 @@ int Run(const Options& options, const AppInfo& info, const SceneSetup& setup) {
   auto next_frame = std::chrono::steady_clock::now();
   TapTracker taps;
   std::uint64_t scenes_seen = runtime->ScenesLoaded();
-  int frames_left = 0;
   int status = 0;
   bool first_frame = true;
   std::int64_t scripted_frames = 0;
+  std::string stop_cause = "the game, which asked to quit";
   while (true) {
     // Step 6a. The script's next steps, once the frames of the last one have run. The first
     // frame runs before any step, so the first scene is built and drawn when the script starts.
-    if (player && !first_frame && frames_left == 0) {
-      const auto result = player->Next(*runtime, window, screenshot, frames_left, error);
+    if (player && !first_frame && player->FramesLeft() == 0) {
+      const auto result = player->Next(*runtime, window, screenshot, error);
       if (result == ScriptPlayer::Result::Failed) {
-        std::fprintf(stderr, "kolumo: %s\n", error.c_str());
-        status = 1;
+        status = failed(error);
         break;
       }
       if (result == ScriptPlayer::Result::Quit) break;
@@ -508,7 +710,10 @@ int Run(const Options& options, const AppInfo& info, const SceneSetup& setup) {
     SDL_Event event;
     while (SDL_PollEvent(&event)) {
       if (event.type == SDL_QUIT) {
-        runtime->RequestQuit();  // the window's close button, SIGTERM or SIGINT
+        // The window's close button, SIGTERM or SIGINT.
+        const std::string signal = SignalNotes::Last();
+        stop_cause = signal.empty() ? "closing the window" : signal;
+        runtime->RequestQuit();
       } else if (event.type == SDL_WINDOWEVENT) {
         follow_window_size();
       } else if (auto pointer = ToPointer(event, metrics)) {
@@ -516,6 +721,11 @@ int Run(const Options& options, const AppInfo& info, const SceneSetup& setup) {
       } else if (auto key = ToKey(event)) {
         runtime->Key(std::move(*key));
       }
+    }
+    // Without SDL's handlers (SDL_HINT_NO_SIGNAL_HANDLERS) a noted signal is the only sign.
+    if (const std::string signal = SignalNotes::Last(); !signal.empty()) {
+      stop_cause = signal;
+      runtime->RequestQuit();
     }
     if (runtime->QuitRequested()) break;
 
@@ -530,7 +740,7 @@ int Run(const Options& options, const AppInfo& info, const SceneSetup& setup) {
     }
     runtime->Step();
     first_frame = false;
-    if (frames_left > 0) --frames_left;
+    if (player) player->FrameRan();
     if (runtime->ScenesLoaded() != scenes_seen) {
       scenes_seen = runtime->ScenesLoaded();
       taps.Clear();
@@ -546,7 +756,7 @@ int Run(const Options& options, const AppInfo& info, const SceneSetup& setup) {
     }
 
     // Step 6e. Pace to 60 frames a second where vsync does not.
-    if (paced && !(window.vsync() && visible)) {
+    if ((paced && !(window.vsync() && visible)) || (player && player->RealTime())) {
       next_frame += frame_length;
       const auto current = std::chrono::steady_clock::now();
       if (next_frame > current) {
@@ -557,6 +767,9 @@ int Run(const Options& options, const AppInfo& info, const SceneSetup& setup) {
       }
     }
   }
+
+  // A script that did not play every step must not pass for one that did.
+  if (player && status == 0 && !player->Done()) status = failed(player->Stopped(stop_cause));
 
   // Step 7. Clean up: the scene goes first (its components may still use the services), then
   // the textures, then the window.
