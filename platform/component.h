@@ -12,7 +12,7 @@
 //   - OnPointerClick() runs when a tap hits the object (see Runtime::HitTest for what is hit).
 //   - OnDestroy() runs when the object is destroyed, only for components that had started, so
 //     every Start() that subscribes has its OnDestroy() to unsubscribe. After it, the component
-//     receives no callback, tap or delayed call.
+//     receives no callback, tap or delayed call, and the destroy listeners hear of it (below).
 //   - OnValidate() is for scene builders that change public fields after Start() and want the
 //     component to take them again; the runtime never calls it by itself.
 #pragma once
@@ -26,6 +26,7 @@
 
 namespace platform {
 
+class Component;
 class Object;
 class RectTransform;
 class Runtime;
@@ -47,10 +48,18 @@ struct KeyEvent {
   bool repeat = false;
 };
 
+// A process-wide listener told when a component goes: right after its OnDestroy() (whether or not
+// it had started; at runtime teardown too), or when it is freed without having been destroyed.
+// It lets a layer above the platform (the game's event bus) drop what it keeps for a component
+// without the platform knowing that layer. Only components that asked, with WatchDestroy(), are
+// reported, each once. Main thread only; adding a listener twice adds it once.
+using DestroyListener = void (*)(Component&);
+void AddDestroyListener(DestroyListener listener);
+
 class Component {
  public:
   Component() = default;
-  virtual ~Component() = default;
+  virtual ~Component();
   Component(const Component&) = delete;
   Component& operator=(const Component&) = delete;
 
@@ -79,6 +88,8 @@ class Component {
 
   bool IsStarted() const { return started_; }
   bool IsDestroyed() const { return destroyed_; }
+  // Asks for the destroy listeners to be told when this component goes.
+  void WatchDestroy() { destroyWatched_ = true; }
 
   // Runs `method` on this component once, `seconds` from the current frame's time, on the main
   // thread, at the start of the first frame whose time has reached it (delays count in whole
@@ -97,6 +108,7 @@ class Component {
   friend class Runtime;
 
   void ScheduleCall(std::function<void()> call, float seconds);
+  void NotifyDestroyed();  // tells the destroy listeners, once
 
   Object* object_ = nullptr;
   std::size_t registryIndex_ = 0;  // place in the runtime's list of components
@@ -105,6 +117,7 @@ class Component {
   bool started_ = false;
   bool destroyed_ = false;
   bool tapUnhandled_ = false;  // set by the base OnPointerClick
+  bool destroyWatched_ = false;
 };
 
 }  // namespace platform

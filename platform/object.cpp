@@ -14,6 +14,39 @@ namespace platform {
 
 // ---- Component ------------------------------------------------------------------------------
 
+namespace {
+
+// A fixed table, constant-initialised, so that a listener added during static initialisation
+// of another file is never lost.
+constexpr std::size_t MAX_DESTROY_LISTENERS = 8;
+DestroyListener destroyListeners[MAX_DESTROY_LISTENERS] = {};
+
+}  // namespace
+
+void AddDestroyListener(DestroyListener listener) {
+  for (DestroyListener& slot : destroyListeners) {
+    if (slot == listener) return;
+    if (!slot) {
+      slot = listener;
+      return;
+    }
+  }
+  LogError("AddDestroyListener: the table of destroy listeners is full; the listener is dropped.");
+}
+
+Component::~Component() {
+  NotifyDestroyed();
+}
+
+void Component::NotifyDestroyed() {
+  if (!destroyWatched_) return;
+  destroyWatched_ = false;
+  for (DestroyListener listener : destroyListeners) {
+    if (!listener) break;
+    listener(*this);
+  }
+}
+
 void Component::Update() {
   updateUnused_ = true;
 }

@@ -216,6 +216,7 @@ void Runtime::Unregister(Component& component) {
   Cancel(component);
   if (component.started_) Guarded("OnDestroy", component, [&] { component.OnDestroy(); });
   Cancel(component);  // whatever OnDestroy tried to schedule
+  component.NotifyDestroyed();
   if (component.registryIndex_ < components_.size() &&
       components_[component.registryIndex_] == &component) {
     components_[component.registryIndex_] = nullptr;

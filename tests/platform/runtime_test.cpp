@@ -427,17 +427,20 @@ TEST(Runtime, ACallScheduledByADelayedCallWaitsForALaterFrameEvenWithNoDelay) {
   EXPECT_EQ(chain.runs, 2);
 }
 
-// The bus calls every handler it had when a raise began, so a handler may still be called on a
-// component that an earlier handler of the same raise destroyed. Its memory must still be there.
+// The bus calls every handler it had when a raise began, so a component that an earlier
+// handler of the same raise destroyed is still on that list. Its memory is still there, and the
+// bus sees that it is gone and skips it.
 class Subscriber : public Component {
  public:
   Object* victim = nullptr;
   bool calledAfterDestroy = false;
+  int calls = 0;
   void Start() override { App::Main::Subscribe(App::Handler::Of<&Subscriber::OnEvent>(this)); }
   void OnDestroy() override {
     App::Main::Unsubscribe(App::Handler::Of<&Subscriber::OnEvent>(this));
   }
   void OnEvent(App::Events, const App::Payload&) {
+    ++calls;
     if (IsDestroyed()) calledAfterDestroy = true;
     if (victim) victim->Destroy();
   }
@@ -452,7 +455,8 @@ TEST(Runtime, ADestroyedObjectStaysInMemoryUntilTheEndOfTheFrame) {
 
   App::Main::Handle(App::Events::Undo);
 
-  EXPECT_TRUE(victim.calledAfterDestroy);  // reached safely; it can tell it is gone
+  EXPECT_FALSE(victim.calledAfterDestroy);
+  EXPECT_EQ(victim.calls, 0);
   EXPECT_EQ(driver.Find("Victim"), nullptr);
   killer.victim = nullptr;
   driver.Step();  // frees the victim
