@@ -9,7 +9,10 @@
 //     active.
 //   - Update() runs once per frame for every started, enabled component on an active object.
 //     A component created during the update pass gets its first Update() next frame.
-//   - OnPointerClick() runs when a tap hits the object (see Runtime::HitTest for what is hit).
+//   - OnPointerDown(), OnDrag() and OnPointerUp() follow a finger or the mouse button: down when
+//     it presses on the object, drag at every movement while it stays pressed (wherever it goes),
+//     up when it lifts. OnPointerClick() runs after OnPointerUp() when the press and the release
+//     both landed on the same element: a tap (see Runtime::HitTest for what is hit).
 //   - OnDestroy() runs when the object is destroyed, only for components that had started, so
 //     every Start() that subscribes has its OnDestroy() to unsubscribe. After it, the component
 //     receives no callback, tap or delayed call, and the destroy listeners hear of it (below).
@@ -31,21 +34,27 @@ class Object;
 class RectTransform;
 class Runtime;
 
-// What a tap hands to OnPointerClick.
+// What a press, a drag, a release or a tap hands to the pointer callbacks.
 struct PointerData {
   Vector2 position;   // canvas units (y up, y <= 0 on screen)
   int pointerId = 0;  // 0 for the mouse, a finger number otherwise
   int clickCount = 1;
-  Object* hit = nullptr;           // the element the tap landed on
+  Object* hit = nullptr;           // the element pressed (for a tap: the one it landed on)
   Object* pointerPress = nullptr;  // the object whose components received it (hit or an ancestor)
-  double time = 0;                 // Runtime::Time() of the frame that delivered the tap
+  double time = 0;                 // Runtime::Time() of the frame that delivered it
+  Vector2 pressPosition;           // where the press began
+  Vector2 delta;                   // movement since the last event of this press (drags)
 };
 
-// A key press or release, named as the backend names keys ("Return", "U", "Left", "Escape").
+// A key press or release, named as the backend names keys ("Return", "U", "Left", "Escape"),
+// with the modifier keys held at the time.
 struct KeyEvent {
   std::string name;
   bool down = true;
   bool repeat = false;
+  bool shift = false;
+  bool control = false;
+  bool alt = false;
 };
 
 // A process-wide listener told when a component goes: right after its OnDestroy() (whether or not
@@ -73,6 +82,12 @@ class Component {
   // The base marks the tap as not handled, so it travels on to the parent object. Override to
   // handle taps.
   virtual void OnPointerClick(const PointerData& data);
+  // The same for presses, drags and releases: each travels up from the pressed element to the
+  // first object with a component that overrides it. A drag keeps going to the pressed element
+  // after the pointer leaves it; a press whose element is destroyed ends without a release.
+  virtual void OnPointerDown(const PointerData& data);
+  virtual void OnDrag(const PointerData& data);
+  virtual void OnPointerUp(const PointerData& data);
   // Key events reach every started, enabled component on an active object, in creation order.
   virtual void OnKey(const KeyEvent&) {}
 
@@ -116,7 +131,7 @@ class Component {
   bool updateUnused_ = false;      // set by the base Update()
   bool started_ = false;
   bool destroyed_ = false;
-  bool tapUnhandled_ = false;  // set by the base OnPointerClick
+  bool tapUnhandled_ = false;  // set by the base pointer callbacks
   bool destroyWatched_ = false;
 };
 

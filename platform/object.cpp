@@ -55,6 +55,18 @@ void Component::OnPointerClick(const PointerData&) {
   tapUnhandled_ = true;
 }
 
+void Component::OnPointerDown(const PointerData&) {
+  tapUnhandled_ = true;
+}
+
+void Component::OnDrag(const PointerData&) {
+  tapUnhandled_ = true;
+}
+
+void Component::OnPointerUp(const PointerData&) {
+  tapUnhandled_ = true;
+}
+
 RectTransform& Component::Rect() const {
   return object_->Rect();
 }
@@ -289,6 +301,7 @@ void Object::DestroyTree() {
     children_[i]->DestroyTree();
   for (std::size_t i = 0; i < components_.size(); ++i)
     runtime_->Unregister(*components_[i]);
+  runtime_->ForgetPresses(*this);
 }
 
 void Object::Attach(std::unique_ptr<Component> component) {
