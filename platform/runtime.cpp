@@ -1,10 +1,12 @@
 #include "platform/runtime.h"
 
+#include <cxxabi.h>
 #include <algorithm>
 #include <cmath>
 #include <cstdio>
 #include <cstdlib>
 #include <exception>
+#include <memory>
 #include <typeinfo>
 #include <utility>
 
@@ -28,8 +30,13 @@ namespace {
 
 Runtime* current = nullptr;
 
+// "Thrower", "App::Components::Click": the name as written, not as the compiler mangles it.
 std::string TypeName(const Component& c) {
-  return typeid(c).name();
+  const char* mangled = typeid(c).name();
+  int status = 0;
+  std::unique_ptr<char, void (*)(void*)> demangled(
+      abi::__cxa_demangle(mangled, nullptr, nullptr, &status), std::free);
+  return status == 0 && demangled ? std::string(demangled.get()) : std::string(mangled);
 }
 
 // The engine catches what a callback throws, logs it and goes on with the next callback, so one
