@@ -115,6 +115,12 @@ bool ParseOptions(int argc, const char* const* argv, Options& options, std::stri
       return false;
     }
   }
+  if (options.offscreen && options.script.empty() && !options.help) {
+    error =
+        "\"--offscreen\" runs without a display, where nothing can be seen or tapped; it is for "
+        "playing a script: --offscreen --script FILE.";
+    return false;
+  }
   return true;
 }
 
@@ -127,7 +133,7 @@ std::string Usage(const std::string& program) {
          "  --data-dir DIR  keep the settings files in DIR instead of the per-user folder\n"
          "  --scene NAME    start with the scene NAME\n"
          "  --size WxH      the window's size (default 540x960)\n"
-         "  --offscreen     run without a display (SDL's offscreen video driver)\n"
+         "  --offscreen     run without a display (SDL's offscreen video driver), with --script\n"
          "  --software      draw with SDL's software renderer even where there is a GPU\n";
 }
 
@@ -346,7 +352,12 @@ int Run(const Options& options, const AppInfo& info, const SceneSetup& setup) {
   window_options.height = options.height;
   window_options.offscreen = options.offscreen;
   window_options.software = options.software;
-  if (!window.Open(window_options, error)) return failed(error);
+  if (!window.Open(window_options, error)) {
+    if (!window.no_display()) return failed(error);
+    std::fprintf(stderr, "kolumo: no display; run with --offscreen --script FILE\nkolumo: %s\n",
+                 error.c_str());
+    return 2;
+  }
 
   // Step 3. Assets and fonts.
   std::string assets;
