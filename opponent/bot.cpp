@@ -3,7 +3,7 @@
 #include "controller/hand_over.h"
 #include "opponent/native/kolumo_native.h"
 #include "platform/thread_pool.h"
-#include "setup/match_setup_main.h"
+#include "setup/match_settings.h"
 
 namespace Kolumo {
 
@@ -47,7 +47,7 @@ SearchLimits Bot::Limits(App::AILevel level, App::Time time) {
 }
 
 int32_t Bot::Search() {
-  using Engine::Scene::MatchSetup::MatchSetupMain;
+  using MatchSetupMain = Engine::Scene::MatchSetup::MatchSetupSettings;
   const SearchLimits limits = Limits(MatchSetupMain::AILevel, MatchSetupMain::Time);
   return search(limits.max_time, limits.max_iter);
 }

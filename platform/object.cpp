@@ -14,11 +14,56 @@ namespace platform {
 
 // ---- Component ------------------------------------------------------------------------------
 
+namespace {
+
+// A fixed table, constant-initialised, so that a listener added during static initialisation
+// of another file is never lost.
+constexpr std::size_t MAX_DESTROY_LISTENERS = 8;
+DestroyListener destroyListeners[MAX_DESTROY_LISTENERS] = {};
+
+}  // namespace
+
+void AddDestroyListener(DestroyListener listener) {
+  for (DestroyListener& slot : destroyListeners) {
+    if (slot == listener) return;
+    if (!slot) {
+      slot = listener;
+      return;
+    }
+  }
+  LogError("AddDestroyListener: the table of destroy listeners is full; the listener is dropped.");
+}
+
+Component::~Component() {
+  NotifyDestroyed();
+}
+
+void Component::NotifyDestroyed() {
+  if (!destroyWatched_) return;
+  destroyWatched_ = false;
+  for (DestroyListener listener : destroyListeners) {
+    if (!listener) break;
+    listener(*this);
+  }
+}
+
 void Component::Update() {
   updateUnused_ = true;
 }
 
 void Component::OnPointerClick(const PointerData&) {
+  tapUnhandled_ = true;
+}
+
+void Component::OnPointerDown(const PointerData&) {
+  tapUnhandled_ = true;
+}
+
+void Component::OnDrag(const PointerData&) {
+  tapUnhandled_ = true;
+}
+
+void Component::OnPointerUp(const PointerData&) {
   tapUnhandled_ = true;
 }
 
@@ -256,6 +301,7 @@ void Object::DestroyTree() {
     children_[i]->DestroyTree();
   for (std::size_t i = 0; i < components_.size(); ++i)
     runtime_->Unregister(*components_[i]);
+  runtime_->ForgetPresses(*this);
 }
 
 void Object::Attach(std::unique_ptr<Component> component) {

@@ -216,6 +216,7 @@ void Runtime::Unregister(Component& component) {
   Cancel(component);
   if (component.started_) Guarded("OnDestroy", component, [&] { component.OnDestroy(); });
   Cancel(component);  // whatever OnDestroy tried to schedule
+  component.NotifyDestroyed();
   if (component.registryIndex_ < components_.size() &&
       components_[component.registryIndex_] == &component) {
     components_[component.registryIndex_] = nullptr;
@@ -426,12 +427,31 @@ void Runtime::CompleteLoad() {
 
 // ---- Input ----------------------------------------------------------------------------------
 
+void Runtime::PointerDown(Vector2 canvasPoint, int pointerId) {
+  pointers_.push_back({Phase::Down, canvasPoint, pointerId});
+}
+
+void Runtime::PointerMove(Vector2 canvasPoint, int pointerId) {
+  pointers_.push_back({Phase::Move, canvasPoint, pointerId});
+}
+
+void Runtime::PointerUp(Vector2 canvasPoint, int pointerId) {
+  pointers_.push_back({Phase::Up, canvasPoint, pointerId});
+}
+
 void Runtime::Tap(Vector2 canvasPoint, int pointerId) {
-  taps_.push_back({canvasPoint, pointerId});
+  PointerDown(canvasPoint, pointerId);
+  PointerUp(canvasPoint, pointerId);
 }
 
 void Runtime::TapPixel(Vector2 pixel, int pointerId) {
-  taps_.push_back({canvas_.PixelToCanvas(pixel), pointerId});
+  Tap(canvas_.PixelToCanvas(pixel), pointerId);
+}
+
+bool Runtime::IsPressed(int pointerId) const {
+  for (const Press& p : presses_)
+    if (p.pointerId == pointerId) return true;
+  return false;
 }
 
 void Runtime::Key(KeyEvent key) {
@@ -439,15 +459,15 @@ void Runtime::Key(KeyEvent key) {
 }
 
 void Runtime::DeliverInput() {
-  if (!taps_.empty()) {
-    // Taps queued by a handler wait for the next frame.
-    std::vector<QueuedTap> taps;
-    taps.swap(taps_);
-    for (const QueuedTap& tap : taps)
-      DeliverTap(tap);
-    if (taps_.empty()) {
-      taps.clear();
-      taps_.swap(taps);  // keep the capacity
+  if (!pointers_.empty()) {
+    // Events queued by a handler wait for the next frame.
+    std::vector<QueuedPointer> events;
+    events.swap(pointers_);
+    for (const QueuedPointer& event : events)
+      DeliverPointer(event);
+    if (pointers_.empty()) {
+      events.clear();
+      pointers_.swap(events);  // keep the capacity
     }
   }
   if (!keys_.empty()) {
@@ -464,28 +484,72 @@ void Runtime::DeliverInput() {
   }
 }
 
-void Runtime::DeliverTap(const QueuedTap& tap) {
-  Object* hit = HitTest(tap.point);
-  if (!hit) return;
+void Runtime::DeliverPointer(const QueuedPointer& event) {
+  auto press = std::find_if(presses_.begin(), presses_.end(),
+                            [&](const Press& p) { return p.pointerId == event.pointerId; });
   PointerData data;
-  data.position = tap.point;
-  data.pointerId = tap.pointerId;
-  data.hit = hit;
+  data.position = event.point;
+  data.pointerId = event.pointerId;
   data.time = time_;
-  // The tap climbs from the hit object until an object has a component that handles it.
-  for (Object* o = hit; o && !o->destroyed_; o = o->parent_) {
+  switch (event.phase) {
+    case Phase::Down: {
+      if (press != presses_.end()) presses_.erase(press);
+      Object* hit = HitTest(event.point);
+      if (!hit) return;
+      presses_.push_back({event.pointerId, hit, event.point, event.point});
+      data.hit = hit;
+      data.pressPosition = event.point;
+      Climb(hit, data, &Component::OnPointerDown, "OnPointerDown");
+      return;
+    }
+    case Phase::Move: {
+      if (press == presses_.end()) return;
+      data.hit = press->hit;
+      data.pressPosition = press->start;
+      data.delta = {event.point.x - press->last.x, event.point.y - press->last.y};
+      press->last = event.point;
+      Climb(data.hit, data, &Component::OnDrag, "OnDrag");
+      return;
+    }
+    case Phase::Up: {
+      if (press == presses_.end()) return;
+      const Press ended = *press;
+      presses_.erase(press);
+      data.hit = ended.hit;
+      data.pressPosition = ended.start;
+      data.delta = {event.point.x - ended.last.x, event.point.y - ended.last.y};
+      Climb(ended.hit, data, &Component::OnPointerUp, "OnPointerUp");
+      // OnPointerUp may have destroyed the element; a destroyed object is never hit.
+      if (HitTest(event.point) != ended.hit) return;
+      data.pointerPress = nullptr;
+      data.delta = {};
+      Climb(ended.hit, data, &Component::OnPointerClick, "OnPointerClick");
+      return;
+    }
+  }
+}
+
+Object* Runtime::Climb(Object* from, PointerData& data,
+                       void (Component::*callback)(const PointerData&), const char* what) {
+  for (Object* o = from; o && !o->destroyed_; o = o->parent_) {
     data.pointerPress = o;
     bool handled = false;
     for (std::size_t i = 0; i < o->components_.size(); ++i) {
       Component* c = o->components_[i].get();
       if (!Runs(c)) continue;
       c->tapUnhandled_ = false;
-      Guarded("OnPointerClick", *c, [c, &data] { c->OnPointerClick(data); });
+      Guarded(what, *c, [c, callback, &data] { (c->*callback)(data); });
       if (!c->tapUnhandled_) handled = true;
-      if (o->destroyed_) return;
+      if (o->destroyed_) return handled ? o : nullptr;
     }
-    if (handled) return;
+    if (handled) return o;
   }
+  return nullptr;
+}
+
+void Runtime::ForgetPresses(const Object& object) {
+  if (presses_.empty()) return;
+  std::erase_if(presses_, [&](const Press& p) { return p.hit == &object; });
 }
 
 namespace {

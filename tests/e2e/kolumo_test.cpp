@@ -157,9 +157,13 @@ class Kolumo : public ::testing::Test {
   }
 
   // Runs kolumo offscreen with `args`; returns its exit status and keeps what it printed.
-  int RunKolumo(const std::string& args) {
-    const std::string command = "SDL_VIDEODRIVER=offscreen " + Quoted(KOLUMO_EXE) + " --data-dir " +
-                                Quoted(Path("data")) + " " + args + " 2>&1";
+  int RunKolumo(const std::string& args) { return RunCommand("", "--offscreen " + args); }
+
+  // Runs kolumo with `args` after the environment changes in `env` (for env(1)), for at most a
+  // minute: a run that would spin for ever fails instead of hanging the test.
+  int RunCommand(const std::string& env, const std::string& args) {
+    const std::string command = "env " + env + " timeout 60 " + Quoted(KOLUMO_EXE) +
+                                " --data-dir " + Quoted(Path("data")) + " " + args + " 2>&1";
     output_.clear();
     FILE* pipe = ::popen(command.c_str(), "r");
     if (!pipe) return -1;
@@ -292,6 +296,24 @@ TEST_F(Kolumo, AMissingScriptOrABadOptionFailsBeforeAWindowOpens) {
   EXPECT_NE(output_.find("unknown option \"--frobnicate\""), std::string::npos) << output_;
   EXPECT_NE(RunKolumo("--scene Nowhere --script " + Quoted(WriteScript("quit\n"))), 0);
   EXPECT_NE(output_.find("no scene named \"Nowhere\""), std::string::npos) << output_;
+}
+
+TEST_F(Kolumo, WithoutADisplayItRefusesToRunUnseenUnlessAskedToRunOffscreen) {
+  const std::string script = Quoted(WriteScript("quit\n"));
+  // No display at all, and SDL's drivers that show nothing asked for by name: never a window
+  // nobody sees, but the hint and status 2, at once.
+  for (const char* env : {"-u DISPLAY -u WAYLAND_DISPLAY -u SDL_VIDEODRIVER",
+                          "SDL_VIDEODRIVER=dummy", "SDL_VIDEODRIVER=offscreen"}) {
+    EXPECT_EQ(RunCommand(env, "--script " + script), 2) << env << ":\n" << output_;
+    EXPECT_NE(output_.find("no display; run with --offscreen --script FILE"), std::string::npos)
+        << env << ":\n"
+        << output_;
+  }
+  // Offscreen with nothing to play says what it is for.
+  EXPECT_EQ(RunCommand("-u DISPLAY", "--offscreen"), 2) << output_;
+  EXPECT_NE(output_.find("--offscreen --script FILE"), std::string::npos) << output_;
+  // And with a script it runs.
+  EXPECT_EQ(RunCommand("-u DISPLAY", "--offscreen --script " + script), 0) << output_;
 }
 
 TEST_F(Kolumo, SigtermEndsTheRunCleanly) {
