@@ -23,8 +23,8 @@ void BuildMainMenu(platform::Scene& scene) {
   title_column.childAlignment = platform::TextAnchor::MiddleCenter;
   title_column.spacing = 36;
   PieceMark(title, 4, 96);
-  Label(Box(title, "Name", PAGE_WIDTH, 190), "Kolumo", TITLE_SIZE * 2, App::Defines::MAIN_FG_COLOR_KEY,
-        true);
+  Label(Box(title, "Name", PAGE_WIDTH, 190), "Kolumo", TITLE_SIZE * 2,
+        App::Defines::MAIN_FG_COLOR_KEY, true);
   Label(Box(title, "Tagline", PAGE_WIDTH, 60), "Drop. Connect. Win.", HEADING_SIZE,
         App::Defines::BUTTON_SPECIAL_BG_COLOR_KEY);
 

@@ -1,5 +1,6 @@
 #include "scenes/widgets.h"
 
+#include <algorithm>
 #include <array>
 #include <utility>
 
@@ -114,8 +115,8 @@ Object& Box(Object& parent, std::string name, float width, float height) {
   return box;
 }
 
-platform::Text& Label(Object& object, std::string text, float size, std::string_view key,
-                      bool bold, platform::TextAnchor alignment) {
+platform::Text& Label(Object& object, std::string text, float size, std::string_view key, bool bold,
+                      platform::TextAnchor alignment) {
   auto& label = object.AddComponent<platform::Text>();
   label.text = std::move(text);
   label.fontSize = size;
@@ -150,8 +151,8 @@ Object& Header(Object& page, std::string title, App::Events backEvent) {
   text.Rect().SetStretch(true);
   Label(text, std::move(title), TITLE_SIZE * 0.8f, App::Defines::MAIN_FG_COLOR_KEY, true);
 
-  Object& back = Button(header, "Back", "", 120, 120, ButtonStyle::Common, backEvent,
-                        "chevron-left");
+  Object& back =
+      Button(header, "Back", "", 120, 120, ButtonStyle::Common, backEvent, "chevron-left");
   back.Rect().SetLocalPosition(0, -(HEADER_HEIGHT - 120 - SHADOW_DROP) * 0.5f);
   return header;
 }
@@ -171,8 +172,8 @@ Object& Button(Object& parent, std::string name, std::string text, float width, 
 
   Object& face = Box(button, "Face", width, height);
   face.AddComponent<platform::Image>().sprite = platform::Sprite::Rounded(CORNER);
-  Themed(face, special ? App::Defines::BUTTON_SPECIAL_BG_COLOR_KEY
-                       : App::Defines::BUTTON_BG_COLOR_KEY);
+  Themed(face,
+         special ? App::Defines::BUTTON_SPECIAL_BG_COLOR_KEY : App::Defines::BUTTON_BG_COLOR_KEY);
   const std::string_view fg =
       special ? App::Defines::BUTTON_SPECIAL_FG_COLOR_KEY : App::Defines::BUTTON_FG_COLOR_KEY;
 
@@ -190,7 +191,7 @@ Object& Button(Object& parent, std::string name, std::string text, float width, 
   if (!text.empty()) {
     const float text_width = icon.empty() ? width - 2 * CORNER : width - 2 * CORNER - height * 0.6f;
     Object& label = Box(face, "Label", text_width, height);
-    Label(label, std::move(text), BUTTON_TEXT_SIZE, fg, true,
+    Label(label, std::move(text), std::min(BUTTON_TEXT_SIZE, height * 0.38f), fg, true,
           icon.empty() ? platform::TextAnchor::MiddleCenter : platform::TextAnchor::MiddleLeft);
   }
 
@@ -229,8 +230,8 @@ Object& PieceMark(Object& parent, int count, float size) {
     auto& image = disc.AddComponent<platform::Image>();
     image.sprite = platform::Sprite::Circle();
     image.raycastTarget = false;
-    Themed(disc, i % 2 == 0 ? App::Defines::FIRST_STONE_COLOR_KEY
-                            : App::Defines::SECOND_STONE_COLOR_KEY);
+    Themed(disc,
+           i % 2 == 0 ? App::Defines::FIRST_STONE_COLOR_KEY : App::Defines::SECOND_STONE_COLOR_KEY);
   }
   return mark;
 }

@@ -62,9 +62,8 @@ enum class ButtonStyle {
   Common,   // bg_button / fg_button
   Special,  // bg_button_special / fg_button_special: the screen's main action
 };
-platform::Object& Button(platform::Object& parent, std::string name, std::string text,
-                         float width, float height, ButtonStyle style, App::Events event,
-                         std::string icon = {});
+platform::Object& Button(platform::Object& parent, std::string name, std::string text, float width,
+                         float height, ButtonStyle style, App::Events event, std::string icon = {});
 
 // The full-screen overlay that clears when the screen opens ("Empty") and covers it when it is
 // left ("Fill"). It lets taps through. Created last, so it is drawn above everything.
