@@ -174,11 +174,9 @@ void Main::Update() {
   if (!isPlaying) EndGame();
 }
 
-void Main::NewGame() {
-  gameIndex.fetch_add(1, std::memory_order_acq_rel);
-}
+void Main::NewGame() { MatchHandOver::NewGame(); }
 
-void Main::AbandonTurn() {}
+void Main::AbandonTurn() { MatchHandOver::AbandonTurn(); }
 
 void Main::EndGame() {
   for (const auto& player : board->GetLastBoard().Engine_GetPlayers()) {
