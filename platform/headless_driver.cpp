@@ -1,5 +1,6 @@
 #include "platform/headless_driver.h"
 
+#include <algorithm>
 #include <chrono>
 #include <cmath>
 #include <stdexcept>
@@ -176,6 +177,28 @@ bool HeadlessDriver::Tap(std::string_view path) {
 
 void HeadlessDriver::TapAt(Vector2 canvasPoint) {
   runtime_->Tap(canvasPoint);
+  Step();
+}
+
+bool HeadlessDriver::Drag(std::string_view path, Vector2 to, float seconds) {
+  error_.clear();
+  if (!IsTappable(path, &error_)) return false;
+  Drag(runtime_->Find(path)->TapPoint(), to, seconds);
+  return true;
+}
+
+void HeadlessDriver::Drag(Vector2 from, Vector2 to, float seconds) {
+  const int moves = std::max(1, static_cast<int>(std::lround(std::max(0.0f, seconds) / FRAME)));
+  const float frame = std::max(0.0f, seconds) / static_cast<float>(moves);
+  runtime_->PointerDown(from);
+  Step();
+  for (int k = 1; k <= moves; ++k) {
+    const float f = static_cast<float>(k) / static_cast<float>(moves);
+    runtime_->PointerMove(
+        k == moves ? to : Vector2{from.x + (to.x - from.x) * f, from.y + (to.y - from.y) * f});
+    Step(frame);
+  }
+  runtime_->PointerUp(to);
   Step();
 }
 

@@ -51,6 +51,12 @@ class HeadlessDriver {
   bool Tap(std::string_view path);
   // Taps a canvas point and runs one frame.
   void TapAt(Vector2 canvasPoint);
+  // Drags a finger from the tap point of the object at `path` (checked as Tap checks it) or from
+  // a canvas point to the canvas point `to`, over `seconds`: a press and a frame, one movement
+  // and a frame per 1/60 s (at least one, evenly spaced, the last at `to`), then a release and a
+  // frame. On failure returns false with LastError() and nothing is pressed.
+  bool Drag(std::string_view path, Vector2 to, float seconds = 0.25f);
+  void Drag(Vector2 from, Vector2 to, float seconds = 0.25f);
   void PressKey(std::string name);
   const std::string& LastError() const { return error_; }
 

@@ -3,7 +3,6 @@
 // Index
 //   [SECTION] Command line
 //   [SECTION] Services
-//   [SECTION] Pointer taps
 //   [SECTION] Script player
 //   [SECTION] Run: set up, main loop (poll and handle events, script, frame, draw), clean up
 #include "platform/sdl/backend.h"
@@ -165,64 +164,15 @@ class SdlBrowser final : public Browser {
 }  // namespace
 
 //-------------------------------------------------------------------------------------------------
-// [SECTION] Pointer taps
-//-------------------------------------------------------------------------------------------------
-
-namespace {
-
-// A press and a release make a tap when both land on the same element, as a button expects:
-// sliding off a button before lifting the finger cancels the tap. The tap itself is queued at
-// the release point, where the runtime hit-tests it again at the start of the next frame.
-// The pressed element may be destroyed while the finger is down, so it is remembered by its
-// address and its path together and never dereferenced; presses are dropped at scene loads.
-class TapTracker {
- public:
-  void Handle(const PointerEvent& event, Runtime& runtime) {
-    const Vector2 pixel{event.x, event.y};
-    const auto hit_at = [&] { return runtime.HitTest(runtime.GetCanvas().PixelToCanvas(pixel)); };
-    switch (event.phase) {
-      case PointerEvent::Phase::Down:
-        if (Object* hit = hit_at())
-          pressed_[event.pointer] = Press{hit, hit->Path()};
-        else
-          pressed_.erase(event.pointer);
-        break;
-      case PointerEvent::Phase::Move:
-        break;  // a tap is decided by press and release only, so a drag costs no hit test
-      case PointerEvent::Phase::Up: {
-        auto it = pressed_.find(event.pointer);
-        if (it == pressed_.end()) break;
-        const Press press = std::move(it->second);
-        pressed_.erase(it);
-        const Object* hit = hit_at();
-        if (hit == press.object && hit->Path() == press.path)
-          runtime.TapPixel(pixel, static_cast<int>(event.pointer));
-        break;
-      }
-    }
-  }
-  void Clear() { pressed_.clear(); }
-
- private:
-  struct Press {
-    const Object* object;
-    std::string path;
-  };
-  std::map<std::int64_t, Press> pressed_;
-};
-
-}  // namespace
-
-//-------------------------------------------------------------------------------------------------
 // [SECTION] Script player
 //-------------------------------------------------------------------------------------------------
 
 namespace {
 
 // Plays a script one step at a time between frames. Taps and keys are pushed into SDL's event
-// queue, so they travel the same road as a real finger or keyboard: the event filter, the tap
-// tracker, the runtime's hit-testing. The player knows which step is in progress, so a run cut
-// short can say where it stopped.
+// queue, so they travel the same road as a real finger or keyboard: the event filter, then the
+// runtime's press-and-release rule and hit-testing. The player knows which step is in progress,
+// so a run cut short can say where it stopped.
 class ScriptPlayer {
  public:
   enum class Result {
@@ -687,8 +637,6 @@ int Run(const Options& options, const AppInfo& info, const SceneSetup& setup) {
   const bool paced = !(player && window.headless());  // scripts offscreen run flat out
   const auto frame_length = std::chrono::nanoseconds(1'000'000'000 / 60);
   auto next_frame = std::chrono::steady_clock::now();
-  TapTracker taps;
-  std::uint64_t scenes_seen = runtime->ScenesLoaded();
   int status = 0;
   bool first_frame = true;
   std::int64_t scripted_frames = 0;
@@ -717,7 +665,7 @@ int Run(const Options& options, const AppInfo& info, const SceneSetup& setup) {
       } else if (event.type == SDL_WINDOWEVENT) {
         follow_window_size();
       } else if (auto pointer = ToPointer(event, metrics)) {
-        taps.Handle(*pointer, *runtime);
+        QueuePointer(*pointer, *runtime);
       } else if (auto key = ToKey(event)) {
         runtime->Key(std::move(*key));
       }
@@ -741,10 +689,6 @@ int Run(const Options& options, const AppInfo& info, const SceneSetup& setup) {
     runtime->Step();
     first_frame = false;
     if (player) player->FrameRan();
-    if (runtime->ScenesLoaded() != scenes_seen) {
-      scenes_seen = runtime->ScenesLoaded();
-      taps.Clear();
-    }
     if (runtime->QuitRequested()) break;
 
     // Step 6d. Draw and present.
