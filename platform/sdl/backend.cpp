@@ -4,7 +4,8 @@
 //   [SECTION] Command line
 //   [SECTION] Services
 //   [SECTION] Script player
-//   [SECTION] Run: set up, main loop (poll and handle events, script, frame, draw), clean up
+//   [SECTION] Signals
+//   [SECTION] Program: set up, one frame (script, events, step, draw when changed), wait, clean up
 #include "platform/sdl/backend.h"
 
 #include <SDL.h>
@@ -20,6 +21,7 @@
 #include <map>
 #include <memory>
 #include <optional>
+#include <thread>
 
 #include "platform/animator.h"
 #include "platform/canvas.h"
@@ -27,6 +29,7 @@
 #include "platform/json.h"
 #include "platform/object.h"
 #include "platform/sdl/assets.h"
+#include "platform/sdl/frame_loop.h"
 #include "platform/sdl/input.h"
 #include "platform/sdl/scene_renderer.h"
 #include "platform/sdl/script.h"
@@ -527,198 +530,296 @@ class SignalNotes {
 }  // namespace
 
 //-------------------------------------------------------------------------------------------------
-// [SECTION] Run
+// [SECTION] Program: set up, one frame (script, events, step, draw when changed), wait, clean up
 //-------------------------------------------------------------------------------------------------
 
-int Run(const Options& options, const AppInfo& info, const SceneSetup& setup) {
-  auto failed = [](const std::string& what) {
+namespace {
+
+// The whole run as one object, so that a loop of Frame() and WaitForNextFrame() drives it, and a
+// browser's frame callback could call Frame() alone. Members are declared in the order they are
+// made; the scene goes first at the end (Close), then the textures, then the window.
+class Program {
+ public:
+  Program(const Options& options, const AppInfo& info, const SceneSetup& setup)
+      : options_(options), info_(info), setup_(setup) {}
+  ~Program() { runtime_.reset(); }
+  Program(const Program&) = delete;
+  Program& operator=(const Program&) = delete;
+
+  // Sets everything up and asks for the first scene. -1 when the run can begin; otherwise the
+  // exit status of a failure, which has been printed.
+  int Open();
+  // One frame: the script's next steps, the events, the runtime's step when one is due, and the
+  // picture presented when it changed. False once the run is over (Close() tells how).
+  bool Frame();
+  // Sleeps until the next frame is due: the next refresh while anything moves or a script plays,
+  // else until an input event or the next delayed call.
+  void WaitForNextFrame();
+  // Ends the run; returns the exit status.
+  int Close();
+
+ private:
+  int Failed(const std::string& what) {
     std::fprintf(stderr, "kolumo: %s\n", Printable(what).c_str());
     return 1;
-  };
-  std::string error;
+  }
+  bool PollEvents();  // true when an event may change what a frame does
+  void UseWindowSize(const WindowMetrics& now);
+  bool Screenshot(const std::string& file, std::string& why);
+  bool Draw();  // draws and presents; true when presenting waited for the display
 
+  const Options& options_;
+  const AppInfo& info_;
+  const SceneSetup& setup_;
+  std::string error_;
+  int status_ = 0;
+
+  std::unique_ptr<ScriptPlayer> player_;
+  Window window_;
+  std::optional<SignalNotes> signals_;
+  std::unique_ptr<SceneRenderer> renderer_;
+  WindowScreen& screen_ = WindowScreen::Instance();
+  std::optional<ScopedService<Screen>> screen_guard_;
+  std::unique_ptr<DirectoryDataFolder> data_folder_;
+  std::optional<ScopedService<DataFolder>> data_guard_;
+  SdlBrowser browser_;
+  std::optional<ScopedService<Browser>> browser_guard_;
+  // A script plays in game time: every frame is 1/60 s long however fast it is drawn.
+  FakeClock script_clock_;
+  std::optional<ScopedService<Clock>> clock_guard_;
+  std::unique_ptr<Runtime> runtime_;
+
+  WindowMetrics metrics_;
+  DrawnFrame drawn_;
+  FramePacer pacer_;
+  FramePacer::Wait wait_;
+  bool first_frame_ = true;
+  bool moving_ = true;  // the last frame said things change by themselves
+  std::int64_t scripted_frames_ = 0;
+  std::string stop_cause_ = "the game, which asked to quit";
+};
+
+int Program::Open() {
   // Step 1. The script, read before anything opens so that a typo costs no window.
-  std::unique_ptr<ScriptPlayer> player;
-  if (!options.script.empty()) {
+  if (!options_.script.empty()) {
     Script script;
-    if (!LoadScript(options.script, script, error)) return failed(error);
-    player = std::make_unique<ScriptPlayer>(std::move(script));
+    if (!LoadScript(options_.script, script, error_)) return Failed(error_);
+    player_ = std::make_unique<ScriptPlayer>(std::move(script));
   }
 
   // Step 2. Window and renderer.
-  Window window;
   WindowOptions window_options;
-  window_options.title = info.title;
-  window_options.width = options.width;
-  window_options.height = options.height;
-  window_options.offscreen = options.offscreen;
-  window_options.software = options.software;
-  if (!window.Open(window_options, error)) {
-    if (!window.no_display()) return failed(error);
+  window_options.title = info_.title;
+  window_options.width = options_.width;
+  window_options.height = options_.height;
+  window_options.offscreen = options_.offscreen;
+  window_options.software = options_.software;
+  if (!window_.Open(window_options, error_)) {
+    if (!window_.no_display()) return Failed(error_);
     std::fprintf(stderr, "kolumo: no display; run with --offscreen --script FILE\nkolumo: %s\n",
-                 error.c_str());
+                 error_.c_str());
     return 2;
   }
-
-  SignalNotes signals;
+  signals_.emplace();
+  // A script in a window plays at 60 frames a second, one frame of game time each.
+  pacer_.SetPeriod(player_ ? RefreshPeriod(60) : RefreshPeriod(window_.RefreshRate()));
 
   // Step 3. Assets and fonts.
   std::string assets;
-  if (!FindAssets(assets, error)) return failed(error);
-  SceneRenderer renderer(window.renderer(), assets);
-  if (!renderer.Check(error)) return failed(error);
+  if (!FindAssets(assets, error_)) return Failed(error_);
+  renderer_ = std::make_unique<SceneRenderer>(window_.renderer(), assets);
+  if (!renderer_->Check(error_)) return Failed(error_);
 
-  // Step 4. Services: the window's size, the data folder, the browser.
-  WindowScreen& screen = WindowScreen::Instance();
-  ScopedService<Screen> screen_guard(screen);
-
-  std::string data_path = options.data_dir;
-  if (data_path.empty() && !PrefPath(info.org, info.app, data_path, error)) return failed(error);
-  DirectoryDataFolder data_folder{std::filesystem::path(data_path)};
-  if (!data_folder.Create(error)) return failed(error);
-  ScopedService<DataFolder> data_guard(data_folder);
-
-  SdlBrowser browser;
-  ScopedService<Browser> browser_guard(browser);
-
-  // A script plays in game time: every frame is 1/60 s long however fast it is drawn.
-  FakeClock script_clock;
-  if (player) Clock::Install(&script_clock);
-  struct ClockReset {
-    bool installed;
-    ~ClockReset() {
-      if (installed) Clock::Install(nullptr);
-    }
-  } clock_reset{player != nullptr};
+  // Step 4. Services: the window's size, the data folder, the browser, the clock.
+  screen_guard_.emplace(screen_);
+  std::string data_path = options_.data_dir;
+  if (data_path.empty() && !PrefPath(info_.org, info_.app, data_path, error_))
+    return Failed(error_);
+  data_folder_ = std::make_unique<DirectoryDataFolder>(std::filesystem::path(data_path));
+  if (!data_folder_->Create(error_)) return Failed(error_);
+  data_guard_.emplace(*data_folder_);
+  browser_guard_.emplace(browser_);
+  if (player_) clock_guard_.emplace(script_clock_);
 
   // Step 5. The runtime and the scenes.
-  auto runtime = std::make_unique<Runtime>();
-  // The screen service and the canvas take the window's size now and after every resize.
-  WindowMetrics metrics;
-  auto use_window_size = [&](const WindowMetrics& now) {
-    metrics = now;
-    screen.Report({metrics.pixel_w, metrics.pixel_h});
-    runtime->GetCanvas().SetPixelSize(
-        {static_cast<float>(metrics.pixel_w), static_cast<float>(metrics.pixel_h)});
-    runtime->MarkLayoutDirty();
-  };
-  use_window_size(window.Metrics());
-  setup(*runtime);
-  const std::string first = options.scene.empty() ? info.first_scene : options.scene;
+  runtime_ = std::make_unique<Runtime>();
+  UseWindowSize(window_.Metrics());
+  setup_(*runtime_);
+  const std::string first = options_.scene.empty() ? info_.first_scene : options_.scene;
   if (!first.empty()) {
-    if (!runtime->HasScene(first)) {
+    if (!runtime_->HasScene(first)) {
       std::string names;
-      for (const auto& name : runtime->SceneNames())
+      for (const auto& name : runtime_->SceneNames())
         names += (names.empty() ? "" : ", ") + name;
-      return failed("there is no scene named " + Quote(first) + "; the scenes are: " + names + ".");
+      return Failed("there is no scene named " + Quote(first) + "; the scenes are: " + names + ".");
     }
-    runtime->LoadScene(first);
+    runtime_->LoadScene(first);
   }
+  return -1;
+}
 
-  auto screenshot = [&](const std::string& file, std::string& why) {
-    renderer.Draw(*runtime);
-    RgbImage image;
-    if (!window.ReadPixels(image, why)) return false;
-    std::error_code ec;
-    const std::filesystem::path parent = std::filesystem::path(file).parent_path();
-    if (!parent.empty()) std::filesystem::create_directories(parent, ec);
-    return WritePng(file, image, why);
-  };
+// The screen service and the canvas take the window's size at start and after every resize.
+void Program::UseWindowSize(const WindowMetrics& now) {
+  metrics_ = now;
+  screen_.Report({metrics_.pixel_w, metrics_.pixel_h});
+  runtime_->GetCanvas().SetPixelSize(
+      {static_cast<float>(metrics_.pixel_w), static_cast<float>(metrics_.pixel_h)});
+  runtime_->MarkLayoutDirty();
+}
 
-  auto follow_window_size = [&] {
-    const WindowMetrics now = window.Metrics();
-    if (now.pixel_w == metrics.pixel_w && now.pixel_h == metrics.pixel_h &&
-        now.window_w == metrics.window_w && now.window_h == metrics.window_h)
-      return;
-    use_window_size(now);
-  };
+bool Program::Screenshot(const std::string& file, std::string& why) {
+  renderer_->Draw(*runtime_);
+  RgbImage image;
+  if (!window_.ReadPixels(image, why)) return false;
+  std::error_code ec;
+  const std::filesystem::path parent = std::filesystem::path(file).parent_path();
+  if (!parent.empty()) std::filesystem::create_directories(parent, ec);
+  return WritePng(file, image, why);
+}
 
-  // Step 6. Main loop.
-  const bool paced = !(player && window.headless());  // scripts offscreen run flat out
-  const auto frame_length = std::chrono::nanoseconds(1'000'000'000 / 60);
-  auto next_frame = std::chrono::steady_clock::now();
-  int status = 0;
-  bool first_frame = true;
-  std::int64_t scripted_frames = 0;
-  std::string stop_cause = "the game, which asked to quit";
-  while (true) {
-    // Step 6a. The script's next steps, once the frames of the last one have run. The first
-    // frame runs before any step, so the first scene is built and drawn when the script starts.
-    if (player && !first_frame && player->FramesLeft() == 0) {
-      const auto result = player->Next(*runtime, window, screenshot, error);
-      if (result == ScriptPlayer::Result::Failed) {
-        status = failed(error);
-        break;
-      }
-      if (result == ScriptPlayer::Result::Quit) break;
-    }
-
-    // Step 6b. Poll and handle events. A new window size takes effect at once, so that the
-    // clicks queued after it map to the canvas as it is drawn.
-    SDL_Event event;
-    while (SDL_PollEvent(&event)) {
-      if (event.type == SDL_QUIT) {
-        // The window's close button, SIGTERM or SIGINT.
-        const std::string signal = SignalNotes::Last();
-        stop_cause = signal.empty() ? "closing the window" : signal;
-        runtime->RequestQuit();
-      } else if (event.type == SDL_WINDOWEVENT) {
-        follow_window_size();
-      } else if (auto pointer = ToPointer(event, metrics)) {
-        QueuePointer(*pointer, *runtime);
-      } else if (auto key = ToKey(event)) {
-        runtime->Key(std::move(*key));
-      }
-    }
-    // Without SDL's handlers (SDL_HINT_NO_SIGNAL_HANDLERS) a noted signal is the only sign.
-    if (const std::string signal = SignalNotes::Last(); !signal.empty()) {
-      stop_cause = signal;
-      runtime->RequestQuit();
-    }
-    if (runtime->QuitRequested()) break;
-
-    // Step 6c. The frame.
-    if (player && !first_frame) {
-      // Frame k ends at exactly k/60 s, so 60 frames are one second to the nanosecond and a
-      // call due at the end of a `wait` has run when the next step begins.
-      const auto end = [](std::int64_t k) { return k * 1'000'000'000 / 60; };
-      script_clock.Advance(
-          std::chrono::nanoseconds(end(scripted_frames + 1) - end(scripted_frames)));
-      ++scripted_frames;
-    }
-    runtime->Step();
-    first_frame = false;
-    if (player) player->FrameRan();
-    if (runtime->QuitRequested()) break;
-
-    // Step 6d. Draw and present.
-    const bool visible = !(SDL_GetWindowFlags(window.sdl_window()) & SDL_WINDOW_MINIMIZED);
-    if (visible || window.headless()) {
-      renderer.Draw(*runtime);
-      SDL_RenderPresent(window.renderer());
-      renderer.EndFrame();
-    }
-
-    // Step 6e. Pace to 60 frames a second where vsync does not.
-    if ((paced && !(window.vsync() && visible)) || (player && player->RealTime())) {
-      next_frame += frame_length;
-      const auto current = std::chrono::steady_clock::now();
-      if (next_frame > current) {
-        SDL_Delay(static_cast<Uint32>(
-            std::chrono::duration_cast<std::chrono::milliseconds>(next_frame - current).count()));
-      } else if (current - next_frame > 4 * frame_length) {
-        next_frame = current;  // fell far behind (a stall): do not rush to catch up
-      }
+bool Program::PollEvents() {
+  bool input = false;
+  SDL_Event event;
+  while (SDL_PollEvent(&event)) {
+    if (event.type == SDL_QUIT) {
+      // The window's close button, SIGTERM or SIGINT.
+      const std::string signal = SignalNotes::Last();
+      stop_cause_ = signal.empty() ? "closing the window" : signal;
+      runtime_->RequestQuit();
+    } else if (event.type == SDL_WINDOWEVENT) {
+      // Shown, exposed, resized, moved to another display: draw again, at the new size (at once,
+      // so that clicks queued after it map to the canvas as it is drawn) and refresh rate.
+      const WindowMetrics now = window_.Metrics();
+      if (now.pixel_w != metrics_.pixel_w || now.pixel_h != metrics_.pixel_h ||
+          now.window_w != metrics_.window_w || now.window_h != metrics_.window_h)
+        UseWindowSize(now);
+      if (!player_) pacer_.SetPeriod(RefreshPeriod(window_.RefreshRate()));
+      drawn_.Invalidate();
+      input = true;
+    } else if (event.type == SDL_RENDER_TARGETS_RESET || event.type == SDL_RENDER_DEVICE_RESET) {
+      drawn_.Invalidate();
+      input = true;
+    } else if (auto pointer = ToPointer(event, metrics_)) {
+      QueuePointer(*pointer, *runtime_);
+      input = true;
+    } else if (auto key = ToKey(event)) {
+      runtime_->Key(std::move(*key));
+      input = true;
     }
   }
+  // Without SDL's handlers (SDL_HINT_NO_SIGNAL_HANDLERS) a noted signal is the only sign.
+  if (const std::string signal = SignalNotes::Last(); !signal.empty()) {
+    stop_cause_ = signal;
+    runtime_->RequestQuit();
+  }
+  return input;
+}
 
+bool Program::Draw() {
+  renderer_->Draw(*runtime_);
+  const auto before = FramePacer::SteadyClock::now();
+  SDL_RenderPresent(window_.renderer());
+  const auto took = FramePacer::SteadyClock::now() - before;
+  renderer_->EndFrame();
+  if (options_.stats) ++options_.stats->presented;
+  return window_.vsync() && pacer_.Blocked(took);
+}
+
+bool Program::Frame() {
+  const auto start = FramePacer::SteadyClock::now();
+
+  // Step 1. The script's next steps, once the frames of the last one have run. The first frame
+  // runs before any step, so the first scene is built and drawn when the script starts.
+  if (player_ && !first_frame_ && player_->FramesLeft() == 0) {
+    const auto result = player_->Next(
+        *runtime_, window_,
+        [this](const std::string& file, std::string& why) { return Screenshot(file, why); },
+        error_);
+    if (result == ScriptPlayer::Result::Failed) {
+      status_ = Failed(error_);
+      return false;
+    }
+    if (result == ScriptPlayer::Result::Quit) return false;
+  }
+
+  // Step 2. Poll and handle events.
+  const bool input = PollEvents();
+  if (runtime_->QuitRequested()) return false;
+
+  // Step 3. The runtime's frame, when one is due: a script plays every frame; otherwise input,
+  // something that moved last frame, or a delayed call that has come due.
+  const std::optional<Clock::MonotonicPoint> call = runtime_->NextCallDue();
+  const bool call_due = call && *call <= Clock::Current().MonotonicNow();
+  if (!(player_ || first_frame_ || input || moving_ || call_due)) {
+    wait_ = pacer_.After({start, false, false, call});
+    return true;  // woken early with nothing to do
+  }
+  if (player_ && !first_frame_) {
+    // Frame k ends at exactly k/60 s, so 60 frames are one second to the nanosecond and a call
+    // due at the end of a `wait` has run when the next step begins.
+    const auto end = [](std::int64_t k) { return k * 1'000'000'000 / 60; };
+    script_clock_.Advance(
+        std::chrono::nanoseconds(end(scripted_frames_ + 1) - end(scripted_frames_)));
+    ++scripted_frames_;
+  }
+  runtime_->Step();
+  if (options_.stats) ++options_.stats->frames;
+  first_frame_ = false;
+  if (player_) player_->FrameRan();
+  if (runtime_->QuitRequested()) return false;
+
+  // Step 4. Draw and present, when the picture changed.
+  bool present_blocked = false;
+  const bool visible = !(SDL_GetWindowFlags(window_.sdl_window()) & SDL_WINDOW_MINIMIZED);
+  if (visible || window_.headless()) {
+    if (drawn_.Changed(*runtime_, Color{0, 0, 0, 1})) present_blocked = Draw();
+  } else {
+    drawn_.Invalidate();  // draw once it shows again
+  }
+
+  // Step 5. What comes next: frames at the refresh while anything changes by itself.
+  moving_ =
+      player_ || runtime_->MovingAnimator() || runtime_->HasUpdaters() || runtime_->IsLoadPending();
+  std::optional<FramePacer::TimePoint> next_call;
+  if (const auto due = runtime_->NextCallDue())
+    next_call = start + (*due - Clock::Current().MonotonicNow());
+  wait_ = pacer_.After({start, moving_, present_blocked, next_call});
+  return true;
+}
+
+void Program::WaitForNextFrame() {
+  // A script offscreen runs flat out, but for `idle`, whose frames keep pace with real time.
+  if (player_ && window_.headless() && !player_->RealTime()) return;
+  if (wait_.now) return;
+  if (!wait_.for_events) {
+    std::this_thread::sleep_until(wait_.until);
+    return;
+  }
+  // Nothing moves: sleep until an event or the next delayed call, waking each second to look
+  // for a signal that SDL did not turn into an event.
+  const auto now = FramePacer::SteadyClock::now();
+  const auto limit = std::min(wait_.until - now, FramePacer::Duration(std::chrono::seconds(1)));
+  const auto ms = std::chrono::duration_cast<std::chrono::milliseconds>(limit).count();
+  if (ms > 0) SDL_WaitEventTimeout(nullptr, static_cast<int>(ms));
+  std::this_thread::sleep_until(wait_.not_before);
+}
+
+int Program::Close() {
   // A script that did not play every step must not pass for one that did.
-  if (player && status == 0 && !player->Done()) status = failed(player->Stopped(stop_cause));
+  if (player_ && status_ == 0 && !player_->Done()) status_ = Failed(player_->Stopped(stop_cause_));
+  // The scene goes first: its components may still use the services and the window.
+  runtime_.reset();
+  return status_;
+}
 
-  // Step 7. Clean up: the scene goes first (its components may still use the services), then
-  // the textures, then the window.
-  runtime.reset();
-  return status;
+}  // namespace
+
+int Run(const Options& options, const AppInfo& info, const SceneSetup& setup) {
+  Program program(options, info, setup);
+  if (const int status = program.Open(); status >= 0) return status;
+  while (program.Frame())
+    program.WaitForNextFrame();
+  return program.Close();
 }
 
 }  // namespace platform::sdl

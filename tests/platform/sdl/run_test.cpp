@@ -44,6 +44,14 @@ class TaskWatcher : public Component {
   std::shared_ptr<std::atomic<bool>> finished_ = std::make_shared<std::atomic<bool>>(false);
 };
 
+// Shows the game time in quarter seconds.
+class QuarterClock : public Component {
+ public:
+  void Update() override {
+    GetObject().GetText()->text = std::to_string(static_cast<int>(GetRuntime().Time() * 4));
+  }
+};
+
 // Shows its object's group alpha.
 class AlphaLabel : public Component {
  public:
@@ -75,9 +83,11 @@ class Run : public ::testing::Test {
 
   // Runs `script` offscreen on a scene that `build` makes; returns the exit status and keeps
   // what was printed.
-  int Play(const std::string& script, std::function<void(Scene&)> build) {
+  int Play(const std::string& script, std::function<void(Scene&)> build,
+           FrameStats* stats = nullptr) {
     std::ofstream(Path("script.txt")) << script;
     Options options;
+    options.stats = stats;
     options.offscreen = true;
     options.script = Path("script.txt");
     options.data_dir = Path("data");
@@ -166,6 +176,57 @@ TEST_F(Run, IdleFailsAfterItsTimeNamingWhatIsStillBusy) {
                        "\"Spinner\" is still playing \"Fade\"."),
             std::string::npos)
       << said_;
+}
+
+TEST_F(Run, AFrameIsPresentedOnlyWhenThePictureChanged) {
+  // One second of game time is 60 frames after the first; what differs is how many are drawn.
+  FrameStats still, fading, clock;
+  ASSERT_EQ(Play(
+                "wait 1\n",
+                [](Scene& scene) {
+                  Object& root = scene.CreateObject("Root");
+                  root.Rect().SetSize(1080, 1920);
+                  root.AddComponent<Image>();
+                  root.AddComponent<Text>().text = "still";
+                },
+                &still),
+            0)
+      << said_;
+  EXPECT_EQ(still.frames, 61);
+  EXPECT_EQ(still.presented, 1);
+
+  ASSERT_EQ(Play(
+                "wait 1\n",
+                [](Scene& scene) {
+                  Object& root = scene.CreateObject("Root");
+                  root.Rect().SetSize(1080, 1920);
+                  root.AddComponent<Image>();
+                  root.AddComponent<CanvasGroup>();
+                  root.AddComponent<Animator>().controller = Fade(false);
+                },
+                &fading),
+            0)
+      << said_;
+  EXPECT_EQ(fading.frames, 61);
+  // Every frame of the 0.3 s fade (18 frames, give or take the first and last), then nothing:
+  // at alpha 0 nothing is drawn, and nothing keeps changing.
+  EXPECT_GE(fading.presented, 17);
+  EXPECT_LE(fading.presented, 21);
+
+  ASSERT_EQ(Play(
+                "wait 1\n",
+                [](Scene& scene) {
+                  Object& root = scene.CreateObject("Root");
+                  root.Rect().SetSize(1080, 1920);
+                  root.AddComponent<Text>();
+                  root.AddComponent<QuarterClock>();
+                },
+                &clock),
+            0)
+      << said_;
+  EXPECT_EQ(clock.frames, 61);
+  // The scene is built at the end of the first frame, before any Update: "", then "0" to "4".
+  EXPECT_EQ(clock.presented, 6);
 }
 
 }  // namespace
