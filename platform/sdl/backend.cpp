@@ -796,8 +796,14 @@ void Program::WaitForNextFrame() {
     return;
   }
   // Nothing moves: sleep until an event or the next delayed call, waking each second to look
-  // for a signal that SDL did not turn into an event.
+  // for a signal that SDL did not turn into an event. SDL's drivers without a display cannot
+  // wait for events (SDL would poll every millisecond); nothing but a signal comes there.
   const auto now = FramePacer::SteadyClock::now();
+  if (window_.headless()) {
+    const auto limit = std::min(wait_.until - now, FramePacer::Duration(std::chrono::seconds(1)));
+    std::this_thread::sleep_until(std::max(now + limit, wait_.not_before));
+    return;
+  }
   const auto limit = std::min(wait_.until - now, FramePacer::Duration(std::chrono::seconds(1)));
   const auto ms = std::chrono::duration_cast<std::chrono::milliseconds>(limit).count();
   if (ms > 0) SDL_WaitEventTimeout(nullptr, static_cast<int>(ms));
