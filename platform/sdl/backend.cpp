@@ -120,12 +120,14 @@ bool ParseOptions(int argc, const char* const* argv, Options& options, std::stri
       options.software = true;
     } else if ((arg == "--help" || arg == "-h") && !has_value) {
       options.help = true;
+    } else if (arg == "--version" && !has_value) {
+      options.version = true;
     } else {
       error = "unknown option " + Quote(argv[i]) + ".";
       return false;
     }
   }
-  if (options.offscreen && options.script.empty() && !options.help) {
+  if (options.offscreen && options.script.empty() && !options.help && !options.version) {
     error =
         "\"--offscreen\" runs without a display, where nothing can be seen or tapped; it is for "
         "playing a script: --offscreen --script FILE.";
@@ -137,7 +139,7 @@ bool ParseOptions(int argc, const char* const* argv, Options& options, std::stri
 std::string Usage(const std::string& program) {
   return "usage: " + program +
          " [--script FILE] [--data-dir DIR] [--scene NAME] [--size WxH] [--offscreen]"
-         " [--software]\n"
+         " [--software] [--version]\n"
          "  --script FILE   run the actions in FILE (tap PATH, tap-at X Y, wait SECONDS,\n"
          "                  idle SECONDS, key NAME, screenshot FILE.png, dump FILE.json, quit),\n"
          "                  then exit; 1 when a step fails or the run is cut short\n"
@@ -145,7 +147,8 @@ std::string Usage(const std::string& program) {
          "  --scene NAME    start with the scene NAME\n"
          "  --size WxH      the window's size (default 540x960)\n"
          "  --offscreen     run without a display (SDL's offscreen video driver), with --script\n"
-         "  --software      draw with SDL's software renderer even where there is a GPU\n";
+         "  --software      draw with SDL's software renderer even where there is a GPU\n"
+         "  --version       print the version and exit\n";
 }
 
 //-------------------------------------------------------------------------------------------------
@@ -637,6 +640,12 @@ int Program::Open() {
     return Failed(error_);
   data_folder_ = std::make_unique<DirectoryDataFolder>(std::filesystem::path(data_path));
   if (!data_folder_->Create(error_)) return Failed(error_);
+  // The game goes on without its settings files, but says so now rather than losing them later.
+  if (std::string why; !CanWriteFolder(data_path, why))
+    std::fprintf(stderr,
+                 "kolumo: warning: cannot write to the data folder %s (%s); settings will not be "
+                 "kept.\n",
+                 Printable(Quote(data_path)).c_str(), why.c_str());
   data_guard_.emplace(*data_folder_);
   browser_guard_.emplace(browser_);
   if (player_) clock_guard_.emplace(script_clock_);

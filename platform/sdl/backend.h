@@ -30,6 +30,7 @@ struct Options {
   int width = 540;        // --size WxH: the window's size (before high-DPI scaling)
   int height = 960;
   bool help = false;            // --help
+  bool version = false;         // --version
   FrameStats* stats = nullptr;  // not an option: counted into as the run goes, when set
 };
 

@@ -364,6 +364,26 @@ TEST_F(Kolumo, AMissingScriptOrABadOptionFailsBeforeAWindowOpens) {
   EXPECT_NE(output_.find("no scene named \"Nowhere\""), std::string::npos) << output_;
 }
 
+TEST_F(Kolumo, VersionPrintsTheVersion) {
+  EXPECT_EQ(RunCommand("", "--version"), 0) << output_;
+  EXPECT_EQ(output_.rfind("kolumo ", 0), 0u) << output_;
+  EXPECT_NE(output_.find_first_of("0123456789"), std::string::npos) << output_;
+}
+
+TEST_F(Kolumo, ADataFolderThatCannotBeWrittenIsReportedAtStart) {
+  // The game still runs (its settings just cannot be kept); the warning comes before any step.
+  const std::string script = Quoted(WriteScript("quit\n"));
+  for (const char* folder : {"/proc", "/sys"}) {
+    EXPECT_EQ(RunKolumo(std::string("--data-dir ") + folder + " --script " + script), 0) << output_;
+    EXPECT_NE(
+        output_.find(std::string("warning: cannot write to the data folder \"") + folder + "\""),
+        std::string::npos)
+        << output_;
+  }
+  EXPECT_EQ(RunKolumo("--script " + script), 0) << output_;
+  EXPECT_EQ(output_.find("cannot write"), std::string::npos) << output_;
+}
+
 TEST_F(Kolumo, WithoutADisplayItRefusesToRunUnseenUnlessAskedToRunOffscreen) {
   const std::string script = Quoted(WriteScript("quit\n"));
   // No display at all, and SDL's drivers that show nothing asked for by name: never a window
