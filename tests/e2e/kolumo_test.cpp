@@ -165,7 +165,7 @@ class Kolumo : public ::testing::Test {
   // minute: a run that would spin for ever fails instead of hanging the test.
   int RunCommand(const std::string& env, const std::string& args) {
     const std::string command = "env " + env + " timeout 60 " + Quoted(KOLUMO_EXE) +
-                                " --data-dir " + Quoted(Path("data")) + " " + args + " 2>&1";
+                                " --scene Demo --data-dir " + Quoted(Path("data")) + " " + args + " 2>&1";
     output_.clear();
     FILE* pipe = ::popen(command.c_str(), "r");
     if (!pipe) return -1;
@@ -403,7 +403,8 @@ TEST_F(Kolumo, SigtermEndsTheRunCleanly) {
   // then) and would then run for an hour of game time.
   const auto script = WriteScript("screenshot " + Path("ready.png") + "\nwait 3600\nquit\n");
   const pid_t pid =
-      Spawn({KOLUMO_EXE, "--offscreen", "--data-dir", Path("data"), "--script", script});
+      Spawn({KOLUMO_EXE, "--offscreen", "--scene", "Demo", "--data-dir", Path("data"), "--script",
+             script});
   ASSERT_NE(pid, 0);
   if (!AwaitFile(Path("ready.png"), std::chrono::seconds(20))) {
     ::kill(pid, SIGKILL);
@@ -434,7 +435,7 @@ TEST_F(Kolumo, RealWindowTakesAMouseClickAsATap) {
   // offscreen runs above, which go through the same code but for the video driver.
   const char* asan = std::getenv("ASAN_OPTIONS");
   ::setenv("ASAN_OPTIONS", (std::string(asan ? asan : "") + ":detect_leaks=0").c_str(), 1);
-  const pid_t pid = Spawn({KOLUMO_EXE, "--data-dir", Path("data"), "--script", script});
+  const pid_t pid = Spawn({KOLUMO_EXE, "--scene", "Demo", "--data-dir", Path("data"), "--script", script});
   ASSERT_NE(pid, 0);
   const bool ready = AwaitFile(Path("before.png"), std::chrono::seconds(20));
   // --sync waits for ever for a window that never comes: bounded, and only once the program runs.
