@@ -174,12 +174,6 @@ void Main::Update() {
   if (!isPlaying) EndGame();
 }
 
-void Main::NewGame() {
-  gameIndex.fetch_add(1, std::memory_order_acq_rel);
-}
-
-void Main::AbandonTurn() {}
-
 void Main::EndGame() {
   for (const auto& player : board->GetLastBoard().Engine_GetPlayers()) {
     if (player) player->Engine_EndGame();

@@ -109,7 +109,7 @@ int32_t Bot::Search() {
 }
 
 int32_t Bot::Search(const SearchTicket& ticket) {
-  using Engine::Scene::MatchSetup::MatchSetupMain;
+  using MatchSetupMain = Engine::Scene::MatchSetup::MatchSetupSettings;
   const SearchLimits limits = Limits(MatchSetupMain::AILevel, MatchSetupMain::Time);
   SearchTicket watched = ticket;
   return Searched(search_abandonable(limits.max_time, limits.max_iter, &TicketAbandoned, &watched));

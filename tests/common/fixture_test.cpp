@@ -34,7 +34,7 @@ TEST_F(Fixture, A_DirtiesEveryProcessWideState) {
   MatchSetupMain::boardWidth = App::BoardWidth::BOARD_WIDTH_15;
   MatchSetupMain::Opponent = App::Opponent::Human;
   MatchHandOver::gameIndex.store(41);
-  MatchHandOver::Publish(41, 3);
+  MatchHandOver::Publish({41, MatchHandOver::turnIndex.load()}, 3);
   reset(9, 9, 5);
   put(4);
   ASSERT_TRUE(App::FileManager::WriteToFile("color_settings.json", "{}"));

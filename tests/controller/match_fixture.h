@@ -90,7 +90,7 @@ class MatchTest : public KolumoTest {
   }
   // Hands the computer `column` as its search would, and runs the frame that takes it.
   void ComputerPlays(int32_t column) {
-    Main::Publish(Main::gameIndex.load(), column);
+    Main::Publish({Main::gameIndex.load(), Main::turnIndex.load()}, column);
     Driver().Step();
   }
 
