@@ -42,7 +42,6 @@ struct MatchSettings {
 
 class MatchTest : public KolumoTest {
  protected:
-
   // Applies the settings and opens the match scene: after this the first game is set up.
   void Open(const MatchSettings& s = {}) {
     MatchSetupMain::Piece = s.piece;
@@ -90,7 +89,8 @@ class MatchTest : public KolumoTest {
   }
   // Hands the computer `column` as its search would, and runs the frame that takes it.
   void ComputerPlays(int32_t column) {
-    Main::Publish({Main::gameIndex.load(), Main::turnIndex.load()}, column);
+    Main::Publish(
+        Engine::Scene::Match::SearchTicket{Main::gameIndex.load(), Main::turnIndex.load()}, column);
     Driver().Step();
   }
 
