@@ -40,8 +40,10 @@ void ResetMatchSettings() {
 void ResetHandOver() {
   using Engine::Scene::Match::MatchHandOver;
   MatchHandOver::gameIndex.store(0);
+  MatchHandOver::turnIndex.store(0);
   MatchHandOver::playerMove.store(-1);
   MatchHandOver::playerMoveGameIndex.store(0);
+  MatchHandOver::playerMoveTurnIndex.store(0);
 }
 
 void ResetTheme() {
