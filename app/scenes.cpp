@@ -13,6 +13,7 @@ void RegisterScenes(platform::Runtime& runtime) {
   runtime.RegisterScene(MAIN_MENU_SCENE, BuildMainMenu);
   runtime.RegisterScene(CREDITS_SCENE, BuildCredits);
   runtime.RegisterScene(MATCH_SETUP_SCENE, BuildMatchSetup);
+  runtime.RegisterScene(SETTINGS_SCENE, BuildSettings);
   RegisterDemoScene(runtime);
 
   platform::Object& keys = runtime.CreateRoot("Keyboard");

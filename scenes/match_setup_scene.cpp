@@ -49,8 +49,8 @@ struct Row {
 
 Row MakeRow(Object& page, std::string name, std::string title, int count) {
   Row r;
-  r.row = &Box(page, std::move(name), PAGE_WIDTH,
-               ROW_TITLE_HEIGHT + CHOICE_HEIGHT + SHADOW_DROP + 6);
+  r.row =
+      &Box(page, std::move(name), PAGE_WIDTH, ROW_TITLE_HEIGHT + CHOICE_HEIGHT + SHADOW_DROP + 6);
   auto& column = r.row->AddComponent<platform::VerticalLayoutGroup>();
   column.spacing = 6;
   Label(Box(*r.row, "Title", PAGE_WIDTH, ROW_TITLE_HEIGHT), std::move(title), HEADING_SIZE * 0.9f,
@@ -93,8 +93,8 @@ Selector& Choice(const Row& row, std::string name, std::string text, std::string
     image.sprite = platform::Sprite::Icon(icon);
     image.raycastTarget = false;
     selector.textColorComponent = &Themed(glyph, App::Defines::BUTTON_FG_COLOR_KEY);
-    Object& label = Box(face, "Label", static_cast<float>(text.size()) * size * 0.62f,
-                        CHOICE_HEIGHT);
+    Object& label =
+        Box(face, "Label", static_cast<float>(text.size()) * size * 0.62f, CHOICE_HEIGHT);
     Label(label, std::move(text), size, {}, true);
     auto& follow = button.AddComponent<LabelFollowsIcon>();
     follow.icon = selector.textColorComponent;
@@ -160,8 +160,8 @@ void BuildMatchSetup(platform::Scene& scene) {
   const Row turn = MakeRow(page, "TurnClock", "Move clock, seconds", 9);
   for (int n = 10; n <= 90; n += 10) {
     const int seconds = n == 10 ? 5 : n - 10;  // 5, 10, 20 ... 80
-    auto& choice = Choice<Setup::MatchSetupSelectTime>(turn, std::to_string(seconds),
-                                                       std::to_string(seconds));
+    auto& choice =
+        Choice<Setup::MatchSetupSelectTime>(turn, std::to_string(seconds), std::to_string(seconds));
     choice.time = static_cast<App::Time>(seconds);
     choice.timer = App::Timer::Turn;
   }

@@ -100,10 +100,11 @@ Screen MakeScreen(platform::Scene& scene, std::string name, float spacing) {
   auto& background = root.AddComponent<platform::Image>();
   background.raycastTarget = false;
   Themed(root, App::Defines::MAIN_BG_COLOR_KEY);
-  auto& centre = root.AddComponent<platform::VerticalLayoutGroup>();
-  centre.childAlignment = platform::TextAnchor::MiddleCenter;
 
+  // Pinned to the middle of the window at any shape: the canvas always holds the page.
   Object& page = Box(root, "Page", PAGE_WIDTH, PAGE_HEIGHT);
+  page.Rect().SetAnchor({0.5f, 0.5f});
+  page.Rect().SetPivot({0.5f, 0.5f});
   auto& column = page.AddComponent<platform::VerticalLayoutGroup>();
   column.childAlignment = platform::TextAnchor::UpperCenter;
   column.spacing = spacing;
