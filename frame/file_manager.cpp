@@ -7,14 +7,17 @@
 #include <cerrno>
 #include <fstream>
 #include <iterator>
+#include <memory>
+#include <vector>
+
+#include "platform/services.h"
 
 namespace App {
 
 namespace {
 
-std::filesystem::path& DataFolder() {
-  static std::filesystem::path folder;
-  return folder;
+std::filesystem::path DataFolder() {
+  return platform::DataFolder::Current().Path();
 }
 
 // Only bare names are stored: no folder part, nothing that climbs out of the data folder.
@@ -42,10 +45,15 @@ bool WriteAll(int fd, std::string_view text) {
 }  // namespace
 
 void FileManager::SetDataFolder(std::filesystem::path folder) {
-  DataFolder() = std::move(folder);
+  if (folder == DataFolder()) return;
+  // The service hands out references to the folder it holds, so every folder installed here
+  // lives as long as the process.
+  static std::vector<std::unique_ptr<platform::DirectoryDataFolder>> installed;
+  installed.push_back(std::make_unique<platform::DirectoryDataFolder>(std::move(folder)));
+  platform::DataFolder::Install(installed.back().get());
 }
 
-const std::filesystem::path& FileManager::GetDataFolder() {
+std::filesystem::path FileManager::GetDataFolder() {
   return DataFolder();
 }
 

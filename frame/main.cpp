@@ -1,6 +1,8 @@
 #include "frame/main.h"
 
 #include <algorithm>
+#include <cstdio>
+#include <cstdlib>
 
 namespace App {
 
@@ -17,7 +19,20 @@ const Payload& Main::Empty() {
   return empty;
 }
 
+void Main::CheckMainThread([[maybe_unused]] const char* what) {
+#ifndef NDEBUG
+  if (std::this_thread::get_id() != mainThread_) {
+    std::fprintf(stderr,
+                 "App::Main::%s called off the main thread; events are raised, and components "
+                 "subscribe, on the main thread only.\n",
+                 what);
+    std::abort();
+  }
+#endif
+}
+
 void Main::Handle(Events e, const Payload& p) {
+  CheckMainThread("Handle");
   const List* list = list_.load();
   if (!list) return;
 
@@ -67,6 +82,16 @@ void Main::Update(Change change) {
 }
 
 void Main::Subscribe(Handler handler) {
+  if (const platform::Component* owner = handler.Owner()) {
+    CheckMainThread("Subscribe of a component");
+    if (owner->IsDestroyed()) return;
+    static const bool listening = [] {
+      platform::AddDestroyListener(&Main::ReleaseOwner);
+      return true;
+    }();
+    (void)listening;
+    const_cast<platform::Component*>(owner)->WatchDestroy();
+  }
   Update([&](HandlerList& handlers) {
     handlers.push_back(handler);
     return true;
@@ -74,11 +99,25 @@ void Main::Subscribe(Handler handler) {
 }
 
 void Main::Unsubscribe(Handler handler) {
+  if (handler.Owner()) CheckMainThread("Unsubscribe of a component");
   Update([&](HandlerList& handlers) {
     const auto last = std::find(handlers.rbegin(), handlers.rend(), handler);
     if (last == handlers.rend()) return false;
     handlers.erase(std::next(last).base());
     return true;
+  });
+}
+
+// Drops every handler of a component that is going. Runs on the main thread, from the runtime.
+void Main::ReleaseOwner(platform::Component& owner) {
+  // Most components unsubscribed in OnDestroy already: look before copying the list. Only the
+  // main thread frees lists, so it may read the current one as it is.
+  const List* list = list_.load();
+  if (!list || std::none_of(list->handlers.begin(), list->handlers.end(),
+                            [&](const Handler& h) { return h.Owner() == &owner; }))
+    return;
+  Update([&](HandlerList& handlers) {
+    return std::erase_if(handlers, [&](const Handler& h) { return h.Owner() == &owner; }) > 0;
   });
 }
 

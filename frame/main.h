@@ -10,15 +10,35 @@
 // unsubscribe on another thread is under way.
 //
 // The bus catches nothing: an exception in a handler ends that raise and reaches the raiser.
+//
+// Components: a handler whose target is a platform::Component is tied to that component's
+// lifetime. The bus drops it when the component is destroyed (right after its OnDestroy(), and
+// so also when its runtime is torn down), and a raise that read the list before that skips it,
+// so a component never hears an event after it is destroyed and never dangles on the bus.
+// Unsubscribing in OnDestroy() still works and is no longer needed:
+//
+//   class Slot : public platform::Component {
+//    public:
+//     void Start() override { App::Main::Subscribe(App::Handler::Of<&Slot::MainHandler>(this)); }
+//     void MainHandler(App::Events e, const App::Payload& p) {
+//       if (e != App::Events::Slot_Put) return;
+//       ...
+//     }
+//   };
+//
+// Debug builds check that raises, and subscriptions of components, happen on the main thread
+// (the thread that started the program); a breach aborts with a message.
 #pragma once
 
 #include <any>
 #include <atomic>
 #include <cstddef>
 #include <thread>
+#include <type_traits>
 #include <vector>
 
 #include "frame/defines.h"
+#include "platform/component.h"
 
 namespace App {
 
@@ -31,10 +51,14 @@ class Handler {
  public:
   using Function = void (*)(Events, const Payload&);
 
-  // A handler bound to `target` and its member function `Method`.
+  // A handler bound to `target` and its member function `Method`. When `target` is a
+  // component, the handler lives no longer than it (see the top of this file).
   template <auto Method, class T>
   static Handler Of(T* target) {
-    return Handler(target, &CallMember<T, Method>);
+    Handler handler(target, &CallMember<T, Method>);
+    if constexpr (std::is_base_of_v<platform::Component, T>)
+      handler.owner_ = static_cast<const platform::Component*>(target);
+    return handler;
   }
 
   // A handler without target. Each function is its own handler.
@@ -43,8 +67,16 @@ class Handler {
     return Handler(nullptr, &CallFree<Fn>);
   }
 
-  void operator()(Events e, const Payload& p) const { thunk_(target_, e, p); }
-  bool operator==(const Handler&) const = default;
+  // Calls the method, unless the owning component has been destroyed since the raise began.
+  void operator()(Events e, const Payload& p) const {
+    if (owner_ && owner_->IsDestroyed()) return;
+    thunk_(target_, e, p);
+  }
+  bool operator==(const Handler& other) const {
+    return target_ == other.target_ && thunk_ == other.thunk_;
+  }
+  // The component the handler is bound to, or nullptr.
+  const platform::Component* Owner() const { return owner_; }
 
  private:
   using Thunk = void (*)(void*, Events, const Payload&);
@@ -62,6 +94,7 @@ class Handler {
 
   void* target_;
   Thunk thunk_;  // one per (class, method): compares the method
+  const platform::Component* owner_ = nullptr;
 };
 
 class Main {
@@ -73,7 +106,8 @@ class Main {
   static void Handle(Events e, const Payload& p);
   static void Handle(Events e) { Handle(e, Empty()); }
 
-  // Appends `handler`; the same handler may be subscribed more than once.
+  // Appends `handler`; the same handler may be subscribed more than once. A handler of a
+  // component that is already destroyed is not added.
   static void Subscribe(Handler handler);
   // Removes the last occurrence of a handler equal to `handler`; nothing when there is none.
   static void Unsubscribe(Handler handler);
@@ -96,6 +130,8 @@ class Main {
   static void Update(Change change);
   static void Park(List* list);
   static void FreeParked();
+  static void ReleaseOwner(platform::Component& owner);  // the destroy listener
+  static void CheckMainThread(const char* what);
 
   static std::atomic<List*> list_;    // null: no subscriber
   static std::atomic<List*> parked_;  // replaced lists waiting to be freed

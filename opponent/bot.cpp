@@ -7,7 +7,7 @@
 #include "opponent/native/kolumo_native.h"
 #include "platform/services.h"
 #include "platform/thread_pool.h"
-#include "setup/match_setup_main.h"
+#include "setup/match_settings.h"
 
 namespace Kolumo {
 
@@ -103,13 +103,13 @@ SearchLimits Bot::Limits(App::AILevel level, App::Time time) {
 }
 
 int32_t Bot::Search() {
-  using Engine::Scene::MatchSetup::MatchSetupMain;
+  using MatchSetupMain = Engine::Scene::MatchSetup::MatchSetupSettings;
   const SearchLimits limits = Limits(MatchSetupMain::AILevel, MatchSetupMain::Time);
   return Searched(search(limits.max_time, limits.max_iter));
 }
 
 int32_t Bot::Search(const SearchTicket& ticket) {
-  using Engine::Scene::MatchSetup::MatchSetupMain;
+  using MatchSetupMain = Engine::Scene::MatchSetup::MatchSetupSettings;
   const SearchLimits limits = Limits(MatchSetupMain::AILevel, MatchSetupMain::Time);
   SearchTicket watched = ticket;
   return Searched(search_abandonable(limits.max_time, limits.max_iter, &TicketAbandoned, &watched));

@@ -62,10 +62,13 @@ Hsva ColorToHsva(const Color& c, const Hsva& keep) {
 
 namespace {
 
-// Forwards taps on one part of the picker.
+// Forwards presses, drags and taps on one part of the picker. A drag stays with the part it
+// began on, clamped to it, so a finger sliding off the field still moves its marker.
 class PickArea final : public Component {
  public:
   PickArea(ColorPicker& picker, ColorPicker::Part part) : picker_(&picker), part_(part) {}
+  void OnPointerDown(const PointerData& data) override { picker_->PickAt(part_, data.position); }
+  void OnDrag(const PointerData& data) override { picker_->PickAt(part_, data.position); }
   void OnPointerClick(const PointerData& data) override { picker_->PickAt(part_, data.position); }
 
  private:

@@ -2,10 +2,11 @@
 //
 // The control builds its own children under its object (when it starts, or at Build()): a
 // saturation-value field for the current hue, a hue bar, an alpha bar and a preview swatch,
-// drawn as grids of plain swatches, with a marker on each. A tap on a field or bar picks the
-// value under the finger. Listeners hear every change of the color, whether picked or set:
-// SetColor() with the color the picker already has changes nothing and notifies no one, which
-// is what lets a listener set the picker to the color it just heard.
+// drawn as grids of plain swatches, with a marker on each. A press on a field or bar picks the
+// value under the finger, and every movement of a drag that began there picks again (clamped to
+// that part, wherever the finger goes) until it lifts. Listeners hear every change of the color,
+// whether picked or set: SetColor() with the color the picker already has changes nothing and
+// notifies no one, which is what lets a listener set the picker to the color it just heard.
 #pragma once
 
 #include <functional>
@@ -54,7 +55,7 @@ class ColorPicker : public Component {
     Hue,    // x: hue left to right
     Alpha,  // x: alpha left to right
   };
-  // Picks from a canvas point inside a part (clamped to it), as a tap there does.
+  // Picks from a canvas point inside a part (clamped to it), as a press or a drag there does.
   void PickAt(Part part, Vector2 canvasPoint);
 
   // Makes the children now (Start() does it when it has not been done).

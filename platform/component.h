@@ -9,10 +9,13 @@
 //     active.
 //   - Update() runs once per frame for every started, enabled component on an active object.
 //     A component created during the update pass gets its first Update() next frame.
-//   - OnPointerClick() runs when a tap hits the object (see Runtime::HitTest for what is hit).
+//   - OnPointerDown(), OnDrag() and OnPointerUp() follow a finger or the mouse button: down when
+//     it presses on the object, drag at every movement while it stays pressed (wherever it goes),
+//     up when it lifts. OnPointerClick() runs after OnPointerUp() when the press and the release
+//     both landed on the same element: a tap (see Runtime::HitTest for what is hit).
 //   - OnDestroy() runs when the object is destroyed, only for components that had started, so
 //     every Start() that subscribes has its OnDestroy() to unsubscribe. After it, the component
-//     receives no callback, tap or delayed call.
+//     receives no callback, tap or delayed call, and the destroy listeners hear of it (below).
 //   - OnValidate() is for scene builders that change public fields after Start() and want the
 //     component to take them again; the runtime never calls it by itself.
 #pragma once
@@ -26,31 +29,46 @@
 
 namespace platform {
 
+class Component;
 class Object;
 class RectTransform;
 class Runtime;
 
-// What a tap hands to OnPointerClick.
+// What a press, a drag, a release or a tap hands to the pointer callbacks.
 struct PointerData {
   Vector2 position;   // canvas units (y up, y <= 0 on screen)
   int pointerId = 0;  // 0 for the mouse, a finger number otherwise
   int clickCount = 1;
-  Object* hit = nullptr;           // the element the tap landed on
+  Object* hit = nullptr;           // the element pressed (for a tap: the one it landed on)
   Object* pointerPress = nullptr;  // the object whose components received it (hit or an ancestor)
-  double time = 0;                 // Runtime::Time() of the frame that delivered the tap
+  double time = 0;                 // Runtime::Time() of the frame that delivered it
+  Vector2 pressPosition;           // where the press began
+  Vector2 delta;                   // movement since the last event of this press (drags)
 };
 
-// A key press or release, named as the backend names keys ("Return", "U", "Left", "Escape").
+// A key press or release, named as the backend names keys ("Return", "U", "Left", "Escape"),
+// with the modifier keys held at the time.
 struct KeyEvent {
   std::string name;
   bool down = true;
   bool repeat = false;
+  bool shift = false;
+  bool control = false;
+  bool alt = false;
 };
+
+// A process-wide listener told when a component goes: right after its OnDestroy() (whether or not
+// it had started; at runtime teardown too), or when it is freed without having been destroyed.
+// It lets a layer above the platform (the game's event bus) drop what it keeps for a component
+// without the platform knowing that layer. Only components that asked, with WatchDestroy(), are
+// reported, each once. Main thread only; adding a listener twice adds it once.
+using DestroyListener = void (*)(Component&);
+void AddDestroyListener(DestroyListener listener);
 
 class Component {
  public:
   Component() = default;
-  virtual ~Component() = default;
+  virtual ~Component();
   Component(const Component&) = delete;
   Component& operator=(const Component&) = delete;
 
@@ -64,6 +82,12 @@ class Component {
   // The base marks the tap as not handled, so it travels on to the parent object. Override to
   // handle taps.
   virtual void OnPointerClick(const PointerData& data);
+  // The same for presses, drags and releases: each travels up from the pressed element to the
+  // first object with a component that overrides it. A drag keeps going to the pressed element
+  // after the pointer leaves it; a press whose element is destroyed ends without a release.
+  virtual void OnPointerDown(const PointerData& data);
+  virtual void OnDrag(const PointerData& data);
+  virtual void OnPointerUp(const PointerData& data);
   // Key events reach every started, enabled component on an active object, in creation order.
   virtual void OnKey(const KeyEvent&) {}
 
@@ -79,6 +103,8 @@ class Component {
 
   bool IsStarted() const { return started_; }
   bool IsDestroyed() const { return destroyed_; }
+  // Asks for the destroy listeners to be told when this component goes.
+  void WatchDestroy() { destroyWatched_ = true; }
 
   // Runs `method` on this component once, `seconds` from the current frame's time, on the main
   // thread, at the start of the first frame whose time has reached it (delays count in whole
@@ -97,6 +123,7 @@ class Component {
   friend class Runtime;
 
   void ScheduleCall(std::function<void()> call, float seconds);
+  void NotifyDestroyed();  // tells the destroy listeners, once
 
   Object* object_ = nullptr;
   std::size_t registryIndex_ = 0;  // place in the runtime's list of components
@@ -104,7 +131,8 @@ class Component {
   bool updateUnused_ = false;      // set by the base Update()
   bool started_ = false;
   bool destroyed_ = false;
-  bool tapUnhandled_ = false;  // set by the base OnPointerClick
+  bool tapUnhandled_ = false;  // set by the base pointer callbacks
+  bool destroyWatched_ = false;
 };
 
 }  // namespace platform

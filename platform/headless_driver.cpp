@@ -1,5 +1,6 @@
 #include "platform/headless_driver.h"
 
+#include <algorithm>
 #include <chrono>
 #include <cmath>
 #include <stdexcept>
@@ -138,44 +139,42 @@ std::string HeadlessDriver::AnimatorStateOf(std::string_view path) const {
 }
 
 bool HeadlessDriver::IsTappable(std::string_view path, std::string* why) const {
-  auto fail = [why](std::string message) {
-    if (why) *why = std::move(message);
-    return false;
-  };
-  Object* target = runtime_->Find(path);
-  if (!target) {
-    try {
-      Get(path);
-    } catch (const std::exception& e) {
-      return fail(e.what());
-    }
-    return fail("nothing at " + Quoted(std::string(path)));
-  }
-  if (!target->ActiveInHierarchy()) return fail(Quoted(target->Path()) + " is inactive");
-  const Vector2 point = target->TapPoint();
-  const Vector2 canvas = runtime_->GetCanvas().Size();
-  if (point.x < 0 || point.x >= canvas.x || point.y > 0 || point.y <= -canvas.y)
-    return fail(Quoted(target->Path()) + " is off screen (its center is at " +
-                std::to_string(point.x) + ", " + std::to_string(point.y) + ")");
-  Object* hit = runtime_->HitTest(point);
-  if (!hit)
-    return fail("a tap on " + Quoted(target->Path()) + " hits nothing (no tap target there)");
-  // The tap may land on the target, on something inside it, or on an element the target sits
-  // on (a label lets taps through to its button); anything else is drawn over it.
-  if (!hit->IsDescendantOf(*target) && !target->IsDescendantOf(*hit))
-    return fail(Quoted(target->Path()) + " is covered by " + Quoted(hit->Path()));
-  return true;
+  return runtime_->TapPointOf(path, why).has_value();
 }
 
 bool HeadlessDriver::Tap(std::string_view path) {
   error_.clear();
-  if (!IsTappable(path, &error_)) return false;
-  TapAt(runtime_->Find(path)->TapPoint());
+  const std::optional<Vector2> point = runtime_->TapPointOf(path, &error_);
+  if (!point) return false;
+  TapAt(*point);
   return true;
 }
 
 void HeadlessDriver::TapAt(Vector2 canvasPoint) {
   runtime_->Tap(canvasPoint);
+  Step();
+}
+
+bool HeadlessDriver::Drag(std::string_view path, Vector2 to, float seconds) {
+  error_.clear();
+  const std::optional<Vector2> point = runtime_->TapPointOf(path, &error_);
+  if (!point) return false;
+  Drag(*point, to, seconds);
+  return true;
+}
+
+void HeadlessDriver::Drag(Vector2 from, Vector2 to, float seconds) {
+  const int moves = std::max(1, static_cast<int>(std::lround(std::max(0.0f, seconds) / FRAME)));
+  const float frame = std::max(0.0f, seconds) / static_cast<float>(moves);
+  runtime_->PointerDown(from);
+  Step();
+  for (int k = 1; k <= moves; ++k) {
+    const float f = static_cast<float>(k) / static_cast<float>(moves);
+    runtime_->PointerMove(
+        k == moves ? to : Vector2{from.x + (to.x - from.x) * f, from.y + (to.y - from.y) * f});
+    Step(frame);
+  }
+  runtime_->PointerUp(to);
   Step();
 }
 

@@ -1,10 +1,12 @@
 #include "platform/runtime.h"
 
+#include <cxxabi.h>
 #include <algorithm>
 #include <cmath>
 #include <cstdio>
 #include <cstdlib>
 #include <exception>
+#include <memory>
 #include <typeinfo>
 #include <utility>
 
@@ -28,8 +30,13 @@ namespace {
 
 Runtime* current = nullptr;
 
+// "Thrower", "App::Components::Click": the name as written, not as the compiler mangles it.
 std::string TypeName(const Component& c) {
-  return typeid(c).name();
+  const char* mangled = typeid(c).name();
+  int status = 0;
+  std::unique_ptr<char, void (*)(void*)> demangled(
+      abi::__cxa_demangle(mangled, nullptr, nullptr, &status), std::free);
+  return status == 0 && demangled ? std::string(demangled.get()) : std::string(mangled);
 }
 
 // The engine catches what a callback throws, logs it and goes on with the next callback, so one
@@ -216,6 +223,7 @@ void Runtime::Unregister(Component& component) {
   Cancel(component);
   if (component.started_) Guarded("OnDestroy", component, [&] { component.OnDestroy(); });
   Cancel(component);  // whatever OnDestroy tried to schedule
+  component.NotifyDestroyed();
   if (component.registryIndex_ < components_.size() &&
       components_[component.registryIndex_] == &component) {
     components_[component.registryIndex_] = nullptr;
@@ -426,12 +434,31 @@ void Runtime::CompleteLoad() {
 
 // ---- Input ----------------------------------------------------------------------------------
 
+void Runtime::PointerDown(Vector2 canvasPoint, int pointerId) {
+  pointers_.push_back({Phase::Down, canvasPoint, pointerId});
+}
+
+void Runtime::PointerMove(Vector2 canvasPoint, int pointerId) {
+  pointers_.push_back({Phase::Move, canvasPoint, pointerId});
+}
+
+void Runtime::PointerUp(Vector2 canvasPoint, int pointerId) {
+  pointers_.push_back({Phase::Up, canvasPoint, pointerId});
+}
+
 void Runtime::Tap(Vector2 canvasPoint, int pointerId) {
-  taps_.push_back({canvasPoint, pointerId});
+  PointerDown(canvasPoint, pointerId);
+  PointerUp(canvasPoint, pointerId);
 }
 
 void Runtime::TapPixel(Vector2 pixel, int pointerId) {
-  taps_.push_back({canvas_.PixelToCanvas(pixel), pointerId});
+  Tap(canvas_.PixelToCanvas(pixel), pointerId);
+}
+
+bool Runtime::IsPressed(int pointerId) const {
+  for (const Press& p : presses_)
+    if (p.pointerId == pointerId) return true;
+  return false;
 }
 
 void Runtime::Key(KeyEvent key) {
@@ -439,15 +466,15 @@ void Runtime::Key(KeyEvent key) {
 }
 
 void Runtime::DeliverInput() {
-  if (!taps_.empty()) {
-    // Taps queued by a handler wait for the next frame.
-    std::vector<QueuedTap> taps;
-    taps.swap(taps_);
-    for (const QueuedTap& tap : taps)
-      DeliverTap(tap);
-    if (taps_.empty()) {
-      taps.clear();
-      taps_.swap(taps);  // keep the capacity
+  if (!pointers_.empty()) {
+    // Events queued by a handler wait for the next frame.
+    std::vector<QueuedPointer> events;
+    events.swap(pointers_);
+    for (const QueuedPointer& event : events)
+      DeliverPointer(event);
+    if (pointers_.empty()) {
+      events.clear();
+      pointers_.swap(events);  // keep the capacity
     }
   }
   if (!keys_.empty()) {
@@ -464,28 +491,72 @@ void Runtime::DeliverInput() {
   }
 }
 
-void Runtime::DeliverTap(const QueuedTap& tap) {
-  Object* hit = HitTest(tap.point);
-  if (!hit) return;
+void Runtime::DeliverPointer(const QueuedPointer& event) {
+  auto press = std::find_if(presses_.begin(), presses_.end(),
+                            [&](const Press& p) { return p.pointerId == event.pointerId; });
   PointerData data;
-  data.position = tap.point;
-  data.pointerId = tap.pointerId;
-  data.hit = hit;
+  data.position = event.point;
+  data.pointerId = event.pointerId;
   data.time = time_;
-  // The tap climbs from the hit object until an object has a component that handles it.
-  for (Object* o = hit; o && !o->destroyed_; o = o->parent_) {
+  switch (event.phase) {
+    case Phase::Down: {
+      if (press != presses_.end()) presses_.erase(press);
+      Object* hit = HitTest(event.point);
+      if (!hit) return;
+      presses_.push_back({event.pointerId, hit, event.point, event.point});
+      data.hit = hit;
+      data.pressPosition = event.point;
+      Climb(hit, data, &Component::OnPointerDown, "OnPointerDown");
+      return;
+    }
+    case Phase::Move: {
+      if (press == presses_.end()) return;
+      data.hit = press->hit;
+      data.pressPosition = press->start;
+      data.delta = {event.point.x - press->last.x, event.point.y - press->last.y};
+      press->last = event.point;
+      Climb(data.hit, data, &Component::OnDrag, "OnDrag");
+      return;
+    }
+    case Phase::Up: {
+      if (press == presses_.end()) return;
+      const Press ended = *press;
+      presses_.erase(press);
+      data.hit = ended.hit;
+      data.pressPosition = ended.start;
+      data.delta = {event.point.x - ended.last.x, event.point.y - ended.last.y};
+      Climb(ended.hit, data, &Component::OnPointerUp, "OnPointerUp");
+      // OnPointerUp may have destroyed the element; a destroyed object is never hit.
+      if (HitTest(event.point) != ended.hit) return;
+      data.pointerPress = nullptr;
+      data.delta = {};
+      Climb(ended.hit, data, &Component::OnPointerClick, "OnPointerClick");
+      return;
+    }
+  }
+}
+
+Object* Runtime::Climb(Object* from, PointerData& data,
+                       void (Component::*callback)(const PointerData&), const char* what) {
+  for (Object* o = from; o && !o->destroyed_; o = o->parent_) {
     data.pointerPress = o;
     bool handled = false;
     for (std::size_t i = 0; i < o->components_.size(); ++i) {
       Component* c = o->components_[i].get();
       if (!Runs(c)) continue;
       c->tapUnhandled_ = false;
-      Guarded("OnPointerClick", *c, [c, &data] { c->OnPointerClick(data); });
+      Guarded(what, *c, [c, callback, &data] { (c->*callback)(data); });
       if (!c->tapUnhandled_) handled = true;
-      if (o->destroyed_) return;
+      if (o->destroyed_) return handled ? o : nullptr;
     }
-    if (handled) return;
+    if (handled) return o;
   }
+  return nullptr;
+}
+
+void Runtime::ForgetPresses(const Object& object) {
+  if (presses_.empty()) return;
+  std::erase_if(presses_, [&](const Press& p) { return p.hit == &object; });
 }
 
 namespace {
@@ -500,12 +571,13 @@ bool Blocks(const Object& o) {
 }  // namespace
 
 // Reverse drawing order: children last to first, then the object itself.
-static Object* HitNode(Object& o, const Affine& parent, Vector2 p, Vector2 size) {
+static Object* HitNode(Object& o, const Affine& parent, Vector2 parentSize, Vector2 p,
+                       Vector2 size) {
   if (!o.ActiveSelf() || !Blocks(o)) return nullptr;
-  const Affine t = detail::ContentTransform(parent, o.Rect(), size);
+  const Affine t = detail::ContentTransform(parent, o.Rect(), size, parentSize);
   for (std::size_t i = o.ChildCount(); i-- > 0;) {
     Object& child = o.Child(i);
-    if (Object* hit = HitNode(child, t, p, child.Rect().Size())) return hit;
+    if (Object* hit = HitNode(child, t, size, p, child.Rect().Size())) return hit;
   }
   const Rect rect = t.Box({0, 0}, size);
   const Image* image = o.GetImage();
@@ -521,9 +593,81 @@ Object* Runtime::HitTest(Vector2 canvasPoint) const {
   const_cast<Runtime*>(this)->EnsureLayout();
   for (std::size_t i = roots_.size(); i-- > 0;) {
     Object& root = *roots_[i];
-    if (Object* hit = HitNode(root, Affine{}, canvasPoint, root.Rect().Size())) return hit;
+    if (Object* hit = HitNode(root, Affine{}, canvas_.Size(), canvasPoint, root.Rect().Size()))
+      return hit;
   }
   return nullptr;
+}
+
+namespace {
+
+std::string Quoted(std::string_view text) {
+  std::string q;
+  q.reserve(text.size() + 2);
+  q.push_back('"');
+  q.append(text);
+  q.push_back('"');
+  return q;
+}
+
+std::string Number(float v) {
+  char buffer[32];
+  std::snprintf(buffer, sizeof buffer, "%g", static_cast<double>(v));
+  return buffer;
+}
+
+}  // namespace
+
+std::optional<Vector2> Runtime::TapPointOf(std::string_view path, std::string* why) const {
+  const auto fail = [why](std::string message) -> std::optional<Vector2> {
+    if (why) *why = std::move(message);
+    return std::nullopt;
+  };
+  Object* object = Find(path);
+  if (!object) {
+    // The first name, from the root down, that is missing.
+    Object* at = nullptr;
+    std::size_t start = 0;
+    while (start <= path.size()) {
+      std::size_t slash = path.find('/', start);
+      if (slash == std::string_view::npos) slash = path.size();
+      const std::string_view name = path.substr(start, slash - start);
+      Object* next = nullptr;
+      if (!at) {
+        for (const auto& root : roots_)
+          if (root->Name() == name) {
+            next = root.get();
+            break;
+          }
+        if (!next)
+          return fail("the scene " + Quoted(activeScene_) + " has no root object named " +
+                      Quoted(name) + ".");
+      } else {
+        next = at->FindChild(name);
+        if (!next)
+          return fail("no child named " + Quoted(name) + " under " + Quoted(at->Path()) + ".");
+      }
+      at = next;
+      start = slash + 1;
+    }
+    return fail("nothing at " + Quoted(path) + ".");
+  }
+  if (!object->ActiveInHierarchy()) return fail(Quoted(object->Path()) + " is inactive.");
+  const Vector2 point = object->TapPoint();
+  const Vector2 canvas = canvas_.Size();
+  if (!(point.x >= 0 && point.x < canvas.x && point.y <= 0 && point.y > -canvas.y))
+    return fail("the center of " + Quoted(object->Path()) + " (" + Number(point.x) + ", " +
+                Number(point.y) + ") is outside the window.");
+  Object* hit = HitTest(point);
+  if (!hit) return fail("a tap on " + Quoted(object->Path()) + " hits nothing that takes taps.");
+  if (!hit->IsDescendantOf(*object)) {
+    if (object->IsDescendantOf(*hit))
+      return fail(Quoted(object->Path()) + " takes no taps itself; a tap there lands on " +
+                  Quoted(hit->Path()) + ".");
+    return fail(Quoted(object->Path()) + " is covered by " + Quoted(hit->Path()) +
+                " at its center.");
+  }
+  return point;
 }
 
 // ---- Layout ---------------------------------------------------------------------------------
@@ -532,8 +676,16 @@ struct LayoutEngine {
   static void Subtree(Object& o, Vector2 parentSize) {
     RectTransform& r = o.rect_;
     if (!r.sizeControlled_) {
-      r.size_ = {r.stretchX_ ? parentSize.x : r.requestedSize_.x,
-                 r.stretchY_ ? parentSize.y : r.requestedSize_.y};
+      const auto along = [](bool stretch, float parent, float min, float max, float margins,
+                            float requested) {
+        if (stretch) return parent;
+        if (min != max) return std::max(0.0f, parent * (max - min) - margins);
+        return requested;
+      };
+      r.size_ = {along(r.stretchX_, parentSize.x, r.anchorMin_.x, r.anchorMax_.x,
+                       r.margins_.left + r.margins_.right, r.requestedSize_.x),
+                 along(r.stretchY_, parentSize.y, r.anchorMin_.y, r.anchorMax_.y,
+                       r.margins_.top + r.margins_.bottom, r.requestedSize_.y)};
       if (r.stretchX_) r.localPosition_.x = 0;
       if (r.stretchY_) r.localPosition_.y = 0;
     }

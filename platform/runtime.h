@@ -4,7 +4,8 @@
 // only, except RequestQuit(), which any thread (a signal handler's flag reader) may call.
 //
 // The frame, as Step() runs it:
-//   1. Input: queued taps are hit-tested and delivered (OnPointerClick), then queued keys (OnKey).
+//   1. Input: queued pointer events (presses, movements, releases; a tap is a press and a
+//      release) are hit-tested and delivered in the order they came, then queued keys (OnKey).
 //   2. Due delayed calls (Component::Invoke) run, earliest first; calls scheduled now wait for a
 //      later frame even with a delay of 0.
 //   3. Start pass: Start() of every component not yet started, in creation order; components
@@ -25,6 +26,7 @@
 #include <cstdint>
 #include <functional>
 #include <memory>
+#include <optional>
 #include <string>
 #include <string_view>
 #include <vector>
@@ -107,10 +109,26 @@ class Runtime {
   bool InFrame() const { return inFrame_; }
 
   // ---- Input ------------------------------------------------------------------------------
-  // Queues a tap at a canvas point; it is delivered at the start of the next Step().
+  // Pointer events at canvas points, queued and delivered at the start of the next Step(), in
+  // the order they came. The rule every input road shares (the backend, the headless driver,
+  // scripts):
+  //   - A press hit-tests its point (HitTest) and is delivered to OnPointerDown. The hit element
+  //     is the pressed one until the release; a press on nothing is ignored, with its movements
+  //     and release.
+  //   - A movement of a pressed pointer is delivered to OnDrag, wherever it is.
+  //   - A release is delivered to OnPointerUp; then, if it hit-tests to the pressed element, it
+  //     is a tap and goes to OnPointerClick. Sliding off a button before lifting cancels the tap.
+  //   - Destroying the pressed element (a scene load, say) ends the press with no more calls.
+  // Each pointer id is its own press; a new press of an id that is still down replaces it.
+  void PointerDown(Vector2 canvasPoint, int pointerId = 0);
+  void PointerMove(Vector2 canvasPoint, int pointerId = 0);
+  void PointerUp(Vector2 canvasPoint, int pointerId = 0);
+  // Queues a press and a release at a canvas point.
   void Tap(Vector2 canvasPoint, int pointerId = 0);
   // Queues a tap at a window pixel (y down).
   void TapPixel(Vector2 pixel, int pointerId = 0);
+  // Whether a press of `pointerId` is under way (delivered, not yet released).
+  bool IsPressed(int pointerId = 0) const;
   void Key(KeyEvent key);
   // The topmost element a tap at `canvasPoint` lands on, or nullptr. Candidates are objects with
   // an enabled Image or Text whose raycastTarget is set (their rectangle counts) or with an
@@ -119,6 +137,13 @@ class Runtime {
   // goes to the hit object's components, or, when none of them handles taps (overrides
   // OnPointerClick), to the nearest ancestor that has one that does; alpha plays no part.
   Object* HitTest(Vector2 canvasPoint) const;
+  // The tap rule of tests and scripts, one for the headless driver and the script runner: where
+  // a finger taps the object at `path` (its Object::TapPoint), provided the object exists, is
+  // active, that point is on the canvas, and a tap there lands on the object or on one of its
+  // descendants. Otherwise nothing, and `why` (when given) says which of these failed and, for a
+  // tap that would land elsewhere, on what ("... takes no taps itself; a tap there lands on
+  // \"Menu/Button\"." for an ancestor, "... is covered by ..." otherwise).
+  std::optional<Vector2> TapPointOf(std::string_view path, std::string* why = nullptr) const;
 
   void RequestQuit() { quit_.store(true, std::memory_order_relaxed); }
   bool QuitRequested() const { return quit_.load(std::memory_order_relaxed); }
@@ -150,9 +175,21 @@ class Runtime {
     Component* target;
     std::function<void()> run;
   };
-  struct QueuedTap {
+  enum class Phase {
+    Down,
+    Move,
+    Up,
+  };
+  struct QueuedPointer {
+    Phase phase;
     Vector2 point;
     int pointerId;
+  };
+  struct Press {
+    int pointerId;
+    Object* hit;  // cleared from the list when it is destroyed (ForgetPresses)
+    Vector2 start;
+    Vector2 last;
   };
 
   Object& MakeRoot(std::string name);
@@ -165,7 +202,12 @@ class Runtime {
   void Cancel(const Component& target);
   bool HasCalls(const Component& target) const;
   void DeliverInput();
-  void DeliverTap(const QueuedTap& tap);
+  void DeliverPointer(const QueuedPointer& event);
+  // Calls `callback` on the components of `from`, then of its ancestors, until an object has one
+  // that handles it; returns that object or nullptr.
+  Object* Climb(Object* from, PointerData& data, void (Component::*callback)(const PointerData&),
+                const char* what);
+  void ForgetPresses(const Object& object);
   void RunDueCalls();
   void StartPass();
   void UpdatePass();
@@ -201,7 +243,8 @@ class Runtime {
   std::vector<Call> dueCalls_;
   std::uint64_t callOrder_ = 0;
 
-  std::vector<QueuedTap> taps_;
+  std::vector<QueuedPointer> pointers_;
+  std::vector<Press> presses_;
   std::vector<KeyEvent> keys_;
 
   bool started_ = false;

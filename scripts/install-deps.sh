@@ -1,21 +1,69 @@
 #!/usr/bin/env bash
-# Installs the Debian packages that building, running and testing Kolumo need, when they are missing.
+# Installs the Debian packages Kolumo needs, when they are missing, by group of need:
+#   scripts/install-deps.sh            build: what building and running the game needs
+#   scripts/install-deps.sh test       build and test: adds the test, benchmark and fuzzing tools
+#   scripts/install-deps.sh --check G  installs nothing; exit 0 when group G is complete
+# Prints nothing when nothing is missing. A new package goes into the group that needs it, with a
+# comment saying what for; a new group is one more group_NAME
+# array and one line in `groups_for`.
 set -euo pipefail
 
-packages=(
+# Building and running: compiler, build tools, the libraries the game links, its fonts.
+group_build=(
   g++ cmake ninja-build pkg-config
-  googletest libgtest-dev libgmock-dev libbenchmark-dev
   libsdl2-dev libsdl2-ttf-dev libpng-dev nlohmann-json3-dev
   fonts-dejavu-core fonts-font-awesome
-  xvfb xdotool imagemagick valgrind
 )
+
+# Testing, on top of building.
+group_test=(
+  googletest libgtest-dev libgmock-dev  # the unit and end-to-end tests
+  libbenchmark-dev                      # bench/
+  xvfb xauth                            # the real-window test: xvfb-run needs xauth, which xvfb only recommends
+  xdotool imagemagick                   # ... clicks the window and captures it (import)
+  valgrind
+  clang libclang-rt-14-dev              # fuzzing (libFuzzer and its sanitizer runtimes)
+)
+
+groups_for() {
+  case "$1" in
+    build) echo build ;;
+    test) echo build test ;;
+    *)
+      echo "install-deps: unknown group \"$1\"; the groups are build and test." >&2
+      exit 2
+      ;;
+  esac
+}
+
+check=false
+if [[ "${1:-}" == "--check" ]]; then
+  check=true
+  shift
+fi
+[[ $# -gt 0 ]] || set -- build
+
+packages=()
+for want in "$@"; do
+  groups=$(groups_for "$want") || exit 2
+  for group in $groups; do
+    declare -n list="group_$group"
+    packages+=("${list[@]}")
+    unset -n list
+  done
+done
 
 missing=()
 for p in "${packages[@]}"; do
   status=$(dpkg-query -W -f='${Status}' "$p" 2>/dev/null || true)
   [[ "$status" == "install ok installed" ]] || missing+=("$p")
 done
+# The same package may be in two groups asked for together.
+if [[ ${#missing[@]} -gt 0 ]]; then
+  mapfile -t missing < <(printf '%s\n' "${missing[@]}" | awk '!seen[$0]++')
+fi
 [[ ${#missing[@]} -eq 0 ]] && exit 0
+$check && exit 1
 
 echo "install-deps: installing ${missing[*]}"
 if [[ $(id -u) -eq 0 ]]; then
@@ -32,4 +80,4 @@ fi
 
 export DEBIAN_FRONTEND=noninteractive
 "${apt_get[@]}" update -qq
-"${apt_get[@]}" install -y -qq --no-install-recommends "${missing[@]}"
+"${apt_get[@]}" install -y -qq --no-install-recommends "${missing[@]}" >/dev/null

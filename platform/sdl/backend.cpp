@@ -3,7 +3,6 @@
 // Index
 //   [SECTION] Command line
 //   [SECTION] Services
-//   [SECTION] Pointer taps
 //   [SECTION] Script player
 //   [SECTION] Run: set up, main loop (poll and handle events, script, frame, draw), clean up
 #include "platform/sdl/backend.h"
@@ -116,6 +115,12 @@ bool ParseOptions(int argc, const char* const* argv, Options& options, std::stri
       return false;
     }
   }
+  if (options.offscreen && options.script.empty() && !options.help) {
+    error =
+        "\"--offscreen\" runs without a display, where nothing can be seen or tapped; it is for "
+        "playing a script: --offscreen --script FILE.";
+    return false;
+  }
   return true;
 }
 
@@ -128,7 +133,7 @@ std::string Usage(const std::string& program) {
          "  --data-dir DIR  keep the settings files in DIR instead of the per-user folder\n"
          "  --scene NAME    start with the scene NAME\n"
          "  --size WxH      the window's size (default 540x960)\n"
-         "  --offscreen     run without a display (SDL's offscreen video driver)\n"
+         "  --offscreen     run without a display (SDL's offscreen video driver), with --script\n"
          "  --software      draw with SDL's software renderer even where there is a GPU\n";
 }
 
@@ -151,63 +156,14 @@ class SdlBrowser final : public Browser {
 }  // namespace
 
 //-------------------------------------------------------------------------------------------------
-// [SECTION] Pointer taps
-//-------------------------------------------------------------------------------------------------
-
-namespace {
-
-// A press and a release make a tap when both land on the same element, as a button expects:
-// sliding off a button before lifting the finger cancels the tap. The tap itself is queued at
-// the release point, where the runtime hit-tests it again at the start of the next frame.
-// The pressed element may be destroyed while the finger is down, so it is remembered by its
-// address and its path together and never dereferenced; presses are dropped at scene loads.
-class TapTracker {
- public:
-  void Handle(const PointerEvent& event, Runtime& runtime) {
-    const Vector2 pixel{event.x, event.y};
-    const auto hit_at = [&] { return runtime.HitTest(runtime.GetCanvas().PixelToCanvas(pixel)); };
-    switch (event.phase) {
-      case PointerEvent::Phase::Down:
-        if (Object* hit = hit_at())
-          pressed_[event.pointer] = Press{hit, hit->Path()};
-        else
-          pressed_.erase(event.pointer);
-        break;
-      case PointerEvent::Phase::Move:
-        break;  // a tap is decided by press and release only, so a drag costs no hit test
-      case PointerEvent::Phase::Up: {
-        auto it = pressed_.find(event.pointer);
-        if (it == pressed_.end()) break;
-        const Press press = std::move(it->second);
-        pressed_.erase(it);
-        const Object* hit = hit_at();
-        if (hit == press.object && hit->Path() == press.path)
-          runtime.TapPixel(pixel, static_cast<int>(event.pointer));
-        break;
-      }
-    }
-  }
-  void Clear() { pressed_.clear(); }
-
- private:
-  struct Press {
-    const Object* object;
-    std::string path;
-  };
-  std::map<std::int64_t, Press> pressed_;
-};
-
-}  // namespace
-
-//-------------------------------------------------------------------------------------------------
 // [SECTION] Script player
 //-------------------------------------------------------------------------------------------------
 
 namespace {
 
 // Plays a script one step at a time between frames. Taps and keys are pushed into SDL's event
-// queue, so they travel the same road as a real finger or keyboard: the event filter, the tap
-// tracker, the runtime's hit-testing.
+// queue, so they travel the same road as a real finger or keyboard: the event filter, then the
+// runtime's press-and-release rule and hit-testing.
 class ScriptPlayer {
  public:
   enum class Result {
@@ -231,7 +187,7 @@ class ScriptPlayer {
       switch (step.kind) {
         case ScriptStep::Kind::Tap: {
           std::string why;
-          std::optional<Vector2> pixel = TapPoint(runtime, window, step.arg, why);
+          std::optional<Vector2> pixel = TapPoint(runtime, step.arg, why);
           if (!pixel) return fail(why);
           PushClick(window, *pixel);
           frames = 1;
@@ -272,67 +228,13 @@ class ScriptPlayer {
   }
 
  private:
-  // Why `path` leads nowhere: the first name, from the root down, that is missing.
-  static std::string MissingStep(Runtime& runtime, const std::string& path) {
-    Object* object = nullptr;
-    std::size_t start = 0;
-    while (start <= path.size()) {
-      std::size_t slash = path.find('/', start);
-      if (slash == std::string::npos) slash = path.size();
-      const std::string name = path.substr(start, slash - start);
-      Object* next = nullptr;
-      if (!object) {
-        for (std::size_t i = 0; i < runtime.RootCount() && !next; ++i)
-          if (runtime.Root(i).Name() == name) next = &runtime.Root(i);
-        if (!next)
-          return "the scene " + Quote(runtime.ActiveSceneName()) + " has no root object named " +
-                 Quote(name) + ".";
-      } else {
-        next = object->FindChild(name);
-        if (!next) return "no child named " + Quote(name) + " under " + Quote(object->Path()) + ".";
-      }
-      object = next;
-      start = slash + 1;
-    }
-    return "nothing at " + Quote(path) + ".";
-  }
-
-  // Where a finger would tap the object at `path`: its center, if a tap there reaches it.
-  static std::optional<Vector2> TapPoint(Runtime& runtime, const Window& window,
-                                         const std::string& path, std::string& why) {
-    Object* object = runtime.Find(path);
-    if (!object) {
-      why = MissingStep(runtime, path);
-      return std::nullopt;
-    }
-    if (!object->ActiveInHierarchy()) {
-      why = Quote(object->Path()) + " is inactive.";
-      return std::nullopt;
-    }
-    // The same point and rule as the headless driver's taps: the center of the rectangle (of the
-    // collider, for an object with a collider and no image), and the tap must land on the object
-    // or on something inside it.
-    const Canvas& canvas = runtime.GetCanvas();
-    const Vector2 pixel = canvas.CanvasToPixel(object->TapPoint());
-    const WindowMetrics m = window.Metrics();
-    if (pixel.x < 0 || pixel.y < 0 || pixel.x >= m.pixel_w || pixel.y >= m.pixel_h) {
-      why = "the center of " + Quote(object->Path()) + " is outside the window.";
-      return std::nullopt;
-    }
-    Object* hit = runtime.HitTest(canvas.PixelToCanvas(pixel));
-    if (!hit) {
-      why = "a tap on " + Quote(object->Path()) + " hits nothing that takes taps.";
-      return std::nullopt;
-    }
-    if (!hit->IsDescendantOf(*object)) {
-      why =
-          object->IsDescendantOf(*hit)
-              ? Quote(object->Path()) + " takes no taps itself; a tap there lands on " +
-                    Quote(hit->Path()) + "."
-              : Quote(object->Path()) + " is covered by " + Quote(hit->Path()) + " at its center.";
-      return std::nullopt;
-    }
-    return pixel;
+  // Where a finger would tap the object at `path`, in window pixels: the runtime's tap rule,
+  // the same as the headless driver's.
+  static std::optional<Vector2> TapPoint(Runtime& runtime, const std::string& path,
+                                         std::string& why) {
+    const std::optional<Vector2> point = runtime.TapPointOf(path, &why);
+    if (!point) return std::nullopt;
+    return runtime.GetCanvas().CanvasToPixel(*point);
   }
 
   static void PushClick(const Window& window, Vector2 pixel) {
@@ -396,7 +298,12 @@ int Run(const Options& options, const AppInfo& info, const SceneSetup& setup) {
   window_options.height = options.height;
   window_options.offscreen = options.offscreen;
   window_options.software = options.software;
-  if (!window.Open(window_options, error)) return failed(error);
+  if (!window.Open(window_options, error)) {
+    if (!window.no_display()) return failed(error);
+    std::fprintf(stderr, "kolumo: no display; run with --offscreen --script FILE\nkolumo: %s\n",
+                 error.c_str());
+    return 2;
+  }
 
   // Step 3. Assets and fonts.
   std::string assets;
@@ -473,8 +380,6 @@ int Run(const Options& options, const AppInfo& info, const SceneSetup& setup) {
   const bool paced = !(player && window.headless());  // scripts offscreen run flat out
   const auto frame_length = std::chrono::nanoseconds(1'000'000'000 / 60);
   auto next_frame = std::chrono::steady_clock::now();
-  TapTracker taps;
-  std::uint64_t scenes_seen = runtime->ScenesLoaded();
   int frames_left = 0;
   int status = 0;
   bool first_frame = true;
@@ -501,7 +406,7 @@ int Run(const Options& options, const AppInfo& info, const SceneSetup& setup) {
       } else if (event.type == SDL_WINDOWEVENT) {
         follow_window_size();
       } else if (auto pointer = ToPointer(event, metrics)) {
-        taps.Handle(*pointer, *runtime);
+        QueuePointer(*pointer, *runtime);
       } else if (auto key = ToKey(event)) {
         runtime->Key(std::move(*key));
       }
@@ -520,10 +425,6 @@ int Run(const Options& options, const AppInfo& info, const SceneSetup& setup) {
     runtime->Step();
     first_frame = false;
     if (frames_left > 0) --frames_left;
-    if (runtime->ScenesLoaded() != scenes_seen) {
-      scenes_seen = runtime->ScenesLoaded();
-      taps.Clear();
-    }
     if (runtime->QuitRequested()) break;
 
     // Step 6d. Draw and present.

@@ -14,12 +14,13 @@
 namespace platform::sdl {
 
 struct Options {
-  std::string script;      // --script FILE: run these actions, then exit (see script.h)
-  std::string data_dir;    // --data-dir DIR: the data folder instead of the per-user one
-  std::string scene;       // --scene NAME: the first scene instead of the caller's default
-  bool offscreen = false;  // --offscreen: no display at all (SDL's offscreen video driver)
-  bool software = false;   // --software: SDL's software renderer even with a GPU
-  int width = 540;         // --size WxH: the window's size (before high-DPI scaling)
+  std::string script;    // --script FILE: run these actions, then exit (see script.h)
+  std::string data_dir;  // --data-dir DIR: the data folder instead of the per-user one
+  std::string scene;     // --scene NAME: the first scene instead of the caller's default
+  bool offscreen =
+      false;              // --offscreen: no display at all (SDL's offscreen driver); needs --script
+  bool software = false;  // --software: SDL's software renderer even with a GPU
+  int width = 540;        // --size WxH: the window's size (before high-DPI scaling)
   int height = 960;
   bool help = false;  // --help
 };
@@ -40,7 +41,8 @@ using SceneSetup = std::function<void(Runtime& runtime)>;
 
 // Runs the program. Returns the process's exit status: 0 after a normal end or a script's
 // quit, 1 when the platform fails (what SDL said is printed) or a script step cannot be done
-// (the line and what was missing are printed).
+// (the line and what was missing are printed), 2 when there is no display and `offscreen` was
+// not asked for (SDL would otherwise draw, unseen, into its offscreen or dummy driver).
 int Run(const Options& options, const AppInfo& info, const SceneSetup& setup);
 
 }  // namespace platform::sdl

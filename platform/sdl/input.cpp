@@ -52,12 +52,32 @@ std::optional<PointerEvent> ToPointer(const SDL_Event& event, const WindowMetric
   }
 }
 
+void QueuePointer(const PointerEvent& event, Runtime& runtime) {
+  const Vector2 point = runtime.GetCanvas().PixelToCanvas({event.x, event.y});
+  const int id = static_cast<int>(event.pointer);
+  switch (event.phase) {
+    case PointerEvent::Phase::Down:
+      runtime.PointerDown(point, id);
+      break;
+    case PointerEvent::Phase::Move:
+      runtime.PointerMove(point, id);
+      break;
+    case PointerEvent::Phase::Up:
+      runtime.PointerUp(point, id);
+      break;
+  }
+}
+
 std::optional<platform::KeyEvent> ToKey(const SDL_Event& event) {
   if (event.type != SDL_KEYDOWN && event.type != SDL_KEYUP) return std::nullopt;
   platform::KeyEvent out;
   out.down = event.type == SDL_KEYDOWN;
   out.repeat = event.key.repeat != 0;
   out.name = SDL_GetKeyName(event.key.keysym.sym);
+  const Uint16 mod = event.key.keysym.mod;
+  out.shift = (mod & KMOD_SHIFT) != 0;
+  out.control = (mod & KMOD_CTRL) != 0;
+  out.alt = (mod & KMOD_ALT) != 0;
   if (out.name.empty()) return std::nullopt;
   return out;
 }

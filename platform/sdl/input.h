@@ -4,7 +4,8 @@
 // event (and a mouse as synthesized fingers on some systems). Only the originals pass: finger
 // events whose touch id is not SDL_MOUSE_TOUCHID and mouse events whose device is not
 // SDL_TOUCH_MOUSEID. Positions are converted to window pixels (the renderer's output), which
-// differ from SDL's window coordinates on high-DPI screens.
+// differ from SDL's window coordinates on high-DPI screens. What a press, a drag and a release
+// mean (and when they make a tap) is the runtime's rule (runtime.h); this file only feeds it.
 #pragma once
 
 #include <SDL.h>
@@ -13,6 +14,7 @@
 #include <optional>
 
 #include "platform/component.h"
+#include "platform/runtime.h"
 
 namespace platform::sdl {
 
@@ -38,7 +40,12 @@ struct WindowMetrics {
 // while the left button is held.
 std::optional<PointerEvent> ToPointer(const SDL_Event& event, const WindowMetrics& metrics);
 
-// A key event under SDL's key name ("Return", "U", "Left"), or nothing for other events.
+// Queues a pointer event on the runtime at its canvas point (the canvas as laid out now), under
+// a pointer id of its own: 0 for the mouse, the finger's id otherwise.
+void QueuePointer(const PointerEvent& event, Runtime& runtime);
+
+// A key event under SDL's key name ("Return", "U", "Left"), with the shift, control and alt keys
+// held (either side), or nothing for other events.
 std::optional<platform::KeyEvent> ToKey(const SDL_Event& event);
 
 // SDL window coordinates of a window pixel, for pushing synthetic mouse events.

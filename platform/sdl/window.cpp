@@ -29,15 +29,21 @@ bool Window::Open(const WindowOptions& options, std::string& error) {
 
   // Step 2. SDL and SDL2_ttf.
   if (SDL_Init(SDL_INIT_VIDEO | SDL_INIT_EVENTS) != 0) {
-    fail("cannot start SDL's video", SDL_GetError());
-    if (!options.offscreen) error += " Without a display, run with --offscreen.";
-    return false;
+    no_display_ = !options.offscreen;
+    return fail("cannot start SDL's video", SDL_GetError());
   }
   sdl_ready_ = true;
-  if (TTF_Init() != 0) return fail("cannot start SDL2_ttf", TTF_GetError());
-  ttf_ready_ = true;
   video_driver_ = SDL_GetCurrentVideoDriver() ? SDL_GetCurrentVideoDriver() : "";
   headless_ = video_driver_ == "offscreen" || video_driver_ == "dummy";
+  // Without a display SDL falls back to a driver that shows nothing, and the program would run
+  // unseen for ever: only --offscreen may ask for one.
+  if (headless_ && !options.offscreen) {
+    no_display_ = true;
+    error = "SDL found no display and picked its \"" + video_driver_ + "\" video driver.";
+    return false;
+  }
+  if (TTF_Init() != 0) return fail("cannot start SDL2_ttf", TTF_GetError());
+  ttf_ready_ = true;
   if (headless_) SDL_SetHint(SDL_HINT_FRAMEBUFFER_ACCELERATION, "0");
 
   // Step 3. The window.

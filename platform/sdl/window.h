@@ -34,8 +34,10 @@ class Window {
   Window& operator=(const Window&) = delete;
 
   // Runs the startup sections. On failure returns false with what SDL said in `error`; whatever
-  // was set up is torn down by the destructor.
+  // was set up is torn down by the destructor. Without `offscreen`, SDL's offscreen and dummy
+  // drivers are refused: no_display() then tells the failure apart.
   bool Open(const WindowOptions& options, std::string& error);
+  bool no_display() const { return no_display_; }
 
   SDL_Window* sdl_window() const { return window_; }
   SDL_Renderer* renderer() const { return renderer_; }
@@ -60,6 +62,7 @@ class Window {
   bool software_ = false;
   bool vsync_ = false;
   bool headless_ = false;
+  bool no_display_ = false;
   std::string renderer_name_;
   std::string video_driver_;
 };

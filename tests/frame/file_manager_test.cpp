@@ -15,6 +15,8 @@
 #include <iterator>
 #include <string>
 
+#include "platform/services.h"
+
 namespace {
 
 namespace fs = std::filesystem;
@@ -29,25 +31,46 @@ void WriteRaw(const fs::path& path, const std::string& text) {
   std::ofstream(path, std::ios::binary) << text;
 }
 
-// A fresh data folder per test, removed afterwards.
+// A fresh data folder per test, installed as the platform's data folder and removed afterwards.
 class FileStore : public ::testing::Test {
  protected:
-  void SetUp() override {
-    char pattern[] = "/tmp/kolumo-files-XXXXXX";
-    ASSERT_NE(::mkdtemp(pattern), nullptr);
-    folder = pattern;
-    FileManager::SetDataFolder(folder);
-  }
-  void TearDown() override {
-    FileManager::SetDataFolder({});
-    fs::remove_all(folder);
-  }
   std::size_t EntriesInFolder() const {
     return static_cast<std::size_t>(std::distance(fs::directory_iterator(folder), {}));
   }
 
-  fs::path folder;
+  platform::TemporaryDataFolder temporary;
+  platform::ScopedService<platform::DataFolder> installed{temporary};
+  const fs::path folder = temporary.Path();
 };
+
+TEST_F(FileStore, FollowsWhicheverDataFolderIsInstalled) {
+  EXPECT_EQ(FileManager::GetDataFolder(), folder);
+  ASSERT_TRUE(FileManager::WriteToFile("color_settings.json", "first"));
+  {
+    platform::TemporaryDataFolder other;
+    platform::ScopedService<platform::DataFolder> guard(other);
+    EXPECT_EQ(FileManager::GetDataFolder(), other.Path());
+    std::string text = "x";
+    EXPECT_FALSE(FileManager::LoadFromFile("color_settings.json", text))
+        << "the other folder has no file yet";
+    ASSERT_TRUE(FileManager::WriteToFile("color_settings.json", "second"));
+    EXPECT_EQ(ReadRaw(other.Path() / "color_settings.json"), "second");
+  }
+  std::string text;
+  ASSERT_TRUE(FileManager::LoadFromFile("color_settings.json", text));
+  EXPECT_EQ(text, "first") << "back in the first folder once the other one is gone";
+}
+
+TEST_F(FileStore, SettingTheFolderInstallsItForThePlatformToo) {
+  platform::DataFolder& before = platform::DataFolder::Current();
+  const fs::path sub = folder / "sub";
+  fs::create_directory(sub);
+  FileManager::SetDataFolder(sub);
+  EXPECT_EQ(platform::DataFolder::Current().Path(), sub);
+  EXPECT_TRUE(FileManager::WriteToFile("a.json", "x"));
+  EXPECT_TRUE(fs::exists(sub / "a.json"));
+  platform::DataFolder::Install(&before);
+}
 
 TEST_F(FileStore, LoadingAMissingFileGivesFalseAndEmptyText) {
   std::string text = "left over";
@@ -99,17 +122,19 @@ TEST_F(FileStore, NamesOutsideTheDataFolderAreRefused) {
 }
 
 TEST_F(FileStore, WithoutADataFolderEverythingFails) {
-  FileManager::SetDataFolder({});
+  platform::DirectoryDataFolder none{fs::path()};
+  platform::ScopedService<platform::DataFolder> guard(none);
   std::string text;
   EXPECT_FALSE(FileManager::WriteToFile("a.json", "x"));
   EXPECT_FALSE(FileManager::LoadFromFile("a.json", text));
 }
 
 TEST_F(FileStore, AMissingFolderOrADirectoryInPlaceOfTheFileFails) {
-  FileManager::SetDataFolder(folder / "not-there");
-  EXPECT_FALSE(FileManager::WriteToFile("a.json", "x"));
-
-  FileManager::SetDataFolder(folder);
+  {
+    platform::DirectoryDataFolder missing(folder / "not-there");
+    platform::ScopedService<platform::DataFolder> guard(missing);
+    EXPECT_FALSE(FileManager::WriteToFile("a.json", "x"));
+  }
   fs::create_directory(folder / "a.json");
   std::string text = "x";
   EXPECT_FALSE(FileManager::LoadFromFile("a.json", text));

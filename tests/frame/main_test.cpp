@@ -6,7 +6,10 @@
 #include <stdexcept>
 #include <string>
 #include <thread>
+#include <utility>
 #include <vector>
+
+#include "platform/headless_driver.h"
 
 namespace {
 
@@ -271,5 +274,102 @@ TEST_F(Bus, SubscribingAndUnsubscribingFromSeveralThreadsLosesNothing) {
     Main::Unsubscribe(Handler::Of<&Counter::OnEvent>(&keepers[t]));
   }
 }
+
+// ---- Components: subscriptions tied to their lifetime ------------------------------------------
+
+// Subscribes when it starts and, like a careless screen, never unsubscribes.
+class Careless : public platform::Component {
+ public:
+  std::vector<std::string>* log = nullptr;
+  platform::Object* victim = nullptr;  // destroyed by the first event this one hears
+  void Start() override { Main::Subscribe(Handler::Of<&Careless::MainHandler>(this)); }
+  void MainHandler(Events e, const Payload&) {
+    log->push_back(GetObject().Name() + ":" + std::to_string(App::ToInt(e)));
+    if (victim) std::exchange(victim, nullptr)->Destroy();
+  }
+};
+
+TEST_F(Bus, AComponentThatNeverUnsubscribesLeavesNothingAfterItsRuntimeEnds) {
+  {
+    platform::HeadlessDriver driver;
+    driver.GetRuntime().CreateRoot("A").AddComponent<Careless>().log = &log;
+    driver.GetRuntime().CreateRoot("B").AddComponent<Careless>().log = &log;
+    driver.Step();
+    EXPECT_EQ(Main::Handlers().size(), 2u);
+    Main::Handle(Events::Undo);
+  }
+  EXPECT_FALSE(Main::HasSubscribers());
+  Main::Handle(Events::Undo);  // would reach freed memory
+  EXPECT_EQ(log, (std::vector<std::string>{"A:" + std::to_string(App::ToInt(Events::Undo)),
+                                           "B:" + std::to_string(App::ToInt(Events::Undo))}));
+}
+
+TEST_F(Bus, ADestroyedComponentLeavesTheBusAtOnceAndAnUnstartedOneNeverJoins) {
+  platform::HeadlessDriver driver;
+  platform::Object& a = driver.GetRuntime().CreateRoot("A");
+  a.AddComponent<Careless>().log = &log;
+  driver.Step();
+  // Subscribed by hand before it starts, then destroyed without ever starting.
+  platform::Object& b = driver.GetRuntime().CreateRoot("B");
+  Careless& early = b.AddComponent<Careless>();
+  early.log = &log;
+  Main::Subscribe(Handler::Of<&Careless::MainHandler>(&early));
+  EXPECT_EQ(Main::Handlers().size(), 2u);
+
+  a.Destroy();
+  b.Destroy();
+  EXPECT_FALSE(Main::HasSubscribers());
+  // A destroyed component cannot join again.
+  Main::Subscribe(Handler::Of<&Careless::MainHandler>(&early));
+  EXPECT_FALSE(Main::HasSubscribers());
+  Main::Handle(Events::Undo);
+  EXPECT_TRUE(log.empty());
+}
+
+TEST_F(Bus, AComponentDestroyedDuringARaiseHearsNothingMoreOfItAndTheRaiseGoesOn) {
+  platform::HeadlessDriver driver;
+  Careless& killer = driver.GetRuntime().CreateRoot("Killer").AddComponent<Careless>();
+  Careless& victim = driver.GetRuntime().CreateRoot("Victim").AddComponent<Careless>();
+  Careless& last = driver.GetRuntime().CreateRoot("Last").AddComponent<Careless>();
+  killer.log = victim.log = last.log = &log;
+  killer.victim = &victim.GetObject();
+  driver.Step();
+
+  Main::Handle(Events::Undo);
+  const std::string undo = std::to_string(App::ToInt(Events::Undo));
+  EXPECT_EQ(log, (std::vector<std::string>{"Killer:" + undo, "Last:" + undo}));
+  EXPECT_EQ(Main::Handlers().size(), 2u);
+  driver.Step();  // frees the victim
+  Main::Handle(Events::Undo);
+  EXPECT_EQ(log.size(), 4u);
+}
+
+TEST_F(Bus, UnsubscribingInOnDestroyStillWorksBesideTheLifetimeTie) {
+  struct Tidy : platform::Component {
+    int calls = 0;
+    void Start() override { Main::Subscribe(Handler::Of<&Tidy::MainHandler>(this)); }
+    void OnDestroy() override { Main::Unsubscribe(Handler::Of<&Tidy::MainHandler>(this)); }
+    void MainHandler(Events, const Payload&) { ++calls; }
+  };
+  platform::HeadlessDriver driver;
+  platform::Object& o = driver.GetRuntime().CreateRoot("Tidy");
+  Tidy& tidy = o.AddComponent<Tidy>();
+  Listener plain{"plain", &log};
+  Main::Subscribe(plain.handler());
+  driver.Step();
+  Main::Handle(Events::Undo);
+  o.Destroy();
+  EXPECT_EQ(Main::Handlers(), (Main::HandlerList{plain.handler()}));
+  Main::Handle(Events::Undo);
+  EXPECT_EQ(tidy.calls, 1);
+  EXPECT_EQ(log.size(), 2u);
+  Main::Unsubscribe(plain.handler());
+}
+
+#ifndef NDEBUG
+TEST(BusDeathTest, RaisingOffTheMainThreadAbortsInDebugBuilds) {
+  EXPECT_DEATH(std::thread([] { Main::Handle(Events::Undo); }).join(), "off the main thread");
+}
+#endif
 
 }  // namespace

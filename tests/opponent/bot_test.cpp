@@ -20,12 +20,12 @@
 #include "opponent/native/bot_mcts.h"
 #include "platform/services.h"
 #include "platform/thread_pool.h"
-#include "setup/match_setup_main.h"
+#include "setup/match_settings.h"
 
 namespace {
 
 using Engine::Scene::Match::MatchHandOver;
-using Engine::Scene::MatchSetup::MatchSetupMain;
+using MatchSetupMain = Engine::Scene::MatchSetup::MatchSetupSettings;
 using Kolumo::Bot;
 
 struct LimitCase {

@@ -69,6 +69,43 @@ TEST_F(ColorPickerTest, TapsOnTheFieldAndTheAlphaBarPickSaturationValueAndAlpha)
   EXPECT_EQ(heard.size(), 3u);
 }
 
+TEST_F(ColorPickerTest, ADragAcrossTheFieldReportsAColorAtEveryMovementAndStaysInTheField) {
+  picker->SetColor({1, 0, 0, 1});
+  heard.clear();
+  const platform::Rect field = driver.RectOf("Picker/Field");
+  const platform::Rect hue = driver.RectOf("Picker/Hue");
+  // From the field's left edge, half way down, across to its right edge and on into the hue bar.
+  const platform::Vector2 from{field.x + 1, field.y - field.height / 2};
+  ASSERT_TRUE(driver.Drag("Picker/Field", {field.x + field.width, from.y}, 0.1f));
+  ASSERT_EQ(heard.size(), 7u);  // the press and six movements, each a new saturation
+  for (std::size_t i = 1; i < heard.size(); ++i)
+    EXPECT_LT(heard[i].g, heard[i - 1].g) << "movement " << i;  // less white at every step
+  EXPECT_NEAR(picker->GetHsva().s, 1, 1e-3);
+
+  heard.clear();
+  driver.Drag(from, {hue.x + hue.width / 2, hue.y - hue.height / 2}, 0.05f);
+  EXPECT_EQ(heard.size(), 4u);
+  EXPECT_NEAR(picker->GetHsva().h, 0, 1e-6);  // the hue bar was never pressed
+}
+
+TEST_F(ColorPickerTest, DragsOnTheHueAndAlphaStripsFollowTheFinger) {
+  picker->SetColor({1, 0, 0, 1});
+  heard.clear();
+  const platform::Rect hue = driver.RectOf("Picker/Hue");
+  const float y = hue.y - hue.height / 2;
+  driver.Drag({hue.x + 1, y}, {hue.x + hue.width * 2 / 3, y}, 0.05f);
+  EXPECT_EQ(heard.size(), 4u);
+  EXPECT_NEAR(picker->GetHsva().h, 2.0f / 3, 1e-3);  // blue
+  EXPECT_NEAR(picker->GetColor().b, 1, 1e-3);
+
+  heard.clear();
+  const platform::Rect alpha = driver.RectOf("Picker/Alpha");
+  const float ay = alpha.y - alpha.height / 2;
+  driver.Drag({alpha.x + alpha.width - 1, ay}, {alpha.x - 1, ay}, 0.05f);  // just off its left end
+  EXPECT_EQ(heard.size(), 4u);
+  EXPECT_NEAR(picker->GetColor().a, 0, 1e-6);
+}
+
 TEST_F(ColorPickerTest, ARemovedListenerHearsNothingMore) {
   int other = 0;
   const int id = picker->AddListener([&](const Color&) { ++other; });

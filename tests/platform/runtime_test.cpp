@@ -238,7 +238,9 @@ TEST(Runtime, ACallbackThatThrowsIsLoggedAndTheFrameGoesOn) {
   journal.lines.clear();
   driver.Step();
   EXPECT_EQ(journal.lines, (std::vector<std::string>{"Bad.Update", "Good.Update"}));
-  EXPECT_TRUE(driver.Log().Contains("broken"));
+  // The type is named as written in the code, not as the compiler mangles it.
+  EXPECT_TRUE(
+      driver.Log().Contains("Update of a (anonymous namespace)::Probe on \"Bad\" threw: broken"));
 }
 
 TEST(Runtime, TimeAndDeltaFollowTheClockAndABackwardsClockGivesAZeroFrame) {
@@ -405,6 +407,180 @@ TEST_F(HitTest, WindowPixelsBecomeCanvasPointsThroughTheScaler) {
   EXPECT_EQ(taps, (std::vector<std::string>{"Button via Button"}));
 }
 
+// ---- Presses, drags and releases ------------------------------------------------------------
+
+// Writes "<object> down|drag|up|click x,y" for every pointer callback, with the drag's delta.
+class Dragged : public platform::Component {
+ public:
+  explicit Dragged(std::vector<std::string>& log) : log_(&log) {}
+  void OnPointerDown(const platform::PointerData& d) override { Write("down", d); }
+  void OnDrag(const platform::PointerData& d) override {
+    Write("drag", d);
+    if (destroyOnDrag) GetObject().Destroy();
+  }
+  void OnPointerUp(const platform::PointerData& d) override { Write("up", d); }
+  void OnPointerClick(const platform::PointerData& d) override { Write("click", d); }
+  bool destroyOnDrag = false;
+
+ private:
+  void Write(const char* what, const platform::PointerData& d) {
+    auto n = [](float v) { return std::to_string(static_cast<int>(v)); };
+    std::string line = GetObject().Name() + " " + what + " " + n(d.position.x) + "," +
+                       n(d.position.y) + " from " + n(d.pressPosition.x) + "," +
+                       n(d.pressPosition.y) + " hit " + d.hit->Name();
+    if (d.delta.x != 0 || d.delta.y != 0) line += " by " + n(d.delta.x) + "," + n(d.delta.y);
+    log_->push_back(line);
+  }
+  std::vector<std::string>* log_;
+};
+
+class Pointer : public HitTest {
+ protected:
+  // Two 100x100 squares side by side; each gets a Dragged.
+  void SetUp() override {
+    for (const char* name : {"Left", "Right"}) {
+      Object& o = runtime.CreateRoot(name);
+      o.Rect().SetSize(100, 100);
+      if (name[0] == 'R') o.Rect().SetLocalPosition(100, 0);
+      o.AddComponent<platform::Image>();
+      o.AddComponent<Dragged>(log);
+    }
+    driver.Step();
+  }
+  std::vector<std::string> log;
+};
+
+TEST_F(Pointer, APressDragsWhereverTheFingerGoesAndATapNeedsTheReleaseOnThePressedElement) {
+  // Pressed on Left, dragged across Right and back: every movement goes to Left, and the
+  // release back on Left makes it a tap.
+  runtime.PointerDown({50, -50});
+  runtime.PointerMove({150, -50});
+  driver.Step();
+  runtime.PointerMove({60, -40});
+  runtime.PointerUp({60, -40});
+  driver.Step();
+  EXPECT_EQ(log, (std::vector<std::string>{
+                     "Left down 50,-50 from 50,-50 hit Left",
+                     "Left drag 150,-50 from 50,-50 hit Left by 100,0",
+                     "Left drag 60,-40 from 50,-50 hit Left by -90,10",
+                     "Left up 60,-40 from 50,-50 hit Left",
+                     "Left click 60,-40 from 50,-50 hit Left",
+                 }));
+  EXPECT_FALSE(runtime.IsPressed());
+
+  // Released on Right: a release but no tap, and Right hears nothing.
+  log.clear();
+  runtime.PointerDown({50, -50});
+  runtime.PointerUp({150, -50});
+  driver.Step();
+  EXPECT_EQ(log, (std::vector<std::string>{"Left down 50,-50 from 50,-50 hit Left",
+                                           "Left up 150,-50 from 50,-50 hit Left by 100,0"}));
+}
+
+TEST_F(Pointer, APressOnNothingIsIgnoredWithItsMovementsAndItsRelease) {
+  runtime.PointerMove({50, -50});  // no press yet
+  runtime.PointerUp({50, -50});
+  runtime.PointerDown({500, -500});
+  runtime.PointerMove({50, -50});
+  runtime.PointerUp({50, -50});
+  driver.Step();
+  EXPECT_TRUE(log.empty());
+  EXPECT_FALSE(runtime.IsPressed());
+}
+
+TEST_F(Pointer, EachPointerIsItsOwnPressAndATapIsAPressAndARelease) {
+  runtime.PointerDown({50, -50}, 1);
+  runtime.PointerDown({150, -50}, 2);
+  runtime.PointerUp({150, -50}, 1);  // finger 1 lifts over Right: no tap
+  runtime.PointerUp({150, -50}, 2);  // finger 2 lifts where it pressed: a tap
+  runtime.Tap({10, -10}, 3);
+  driver.Step();
+  EXPECT_EQ(log, (std::vector<std::string>{
+                     "Left down 50,-50 from 50,-50 hit Left",
+                     "Right down 150,-50 from 150,-50 hit Right",
+                     "Left up 150,-50 from 50,-50 hit Left by 100,0",
+                     "Right up 150,-50 from 150,-50 hit Right",
+                     "Right click 150,-50 from 150,-50 hit Right",
+                     "Left down 10,-10 from 10,-10 hit Left",
+                     "Left up 10,-10 from 10,-10 hit Left",
+                     "Left click 10,-10 from 10,-10 hit Left",
+                 }));
+}
+
+TEST_F(Pointer, DestroyingThePressedElementEndsThePressWithNoMoreCalls) {
+  runtime.Find("Left")->GetComponent<Dragged>()->destroyOnDrag = true;
+  runtime.PointerDown({50, -50});
+  runtime.PointerMove({60, -50});
+  runtime.PointerMove({70, -50});
+  driver.Step();
+  EXPECT_FALSE(runtime.IsPressed());
+  runtime.PointerUp({70, -50});
+  driver.Step();  // frees Left; the release must not reach it
+  EXPECT_EQ(log, (std::vector<std::string>{"Left down 50,-50 from 50,-50 hit Left",
+                                           "Left drag 60,-50 from 50,-50 hit Left by 10,0"}));
+
+  // A press held across a scene load ends with the scene.
+  log.clear();
+  runtime.RegisterScene("Next", [](platform::Scene&) {});
+  runtime.PointerDown({150, -50});
+  driver.Step();
+  ASSERT_TRUE(runtime.IsPressed());
+  driver.Load("Next");
+  EXPECT_FALSE(runtime.IsPressed());
+}
+
+TEST_F(Pointer, EachCallbackClimbsToTheNearestObjectThatHandlesIt) {
+  // A handle inside a slider: the slider takes the press and drags, the handle only taps.
+  struct Slider : platform::Component {
+    std::vector<std::string>* log;
+    void OnPointerDown(const platform::PointerData& d) override {
+      log->push_back("slider down via " + d.hit->Name());
+    }
+    void OnDrag(const platform::PointerData& d) override {
+      log->push_back("slider drag, pressed " + d.pointerPress->Name());
+    }
+  };
+  Object& slider = runtime.CreateRoot("Slider");
+  slider.Rect().SetLocalPosition(0, -200);
+  slider.Rect().SetSize(300, 100);
+  slider.AddComponent<Slider>().log = &log;
+  Object& knob = slider.CreateChild("Knob");
+  knob.Rect().SetSize(50, 50);
+  knob.AddComponent<platform::Image>();
+  knob.AddComponent<Tappable>(taps);
+  driver.Step();
+  runtime.PointerDown({10, -210});
+  runtime.PointerMove({20, -210});
+  runtime.PointerUp({20, -210});
+  driver.Step();
+  EXPECT_EQ(log, (std::vector<std::string>{"slider down via Knob", "slider drag, pressed Slider"}));
+  EXPECT_EQ(taps, (std::vector<std::string>{"Knob via Knob"}));
+}
+
+TEST_F(Pointer, TheDriverDragsFromAnObjectOrAPointInFramesOfASixtieth) {
+  ASSERT_TRUE(driver.Drag("Left", {250, -50}, 0.05f));  // three movements
+  EXPECT_EQ(log, (std::vector<std::string>{
+                     "Left down 50,-50 from 50,-50 hit Left",
+                     "Left drag 116,-50 from 50,-50 hit Left by 66,0",
+                     "Left drag 183,-50 from 50,-50 hit Left by 66,0",
+                     "Left drag 250,-50 from 50,-50 hit Left by 66,0",
+                     "Left up 250,-50 from 50,-50 hit Left",
+                 }));
+  log.clear();
+  driver.Drag({150, -50}, {150, -60}, 0);  // one movement at least
+  EXPECT_EQ(log.size(), 4u);
+  EXPECT_EQ(log.back(), "Right click 150,-60 from 150,-50 hit Right");
+
+  // A drag by path follows the tap rule: it must start on the object.
+  Object& cover = runtime.CreateRoot("Cover");
+  cover.Rect().SetSize(100, 100);
+  cover.AddComponent<platform::Image>();
+  log.clear();
+  EXPECT_FALSE(driver.Drag("Left", {250, -50}));
+  EXPECT_NE(driver.LastError().find("Cover"), std::string::npos) << driver.LastError();
+  EXPECT_TRUE(log.empty());
+}
+
 }  // namespace
 
 namespace {
@@ -427,17 +603,20 @@ TEST(Runtime, ACallScheduledByADelayedCallWaitsForALaterFrameEvenWithNoDelay) {
   EXPECT_EQ(chain.runs, 2);
 }
 
-// The bus calls every handler it had when a raise began, so a handler may still be called on a
-// component that an earlier handler of the same raise destroyed. Its memory must still be there.
+// The bus calls every handler it had when a raise began, so a component that an earlier
+// handler of the same raise destroyed is still on that list. Its memory is still there, and the
+// bus sees that it is gone and skips it.
 class Subscriber : public Component {
  public:
   Object* victim = nullptr;
   bool calledAfterDestroy = false;
+  int calls = 0;
   void Start() override { App::Main::Subscribe(App::Handler::Of<&Subscriber::OnEvent>(this)); }
   void OnDestroy() override {
     App::Main::Unsubscribe(App::Handler::Of<&Subscriber::OnEvent>(this));
   }
   void OnEvent(App::Events, const App::Payload&) {
+    ++calls;
     if (IsDestroyed()) calledAfterDestroy = true;
     if (victim) victim->Destroy();
   }
@@ -452,7 +631,8 @@ TEST(Runtime, ADestroyedObjectStaysInMemoryUntilTheEndOfTheFrame) {
 
   App::Main::Handle(App::Events::Undo);
 
-  EXPECT_TRUE(victim.calledAfterDestroy);  // reached safely; it can tell it is gone
+  EXPECT_FALSE(victim.calledAfterDestroy);
+  EXPECT_EQ(victim.calls, 0);
   EXPECT_EQ(driver.Find("Victim"), nullptr);
   killer.victim = nullptr;
   driver.Step();  // frees the victim

@@ -52,6 +52,7 @@ TEST(CommandLine, BadOptionsAreRefusedWithAReason) {
       {{"--size=540x960px"}, "\"--size\" takes WIDTHxHEIGHT"},
       {{"--offscreen=yes"}, "unknown option \"--offscreen=yes\""},
       {{"play"}, "unknown option \"play\""},
+      {{"--offscreen"}, "it is for playing a script: --offscreen --script FILE"},
   };
   for (const auto& c : cases) {
     Options options;

@@ -2,6 +2,12 @@
 
 #include <gtest/gtest.h>
 
+#include <string>
+#include <vector>
+
+#include "platform/headless_driver.h"
+#include "platform/ui.h"
+
 namespace platform::sdl {
 namespace {
 
@@ -89,6 +95,61 @@ TEST(Input, KeysCarryTheirSdlNames) {
   EXPECT_FALSE(key->down);
   EXPECT_EQ(key->name, "U");
   EXPECT_FALSE(ToKey(MouseButton(SDL_MOUSEBUTTONDOWN, 0, SDL_BUTTON_LEFT, 0, 0)));
+}
+
+TEST(Input, KeysCarryShiftControlAndAltFromEitherSide) {
+  struct Case {
+    Uint16 mod;
+    bool shift, control, alt;
+  };
+  for (const Case& c : {Case{KMOD_NONE, false, false, false}, Case{KMOD_LSHIFT, true, false, false},
+                        Case{KMOD_RSHIFT | KMOD_CAPS, true, false, false},
+                        Case{KMOD_LCTRL, false, true, false}, Case{KMOD_RALT, false, false, true},
+                        Case{KMOD_LCTRL | KMOD_LALT | KMOD_RSHIFT, true, true, true}}) {
+    SDL_Event e{};
+    e.type = SDL_KEYDOWN;
+    e.key.keysym.sym = SDLK_z;
+    e.key.keysym.mod = c.mod;
+    auto key = ToKey(e);
+    ASSERT_TRUE(key);
+    EXPECT_EQ(key->shift, c.shift) << c.mod;
+    EXPECT_EQ(key->control, c.control) << c.mod;
+    EXPECT_EQ(key->alt, c.alt) << c.mod;
+  }
+}
+
+// A mouse drag from SDL events reaches a component as a press, drags and a release, at canvas
+// points: the window is half the reference size, so a pixel is two canvas units.
+TEST(Input, SdlPointerEventsReachComponentsThroughTheRuntimesRule) {
+  struct Drag : platform::Component {
+    std::vector<std::string> seen;
+    void OnPointerDown(const PointerData& d) override { Note("down", d); }
+    void OnDrag(const PointerData& d) override { Note("drag", d); }
+    void OnPointerUp(const PointerData& d) override { Note("up", d); }
+    void OnPointerClick(const PointerData& d) override { Note("click", d); }
+    void Note(const char* what, const PointerData& d) {
+      seen.push_back(std::string(what) + " " + std::to_string(static_cast<int>(d.position.x)) +
+                     "," + std::to_string(static_cast<int>(d.position.y)));
+    }
+  };
+  platform::HeadlessDriver driver({540, 960});
+  Object& o = driver.GetRuntime().CreateRoot("Area");
+  o.Rect().SetSize(400, 400);
+  o.AddComponent<platform::Image>();
+  Drag& drag = o.AddComponent<Drag>();
+  driver.Step();
+  const WindowMetrics plain{540, 960, 540, 960};
+  SDL_Event motion{};
+  motion.type = SDL_MOUSEMOTION;
+  motion.motion.state = SDL_BUTTON_LMASK;
+  motion.motion.x = 150;
+  motion.motion.y = 10;
+  for (const SDL_Event& e : {MouseButton(SDL_MOUSEBUTTONDOWN, 0, SDL_BUTTON_LEFT, 10, 10), motion,
+                             MouseButton(SDL_MOUSEBUTTONUP, 0, SDL_BUTTON_LEFT, 150, 10)})
+    QueuePointer(*ToPointer(e, plain), driver.GetRuntime());
+  driver.Step();
+  EXPECT_EQ(drag.seen, (std::vector<std::string>{"down 20,-20", "drag 300,-20", "up 300,-20",
+                                                 "click 300,-20"}));
 }
 
 TEST(Input, WindowPixelsMapBackToWindowCoordinates) {

@@ -1,0 +1,67 @@
+#include "frame/flow/screen_controllers.h"
+
+namespace App::Scenes::MainMenu {
+
+void Main::Start() {
+  if (sceneOverlay) sceneOverlay->SetTrigger("Empty");
+  App::Main::Subscribe(Handler::Of<&Main::MainHandler>(this));
+}
+
+void Main::OnDestroy() {
+  App::Main::Unsubscribe(Handler::Of<&Main::MainHandler>(this));
+}
+
+void Main::MainHandler(Events e, const Payload&) {
+  switch (e) {
+    case Events::MatchLocalSetupStartClick:
+      Invoke(&Main::ShowMatchSetup, LEAVE_DELAY);
+      break;
+    case Events::ShowSettingsClick:
+      Invoke(&Main::ShowSettings, LEAVE_DELAY);
+      break;
+    case Events::ShowCreditsClick:
+      Invoke(&Main::ShowCredits, LEAVE_DELAY);
+      break;
+    default:
+      return;
+  }
+  if (sceneOverlay) sceneOverlay->SetTrigger("Fill");
+}
+
+void Main::ShowMatchSetup() {
+  App::Main::Handle(Events::ShowMatchSetup);
+}
+void Main::ShowSettings() {
+  App::Main::Handle(Events::ShowSettings);
+}
+void Main::ShowCredits() {
+  App::Main::Handle(Events::ShowCredits);
+}
+
+}  // namespace App::Scenes::MainMenu
+
+namespace Engine::Scene::Credits {
+
+using App::Events;
+using App::Handler;
+
+void CreditsSceneMain::Start() {
+  if (sceneOverlay) sceneOverlay->SetTrigger("Empty");
+  App::Main::Subscribe(Handler::Of<&CreditsSceneMain::MainHandler>(this));
+}
+
+void CreditsSceneMain::OnDestroy() {
+  App::Main::Unsubscribe(Handler::Of<&CreditsSceneMain::MainHandler>(this));
+}
+
+void CreditsSceneMain::MainHandler(Events e, const App::Payload&) {
+  if (e != Events::CloseCreditsClick) return;
+  Invoke(&CreditsSceneMain::UnLoadScene, Main::LEAVE_DELAY);
+  if (sceneOverlay) sceneOverlay->SetTrigger("Fill");
+}
+
+void CreditsSceneMain::UnLoadScene() {
+  App::Main::Handle(Events::CloseCredits);
+}
+
+}  // namespace Engine::Scene::Credits
