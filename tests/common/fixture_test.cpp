@@ -13,12 +13,12 @@
 #include "frame/main.h"
 #include "opponent/native/bot_kolumo.h"
 #include "opponent/native/kolumo_native.h"
-#include "setup/match_setup_main.h"
+#include "setup/match_settings.h"
 
 namespace {
 
 using Engine::Scene::Match::MatchHandOver;
-using Engine::Scene::MatchSetup::MatchSetupMain;
+using MatchSetupMain = Engine::Scene::MatchSetup::MatchSetupSettings;
 
 void Ignore(App::Events, const App::Payload&) {}
 
