@@ -43,26 +43,32 @@ std::shared_ptr<const platform::AnimatorController> PressController() {
     down.fromCurrent = true;
     down.duration = 0.06f;
     down.ease = platform::Ease::OutQuad;
-    platform::Track up{"", platform::AnimatedProperty::Scale, {0.93f, 0.93f}, {1, 1}};
+    platform::Track up{"", platform::AnimatedProperty::Scale, {}, {1, 1}};
+    up.fromCurrent = true;
     up.duration = 0.18f;
     up.ease = platform::Ease::OutBack;
-    c.states = {{"Idle", {}, false, {}},
-                {"Pressed", {down}, false, "Released"},
-                {"Released", {up}, false, {}}};
-    c.transitions = {{"", "Pressed", "Press"}};
+    c.states = {
+        {"Idle", {}, false, {}}, {"Held", {down}, false, {}}, {"Released", {up}, false, {}}};
+    c.transitions = {{"", "Held", "Down"}, {"", "Released", "Up"}};
     c.defaultState = "Idle";
     return platform::MakeController(std::move(c));
   }();
   return controller;
 }
 
-// Plays the press animation of its object when it is tapped; the tap still reaches the other
-// components of the object (the Click that raises the button's event).
+// Sinks its object while a finger holds it and lets it spring back when the finger lifts; the
+// tap itself goes on to the other components of the object (the Click that raises the event).
 class PressPulse final : public platform::Component {
  public:
   platform::Animator* animator = nullptr;
-  void OnPointerClick(const platform::PointerData&) override {
-    if (animator) animator->SetTrigger("Press");
+  void OnPointerDown(const platform::PointerData&) override { Trigger("Down", "Up"); }
+  void OnPointerUp(const platform::PointerData&) override { Trigger("Up", "Down"); }
+
+ private:
+  void Trigger(const char* set, const char* clear) {
+    if (!animator) return;
+    animator->ResetTrigger(clear);
+    animator->SetTrigger(set);
   }
 };
 
