@@ -3,6 +3,7 @@
 #include <algorithm>
 
 #include "platform/runtime.h"
+#include "ui/view.h"
 
 void Modal::Start() {
   canvas = &Group();
@@ -19,13 +20,6 @@ platform::CanvasGroup& Modal::Group() {
 platform::RectTransform& Modal::Rectangle() {
   if (!rectTransform) rectTransform = &Rect();
   return *rectTransform;
-}
-
-void Modal::MoveToWorldX(float x) {
-  platform::RectTransform& rect = Rectangle();
-  platform::Vector3 position = rect.WorldPosition();
-  position.x = x;
-  rect.SetWorldPosition(position);
 }
 
 void Modal::TriggerPart(const char* part, const char* trigger) const {
@@ -67,13 +61,13 @@ bool Modal::IsHiding() const {
 }
 
 void Modal::On() {
-  MoveToWorldX(0);
+  App::Views::MoveToWorldX(Rectangle(), 0);
   Group().alpha = 1;
 }
 
 void Modal::Off() {
   Group().alpha = 0;
-  MoveToWorldX(PARKED_X);
+  App::Views::MoveToWorldX(Rectangle(), PARKED_X);
   for (platform::Animator* animator : animators) {
     if (!animator) continue;
     animator->Play("PieceNoHighlight");

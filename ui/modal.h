@@ -8,6 +8,8 @@
 //   modal.Show();   // at x 0, opaque, "Show" on Background and Content; nothing waits
 //   modal.Hide();   // "Hide" on both; after transitionLength seconds Off() parks it
 // Parked means transparent at world x 10000, not deactivated, so its components keep running.
+// World x counts from where the rectangle's anchors put it (App::Views::MoveToWorldX), so a
+// dialog centred by its anchors shows centred.
 // The scene builds the dialog in its first state; the modal does not park itself at start.
 //
 // A Show() while an earlier Hide()'s Off() is still pending cancels that Off(): a dialog that is
@@ -55,7 +57,6 @@ class Modal : public KComponent {
  protected:
   platform::CanvasGroup& Group();
   platform::RectTransform& Rectangle();
-  void MoveToWorldX(float x);
   void TriggerPart(const char* part, const char* trigger) const;
 
  private:

@@ -4,6 +4,21 @@
 
 namespace App::Views {
 
+void MoveToWorldX(platform::RectTransform& rect, float x) {
+  // What the anchors and pivot add to the corner, in world units: the corner's world x at local
+  // x 0, less the world x of the parent's own corner (where local positions count from).
+  const platform::Vector3 local = rect.LocalPosition();
+  rect.SetLocalPosition(platform::Vector3{0, local.y, local.z});
+  const float anchored = rect.WorldPosition().x;
+  rect.SetLocalPosition(local);
+  const platform::Object* parent = rect.GetObject().Parent();
+  const float origin = parent ? parent->Rect().WorldRect().x : 0.0f;
+
+  platform::Vector3 position = rect.WorldPosition();
+  position.x = x + (anchored - origin);
+  rect.SetWorldPosition(position);
+}
+
 Section& Section::Show() {
   GetObject().SetActive(true);
   return *this;
@@ -32,13 +47,6 @@ platform::RectTransform& View::Rectangle() {
   return *rectTransform;
 }
 
-void View::MoveToWorldX(float x) {
-  platform::RectTransform& rect = Rectangle();
-  platform::Vector3 position = rect.WorldPosition();
-  position.x = x;
-  rect.SetWorldPosition(position);
-}
-
 Section& View::FindSection(std::string_view key) const {
   const auto found = Sections.find(key);
   if (found == Sections.end() || !found->second)
@@ -65,25 +73,25 @@ View& View::Hide(std::string_view key) {
 
 View& View::Show() {
   Group().alpha = 1;
-  MoveToWorldX(0);
+  MoveToWorldX(Rectangle(), 0);
   return *this;
 }
 
 View& View::Hide() {
   Group().alpha = 0;
-  MoveToWorldX(PARKED_X);
+  MoveToWorldX(Rectangle(), PARKED_X);
   return *this;
 }
 
 View& View::Enable() {
   Group().interactable = true;
-  MoveToWorldX(0);
+  MoveToWorldX(Rectangle(), 0);
   return *this;
 }
 
 View& View::Disable() {
   Group().interactable = false;
-  MoveToWorldX(PARKED_X);
+  MoveToWorldX(Rectangle(), PARKED_X);
   return *this;
 }
 

@@ -6,9 +6,10 @@
 //   view.Show().Enable();            // visible and tappable at x 0
 //   view.Hide("Advanced");           // deactivates that section's object
 // A hidden or disabled view is not deactivated: it is parked at world x 10000 (transparent when
-// hidden, not interactable when disabled), so its components keep running. Show/Hide and
-// Enable/Disable are independent pairs, except that each moves the rectangle. Every operation
-// returns the view for chaining. Sections must live as long as the view (make them its
+// hidden, not interactable when disabled), so its components keep running. World x counts from
+// where the view's anchors put it (MoveToWorldX below), so a centred layer comes back centred.
+// Show/Hide and Enable/Disable are independent pairs, except that each moves the rectangle. Every
+// operation returns the view for chaining. Sections must live as long as the view (make them its
 // children).
 //
 // Main thread only.
@@ -24,6 +25,12 @@
 #include "ui/k_component.h"
 
 namespace App::Views {
+
+// Moves `rect` so that its world x is `x`, measured from where its anchors and pivot put it: for
+// a rectangle with the default anchors and pivot that is the world x of its top-left corner,
+// and a dialog centred by its anchors is shown centred at x 0 and parked 10000 to the right of
+// that. y and z stay.
+void MoveToWorldX(platform::RectTransform& rect, float x);
 
 // A part of a view that is switched by activating its object.
 class Section : public KComponent {
@@ -62,7 +69,6 @@ class View : public KComponent {
  protected:
   platform::CanvasGroup& Group();
   platform::RectTransform& Rectangle();
-  void MoveToWorldX(float x);
   // The section under `key`; throws "Does not have this section!" for none.
   Section& FindSection(std::string_view key) const;
 };

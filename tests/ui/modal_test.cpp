@@ -163,6 +163,38 @@ TEST_F(Modals, ReopeningWhileHidingCancelsThePendingPark) {
   EXPECT_FLOAT_EQ(X(), Modal::PARKED_X);
 }
 
+TEST_F(Modals, ADialogCentredByItsAnchorsShowsCentredAndParksFarRightOfThat) {
+  Object& screen = Driver().GetRuntime().CreateRoot("Screen");
+  screen.Rect().SetStretch(true);  // the canvas: 1080 wide
+  Object& dialog = screen.CreateChild("Dialog");
+  dialog.Rect().SetAnchor({0.5f, 0.5f});
+  dialog.Rect().SetPivot({0.5f, 0.5f});
+  dialog.Rect().SetSize(900, 600);
+  Modal& centred = dialog.AddComponent<Modal>();
+  Driver().Step();
+  const float home = dialog.Rect().WorldPosition().x;
+  ASSERT_FLOAT_EQ(home, 90);
+
+  centred.Hide();
+  Driver().Run(0.2f);
+  EXPECT_FLOAT_EQ(dialog.Rect().WorldPosition().x, home + Modal::PARKED_X);
+  centred.Show();
+  EXPECT_FLOAT_EQ(dialog.Rect().WorldPosition().x, home);
+  EXPECT_FLOAT_EQ(dialog.Rect().LocalPosition().x, 0);
+}
+
+TEST_F(Modals, APlainRectangleUnderAMovedParentGoesToWorldXZero) {
+  Object& panel = Driver().GetRuntime().CreateRoot("Panel");
+  panel.Rect().SetLocalPosition(platform::Vector3{200, 0, 0});
+  Object& dialog = panel.CreateChild("Dialog");
+  dialog.Rect().SetSize(300, 300);
+  Modal& plain = dialog.AddComponent<Modal>();
+  plain.Show();
+  EXPECT_FLOAT_EQ(dialog.Rect().WorldPosition().x, 0);
+  plain.Off();
+  EXPECT_FLOAT_EQ(dialog.Rect().WorldPosition().x, Modal::PARKED_X);
+}
+
 TEST_F(Modals, DisableLetsTapsThroughWhileStayingInteractable) {
   Build(false);
   modal->Show();
