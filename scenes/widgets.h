@@ -60,6 +60,7 @@ class PageFlow : public platform::Component {
   float margin = 0.03f;
 
   bool TwoColumns() const { return twoColumns_; }
+  void Start() override { Arrange(); }
   void Update() override;
   // Places the children for the current canvas now.
   void Arrange();
