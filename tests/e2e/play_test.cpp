@@ -13,8 +13,11 @@
 #include <string>
 #include <vector>
 
+#include "app/scenes.h"
+#include "platform/headless_driver.h"
 #include "platform/json.h"
 #include "platform/sdl/png.h"
+#include "scenes/scene_names.h"
 
 namespace {
 
@@ -35,7 +38,7 @@ struct Dumped {
   int CenterY() const { return static_cast<int>(y + height / 2); }
 };
 
-std::optional<Dumped> FindInDump(const fs::path& dump, const std::string& path) {
+[[maybe_unused]] std::optional<Dumped> FindInDump(const fs::path& dump, const std::string& path) {
   std::ifstream in(dump);
   for (std::string line; std::getline(in, line);) {
     const auto json = platform::ParseOrderedJson(line);
@@ -59,10 +62,26 @@ std::optional<Dumped> FindInDump(const fs::path& dump, const std::string& path) 
   std::ifstream in(dump);
   for (std::string line; std::getline(in, line);) {
     const auto json = platform::ParseOrderedJson(line);
-    if (json && json->is_object() && json->contains("text"))
-      all += json->value("text", "") + "\n";
+    if (json && json->is_object() && json->contains("text")) all += json->value("text", "") + "\n";
   }
   return all;
+}
+
+// Where an object of a screen is drawn in a window of `size`, worked out by the same scenes run
+// headless: the center of its rectangle in window pixels.
+struct Spot {
+  int x = 0, y = 0, width = 0;
+};
+Spot WhereIs(const char* scene, const std::string& path, platform::PixelSize size = {540, 960}) {
+  platform::HeadlessDriver driver(size);
+  kolumo_app::RegisterScenes(driver.GetRuntime());
+  driver.Load(scene);
+  driver.Run(0.5f);
+  const platform::Rect r = driver.RectOf(path);
+  const auto& canvas = driver.GetRuntime().GetCanvas();
+  const platform::Vector2 center = canvas.CanvasToPixel({r.x + r.width / 2, r.y - r.height / 2});
+  return {static_cast<int>(center.x), static_cast<int>(center.y),
+          static_cast<int>(r.width * canvas.ScaleFactor())};
 }
 
 struct Rgb {
@@ -108,15 +127,15 @@ class Play : public ::testing::Test {
     }
     const fs::path file = Artifact("script.txt");
     std::ofstream(file) << script;
-    const std::string command = "timeout 240 '" + std::string(KOLUMO_EXE) +
-                                "' --offscreen --size " + size + " --data-dir '" +
-                                (dir_ / "data").string() + "' --script '" + file.string() +
-                                "' 2>&1";
+    const std::string command =
+        "timeout 240 '" + std::string(KOLUMO_EXE) + "' --offscreen --size " + size +
+        " --data-dir '" + (dir_ / "data").string() + "' --script '" + file.string() + "' 2>&1";
     output_.clear();
     FILE* pipe = ::popen(command.c_str(), "r");
     if (!pipe) return -1;
     std::array<char, 512> buffer;
-    while (std::fgets(buffer.data(), buffer.size(), pipe)) output_ += buffer.data();
+    while (std::fgets(buffer.data(), buffer.size(), pipe))
+      output_ += buffer.data();
     const int status = ::pclose(pipe);
     return WIFEXITED(status) ? WEXITSTATUS(status) : -1;
   }
@@ -130,14 +149,12 @@ class Play : public ::testing::Test {
 TEST_F(Play, TheMenuSetupAndBackRoadKeepsTheFileOfTheLastStartedMatchOnly) {
   ASSERT_EQ(Run(R"(wait 0.5
 screenshot @menu.png
-dump @menu.json
 tap MainMenu/Page/Buttons/Play
 wait 0.5
 tap MatchSetup/Page/Width/Buttons/5
 tap MatchSetup/Page/WinRow/Buttons/3
 wait 0.3
 screenshot @setup.png
-dump @setup.json
 tap MatchSetup/Page/Header/Back
 wait 0.5
 screenshot @menu-again.png
@@ -147,15 +164,12 @@ quit
       << output_;
   EXPECT_FALSE(fs::exists(dir_ / "data" / "match_settings.json")) << "Back writes nothing";
 
-  const auto play = FindInDump(Artifact("menu.json"), "MainMenu/Page/Buttons/Play/Face");
-  ASSERT_TRUE(play);
-  EXPECT_TRUE(Near(PixelAt(Artifact("menu.png"), play->CenterX() + play->width / 3, play->CenterY()),
-                   SPECIAL_BUTTON));
+  const Spot play = WhereIs(kolumo_scenes::START_SCENE, "MainMenu/Page/Buttons/Play/Face");
+  EXPECT_TRUE(Near(PixelAt(Artifact("menu.png"), play.x + play.width / 3, play.y), SPECIAL_BUTTON));
   EXPECT_TRUE(Near(PixelAt(Artifact("menu.png"), 5, 5), MAIN_BACKGROUND));
-  const auto five = FindInDump(Artifact("setup.json"), "MatchSetup/Page/Width/Buttons/5/Face");
-  ASSERT_TRUE(five);
-  EXPECT_TRUE(Near(PixelAt(Artifact("setup.png"), five->CenterX(), five->CenterY() - 10),
-                   SELECTED_BUTTON));
+  const Spot five =
+      WhereIs(kolumo_scenes::MATCH_SETUP_SCENE, "MatchSetup/Page/Width/Buttons/5/Face");
+  EXPECT_TRUE(Near(PixelAt(Artifact("setup.png"), five.x, five.y - 10), SELECTED_BUTTON));
   EXPECT_TRUE(fs::exists(Artifact("menu-again.png")));
 }
 
