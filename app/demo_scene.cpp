@@ -71,8 +71,18 @@ platform::Text& Label(Object& object, std::string text, float size, Color color,
 }
 
 void BuildDemo(platform::Scene& scene) {
+  // The backdrop fills the window; the demo is a reference-sized screen centred on it, so a
+  // landscape or square window shows it in the middle with the backdrop on both sides.
+  Object& backdrop = scene.CreateObject("Backdrop");
+  backdrop.Rect().SetStretch(true);
+  auto& backdrop_image = backdrop.AddComponent<platform::Image>();
+  backdrop_image.color = DEMO_BACKGROUND;
+  backdrop_image.raycastTarget = false;
+
   Object& root = scene.CreateObject(DEMO_SCENE);
-  root.Rect().SetStretch(true);
+  root.Rect().SetAnchor({0.5f, 0.5f});
+  root.Rect().SetPivot({0.5f, 0.5f});
+  root.Rect().SetSize(DEMO_SIZE.x, DEMO_SIZE.y);
   root.AddComponent<platform::Image>().color = DEMO_BACKGROUND;
 
   Label(Place(root, "Title", 0, -60, 1080, 140), "Kolumo", 110, WHITE, true);

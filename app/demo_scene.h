@@ -1,8 +1,9 @@
 // app/demo_scene.h - a small scene that shows the platform layer working until the game's
 // screens exist, and that the end-to-end tests drive.
 //
-// "Demo" draws a title, a board panel of 7 x 6 circles, a button that changes color and counts
-// taps, a line that counts Return presses, and three icons. Escape asks the program to quit.
+// "Demo" (centred in the window, whatever its shape) draws a title, a board panel of 7 x 6 circles,
+// a button that changes color and counts taps, a line that counts Return presses, and three icons.
+// Escape asks the program to quit.
 #pragma once
 
 #include "platform/runtime.h"
@@ -17,7 +18,13 @@ inline constexpr platform::Color DEMO_BUTTON{0.20f, 0.45f, 0.90f, 1};
 inline constexpr platform::Color DEMO_BUTTON_TAPPED{0.95f, 0.55f, 0.15f, 1};
 inline constexpr platform::Color DEMO_TEXT{1, 1, 1, 1};
 
-// Where the demo puts its parts on the reference canvas (1080 x 1920, y up).
+// The demo is a 1080 x 1920 screen centred in the window (anchors and pivot at the center), over
+// a backdrop of DEMO_BACKGROUND that fills the window. In a portrait window of the reference
+// shape it covers the canvas exactly.
+inline constexpr platform::Vector2 DEMO_SIZE{1080, 1920};
+
+// Where the demo puts its parts inside its screen (top-left origin, y up); on the canvas when
+// the window has the reference shape.
 inline constexpr platform::Rect DEMO_BUTTON_RECT{240, -1120, 600, 170};
 inline constexpr platform::Rect DEMO_COUNTER_RECT{0, -1340, 1080, 100};
 inline constexpr platform::Rect DEMO_KEYS_RECT{0, -1450, 1080, 80};

@@ -3,11 +3,12 @@
 #include <cstdio>
 #include <string>
 
-#include "app/demo_scene.h"
+#include "app/scenes.h"
 #include "frame/file_manager.h"
 #include "opponent/bot.h"
 #include "platform/sdl/backend.h"
 #include "platform/services.h"
+#include "scenes/scene_names.h"
 
 int main(int argc, char** argv) {
   platform::sdl::Options options;
@@ -22,11 +23,11 @@ int main(int argc, char** argv) {
   }
 
   platform::sdl::AppInfo info;
-  info.first_scene = kolumo_app::DEMO_SCENE;
+  info.first_scene = kolumo_scenes::START_SCENE;
   const int status = platform::sdl::Run(options, info, [](platform::Runtime& runtime) {
     // The settings files live in the folder the backend chose (or --data-dir).
     App::FileManager::SetDataFolder(platform::DataFolder::Current().Path());
-    kolumo_app::RegisterDemoScene(runtime);
+    kolumo_app::RegisterScenes(runtime);
   });
   // A computer move may still be searching: its trees stop at once, so leaving never waits.
   Kolumo::Bot::Shutdown();

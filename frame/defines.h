@@ -241,7 +241,7 @@ struct Defines {
   };
 
   static constexpr int32_t BOARD_SIZE_MIN = 3;
-  static constexpr int32_t BOARD_SIZE_MAX = 20;
+  static constexpr int32_t BOARD_SIZE_MAX = 15;  // the largest board the search plays
   static constexpr int32_t KOLUMO_WINROW_SIZE_MIN = 3;
   static constexpr int32_t KOLUMO_WINROW_SIZE_MAX = 20;
 

@@ -1,19 +1,75 @@
 #include "opponent/bot.h"
 
-#include "controller/hand_over.h"
+#include <atomic>
+#include <string>
+
+#include "opponent/native/bot_kolumo.h"
 #include "opponent/native/kolumo_native.h"
+#include "platform/services.h"
 #include "platform/thread_pool.h"
 #include "setup/match_settings.h"
 
 namespace Kolumo {
 
+static_assert(App::Defines::BOARD_SIZE_MAX <= native::max_board_size,
+              "the settings must not allow a board larger than the search's grid");
+
+namespace {
+
+using Engine::Scene::Match::MatchHandOver;
+using Engine::Scene::Match::SearchTicket;
+
+// The width of the native game as of the last accepted Reset; the native module starts with 7.
+// Written and read on the main thread, atomic so a test's search thread may read it too.
+std::atomic<int32_t> native_columns{7};
+
+bool InRange(int32_t value, int32_t low, int32_t high) {
+  return low <= value && value <= high;
+}
+
+// The native callback: non-zero once the ticket is stale.
+int32_t TicketAbandoned(void* context) {
+  return static_cast<const SearchTicket*>(context)->Current() ? 0 : 1;
+}
+
+int32_t Searched(int32_t column) {
+  if (column < 0) platform::LogError("computer move: the searched position has no legal column");
+  return column;
+}
+
+}  // namespace
+
 int32_t Bot::Put(int32_t move) {
-  put(move);
+  const int32_t columns = native_columns.load(std::memory_order_relaxed);
+  if (!InRange(move, 0, columns - 1)) {
+    platform::LogError("computer opponent: move refused: column " + std::to_string(move) +
+                       " is not on a board of " + std::to_string(columns) + " columns");
+    return 0;
+  }
+  if (put(move) < 0) {
+    platform::LogError("computer opponent: move refused: column " + std::to_string(move) +
+                       " is full");
+    return 0;
+  }
   return 1;
 }
 
 int32_t Bot::Reset(int32_t rows, int32_t columns, int32_t win_row) {
-  reset(rows, columns, win_row);
+  using App::Defines;
+  const bool size_ok = InRange(rows, Defines::BOARD_SIZE_MIN, Defines::BOARD_SIZE_MAX) &&
+                       InRange(columns, Defines::BOARD_SIZE_MIN, Defines::BOARD_SIZE_MAX);
+  const bool win_ok =
+      InRange(win_row, Defines::KOLUMO_WINROW_SIZE_MIN, Defines::KOLUMO_WINROW_SIZE_MAX);
+  if (!size_ok || !win_ok || reset(rows, columns, win_row) != 1) {
+    platform::LogError("computer opponent: board refused: " + std::to_string(rows) + " rows, " +
+                       std::to_string(columns) + " columns, " + std::to_string(win_row) +
+                       " in a row (the search plays " + std::to_string(Defines::BOARD_SIZE_MIN) +
+                       " to " + std::to_string(Defines::BOARD_SIZE_MAX) + " rows and columns, " +
+                       std::to_string(Defines::KOLUMO_WINROW_SIZE_MIN) + " to " +
+                       std::to_string(Defines::KOLUMO_WINROW_SIZE_MAX) + " in a row)");
+    return 0;
+  }
+  native_columns.store(columns, std::memory_order_relaxed);
   return 1;
 }
 
@@ -49,15 +105,24 @@ SearchLimits Bot::Limits(App::AILevel level, App::Time time) {
 int32_t Bot::Search() {
   using MatchSetupMain = Engine::Scene::MatchSetup::MatchSetupSettings;
   const SearchLimits limits = Limits(MatchSetupMain::AILevel, MatchSetupMain::Time);
-  return search(limits.max_time, limits.max_iter);
+  return Searched(search(limits.max_time, limits.max_iter));
+}
+
+int32_t Bot::Search(const SearchTicket& ticket) {
+  using MatchSetupMain = Engine::Scene::MatchSetup::MatchSetupSettings;
+  const SearchLimits limits = Limits(MatchSetupMain::AILevel, MatchSetupMain::Time);
+  SearchTicket watched = ticket;
+  return Searched(search_abandonable(limits.max_time, limits.max_iter, &TicketAbandoned, &watched));
 }
 
 void Bot::StartSearchTask() {
-  using Engine::Scene::Match::MatchHandOver;
-  // Read here rather than when the task begins: a task that begins only after a new game has
-  // started must still carry its own game's index, or its column would be played in the new game.
-  const int32_t game = MatchHandOver::gameIndex.load(std::memory_order_relaxed);
-  platform::TaskRunner::Background().Post([game] { MatchHandOver::Publish(game, Search()); });
+  // Taken here rather than when the task begins: a task that begins only after a new game or an
+  // undo must still carry its own turn's ticket, or its column would be played in the new turn.
+  const SearchTicket ticket = MatchHandOver::BeginSearch();
+  platform::TaskRunner::Background().Post([ticket] {
+    if (!ticket.Current()) return;  // abandoned before it began: not worth a search
+    MatchHandOver::Publish(ticket, Search(ticket));
+  });
 }
 
 void Bot::Shutdown() {

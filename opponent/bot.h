@@ -4,10 +4,16 @@
 // Search runs on a background task. The native module copies its game under a mutex when a search
 // begins, and reset and put take the same mutex, so a copy never overlaps a change and Reset and
 // Put never wait for a running search.
+//
+// Input the search cannot take is refused here, before the native module is called: a size outside
+// Defines::BOARD_SIZE_MIN..BOARD_SIZE_MAX, a win length outside KOLUMO_WINROW_SIZE_MIN..MAX, a
+// column outside the board of the last accepted Reset. A refusal writes one error line to the debug
+// log, leaves the native game as it was and returns 0.
 #pragma once
 
 #include <cstdint>
 
+#include "controller/hand_over.h"
 #include "frame/defines.h"
 
 namespace Kolumo {
@@ -19,16 +25,24 @@ struct SearchLimits {
 
 class Bot {
  public:
-  static int32_t Put(int32_t move);                                      // always 1
-  static int32_t Reset(int32_t rows, int32_t columns, int32_t win_row);  // always 1
+  // 1 when the native game took the move or ignored it because the game is over; 0 when the
+  // column was refused (outside the board, or full).
+  static int32_t Put(int32_t move);
+  // 1 when the native game is now an empty board of this size; 0 when the size was refused.
+  static int32_t Reset(int32_t rows, int32_t columns, int32_t win_row);
   // Searches the native game's position with the limits of the current settings (AILevel, Time).
+  // A column with room, or -1 when the position has no legal move (logged).
   static int32_t Search();
+  // The same, giving up within an iteration once `ticket` is no longer current.
+  static int32_t Search(const Engine::Scene::Match::SearchTicket& ticket);
 
   // The limits of a level, shortened for a turn clock that is shorter than the search time.
   static SearchLimits Limits(App::AILevel level, App::Time time);
 
-  // Main thread, at a computer side's turn start: reads the game index now and posts one task on
-  // the platform's background runner that runs Search() and publishes the column with that index.
+  // Main thread, at a computer side's turn start: takes the search's ticket now (which makes any
+  // earlier search stale) and posts one task on the platform's background runner that runs
+  // Search(ticket) and publishes the column with that ticket. A task that begins after its ticket
+  // went stale does not search at all.
   static void StartSearchTask();
 
   // Program exit only: every running search, and any started later, stops its trees at once.

@@ -205,12 +205,24 @@ void Animator::Resolve() {
 }
 
 void Animator::Start() {
+  Adopt();
   if (controller && state_ < 0) Enter(controller->DefaultIndex());
+}
+
+void Animator::Adopt() {
+  if (stateFor_ == controller.get()) return;
+  stateFor_ = controller.get();
+  state_ = -1;
+  time_ = 0;
+  moving_ = false;
+  triggers_ = 0;
+  starts_.clear();
 }
 
 void Animator::Enter(int state) {
   // A controller that was never finished has no track offsets to index.
   if (!HasObject() || !controller || !controller->IsFinished()) return;
+  Adopt();
   Resolve();
   state_ = state;
   time_ = 0;
@@ -245,6 +257,7 @@ void Animator::Apply() {
 
 void Animator::Advance(float deltaSeconds) {
   if (!controller) return;
+  Adopt();
   if (state_ < 0) Enter(controller->DefaultIndex());
   if (AtRest()) return;
   if (triggers_ != 0) {
@@ -297,17 +310,18 @@ void Animator::SetTrigger(std::string_view name) {
     WarnMissing("trigger", name, "SetTrigger");
     return;
   }
+  Adopt();
   triggers_ |= 1u << index;
 }
 
 void Animator::ResetTrigger(std::string_view name) {
   const int index = TriggerIndex(name);
-  if (index >= 0) triggers_ &= ~(1u << index);
+  if (index >= 0 && stateFor_ == controller.get()) triggers_ &= ~(1u << index);
 }
 
 bool Animator::IsTriggerSet(std::string_view name) const {
   const int index = TriggerIndex(name);
-  return index >= 0 && (triggers_ & (1u << index)) != 0;
+  return index >= 0 && stateFor_ == controller.get() && (triggers_ & (1u << index)) != 0;
 }
 
 void Animator::Play(std::string_view state) {
@@ -320,7 +334,7 @@ void Animator::Play(std::string_view state) {
 }
 
 std::string_view Animator::CurrentState() const {
-  if (!controller || state_ < 0) return {};
+  if (!controller || state_ < 0 || stateFor_ != controller.get()) return {};
   return controller->states[static_cast<std::size_t>(state_)].name;
 }
 

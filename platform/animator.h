@@ -117,6 +117,8 @@ std::shared_ptr<const AnimatorController> MakeController(AnimatorController cont
 
 class Animator : public Component {
  public:
+  // May be replaced at any time: the animator then forgets its state and pending triggers (they
+  // were the old controller's) and enters the new controller's default state at its next frame.
   std::shared_ptr<const AnimatorController> controller;
 
   // Sets the trigger; an unknown trigger name is logged and ignored.
@@ -140,8 +142,13 @@ class Animator : public Component {
   void Start() override;
 
  private:
-  // In a state, not tweening, no trigger waiting: a frame has nothing to do.
-  bool AtRest() const { return state_ >= 0 && !moving_ && triggers_ == 0; }
+  // In a state of the current controller, not tweening, no trigger waiting: a frame has nothing
+  // to do.
+  bool AtRest() const {
+    return state_ >= 0 && !moving_ && triggers_ == 0 && stateFor_ == controller.get();
+  }
+  // Forgets the state and the triggers when they belong to a controller that was replaced.
+  void Adopt();
   void Enter(int state);
   void Apply();
   void Resolve();
@@ -151,6 +158,7 @@ class Animator : public Component {
   void WarnMissing(std::string_view what, std::string_view name, std::string_view call) const;
 
   int state_ = -1;
+  const AnimatorController* stateFor_ = nullptr;  // the controller state_ and triggers_ index
   float time_ = 0;
   bool moving_ = false;
   std::uint32_t triggers_ = 0;

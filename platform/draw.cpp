@@ -13,14 +13,14 @@ namespace {
 
 using detail::Affine;
 
-void Visit(const Object& o, const Affine& parent, float alpha, float rotation, DrawFunction draw,
-           void* context) {
+void Visit(const Object& o, const Affine& parent, Vector2 parentSize, float alpha, float rotation,
+           DrawFunction draw, void* context) {
   if (!o.ActiveSelf()) return;
   if (const CanvasGroup* g = o.GetCanvasGroup(); g && g->enabled) alpha *= g->alpha;
   if (alpha <= 0) return;
   const RectTransform& r = o.Rect();
   const Vector2 size = r.Size();
-  const Affine t = detail::ContentTransform(parent, r, size);
+  const Affine t = detail::ContentTransform(parent, r, size, parentSize);
   rotation += r.EulerAngles().z;
 
   const Image* image = o.GetImage();
@@ -38,15 +38,16 @@ void Visit(const Object& o, const Affine& parent, float alpha, float rotation, D
     draw(item, context);
   }
   for (std::size_t i = 0; i < o.ChildCount(); ++i)
-    Visit(o.Child(i), t, alpha, rotation, draw, context);
+    Visit(o.Child(i), t, size, alpha, rotation, draw, context);
 }
 
 }  // namespace
 
 void VisitDrawn(const Runtime& runtime, DrawFunction draw, void* context) {
   const_cast<Runtime&>(runtime).EnsureLayout();
+  const Vector2 canvas = runtime.GetCanvas().Size();
   for (std::size_t i = 0; i < runtime.RootCount(); ++i)
-    Visit(runtime.Root(i), Affine{}, 1, 0, draw, context);
+    Visit(runtime.Root(i), Affine{}, canvas, 1, 0, draw, context);
 }
 
 }  // namespace platform

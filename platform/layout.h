@@ -22,13 +22,6 @@
 
 namespace platform {
 
-struct RectOffset {
-  float left = 0;
-  float right = 0;
-  float top = 0;
-  float bottom = 0;
-};
-
 class LayoutGroup : public Component {
  public:
   RectOffset padding;

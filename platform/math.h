@@ -46,4 +46,13 @@ struct Rect {
   friend bool operator==(const Rect&, const Rect&) = default;
 };
 
+// Four edge lengths: a layout group's padding, a rectangle's margins from its anchors.
+struct RectOffset {
+  float left = 0;
+  float right = 0;
+  float top = 0;
+  float bottom = 0;
+  friend bool operator==(const RectOffset&, const RectOffset&) = default;
+};
+
 }  // namespace platform

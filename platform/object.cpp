@@ -100,8 +100,12 @@ using detail::Affine;
 
 Affine ParentTransform(const Object& o);
 
+Vector2 ParentSize(const Object& o) {
+  return o.Parent() ? o.Parent()->Rect().Size() : o.GetRuntime().GetCanvas().Size();
+}
+
 Affine OwnTransform(const Object& o) {
-  return detail::ContentTransform(ParentTransform(o), o.Rect(), o.Rect().Size());
+  return detail::ContentTransform(ParentTransform(o), o.Rect(), o.Rect().Size(), ParentSize(o));
 }
 
 Affine ParentTransform(const Object& o) {
@@ -113,26 +117,71 @@ Affine ParentTransform(const Object& o) {
 Vector3 RectTransform::WorldPosition() const {
   object_->GetRuntime().EnsureLayout();
   const Affine parent = ParentTransform(*object_);
-  const Vector2 p = parent.Apply({localPosition_.x, localPosition_.y});
+  const Vector2 p = parent.Apply(CornerIn(ParentSize(*object_)));
   return {p.x, p.y, localPosition_.z};
 }
 
 void RectTransform::SetWorldPosition(Vector3 p) {
   object_->GetRuntime().EnsureLayout();
   const Affine parent = ParentTransform(*object_);
+  // The anchors and pivot move the corner by the same amount whatever the local position.
+  const Vector2 corner = CornerIn(ParentSize(*object_));
   Vector3 local = localPosition_;
-  if (parent.scale.x != 0) local.x = (p.x - parent.offset.x) / parent.scale.x;
-  if (parent.scale.y != 0) local.y = (p.y - parent.offset.y) / parent.scale.y;
+  if (parent.scale.x != 0)
+    local.x = (p.x - parent.offset.x) / parent.scale.x - (corner.x - localPosition_.x);
+  if (parent.scale.y != 0)
+    local.y = (p.y - parent.offset.y) / parent.scale.y - (corner.y - localPosition_.y);
   local.z = p.z;
   localPosition_ = local;
+}
+
+Vector2 RectTransform::CornerIn(Vector2 parentSize) const {
+  const Vector2 p{localPosition_.x, localPosition_.y};
+  if (!anchored_ || sizeControlled_) return p;
+  Vector2 c = p;
+  if (!stretchX_) {
+    c.x += parentSize.x * anchorMin_.x;
+    if (anchorMin_.x != anchorMax_.x)
+      c.x += margins_.left;
+    else
+      c.x -= pivot_.x * size_.x;
+  }
+  if (!stretchY_) {
+    c.y -= parentSize.y * anchorMin_.y;
+    if (anchorMin_.y != anchorMax_.y)
+      c.y -= margins_.top;
+    else
+      c.y += pivot_.y * size_.y;
+  }
+  return c;
+}
+
+void RectTransform::SetAnchors(Vector2 min, Vector2 max) {
+  if (min == anchorMin_ && max == anchorMax_) return;
+  anchorMin_ = min;
+  anchorMax_ = max;
+  anchored_ = anchorMin_ != Vector2{} || anchorMax_ != Vector2{} || pivot_ != Vector2{};
+  object_->GetRuntime().DirtyAround(*object_);
+}
+
+void RectTransform::SetPivot(Vector2 pivot) {
+  if (pivot == pivot_) return;
+  pivot_ = pivot;
+  anchored_ = anchorMin_ != Vector2{} || anchorMax_ != Vector2{} || pivot_ != Vector2{};
+}
+
+void RectTransform::SetMargins(RectOffset margins) {
+  if (margins == margins_) return;
+  margins_ = margins;
+  object_->GetRuntime().DirtyAround(*object_);
 }
 
 void RectTransform::SetSize(Vector2 size) {
   if (size == requestedSize_) return;
   requestedSize_ = size;
-  if (!sizeControlled_ && !(stretchX_ && stretchY_)) {
-    if (!stretchX_) size_.x = size.x;
-    if (!stretchY_) size_.y = size.y;
+  if (!sizeControlled_ && !(FillsX() && FillsY())) {
+    if (!FillsX()) size_.x = size.x;
+    if (!FillsY()) size_.y = size.y;
     // Only what depends on this size needs laying out: the parent's layout, or the children.
     if (object_->parent_ && object_->parent_->layout_)
       object_->GetRuntime().Dirty(*object_->parent_);

@@ -35,11 +35,42 @@ class Text;
 // The UI rectangle every object has. Sizes come in two kinds: the requested size that the scene
 // or the code sets, and the current size that the object really has. They are the same unless a
 // parent layout group controls the size or the rectangle stretches over its parent.
+//
+// Anchors and pivot. By default a rectangle is pinned by its top-left corner to its parent's
+// top-left corner, and its local position is where that corner is. Anchors pin it elsewhere:
+//   - An anchor is a point of the parent given as fractions of its size, measured from its
+//     top-left corner: (0, 0) is the top-left corner, (1, 1) the bottom-right, (0.5, 0.5) the
+//     center, (1, 0) the top-right. (Fractions run down the parent, while canvas y runs up.)
+//   - The pivot is a point of the rectangle itself, in the same fractions of its own size.
+//   - Along an axis where the two anchors are equal, the rectangle keeps its size, and its local
+//     position is the offset (x right, y up) from the anchor point to the pivot. So a rectangle
+//     with anchors and pivot at (0.5, 0.5) and local position 0 sits centred in its parent at
+//     any parent size, and one with both at (1, 1) is pinned to the bottom-right corner.
+//   - Along an axis where they differ, the rectangle stretches between the two anchor lines,
+//     inset by its margins (left and right, or top and bottom); its requested size and the pivot
+//     play no part on that axis, and its local position shifts it.
+// WorldPosition() and WorldRect() always report the top-left corner, whatever the anchors. A
+// parent layout group places and sizes its children itself and ignores their anchors and pivot
+// (unless they ignore layout). SetStretch(true) is the old form of anchors (0, 0) to (1, 1) with
+// no margins; it also holds the position at 0.
+//
+//   Object& dialog = root.CreateChild("Dialog");      // centred, 900 x 600, at any window shape
+//   dialog.Rect().SetAnchor({0.5f, 0.5f});
+//   dialog.Rect().SetPivot({0.5f, 0.5f});
+//   dialog.Rect().SetSize(900, 600);
+//
+//   Object& bar = root.CreateChild("Bar");            // full width, 40 from the sides, 160 high,
+//   bar.Rect().SetAnchors({0, 1}, {1, 1});            // 20 above the bottom edge
+//   bar.Rect().SetPivot({0.5f, 1});
+//   bar.Rect().SetMargins({40, 40, 0, 0});
+//   bar.Rect().SetSize(0, 160);
+//   bar.Rect().SetLocalPosition(0, 20);
 class RectTransform {
  public:
   Object& GetObject() const { return *object_; }
 
-  // Position of the top-left corner relative to the parent's top-left corner.
+  // Where the rectangle is relative to its anchors (see above); with the default anchors and
+  // pivot, the position of the top-left corner relative to the parent's top-left corner.
   Vector3 LocalPosition() const { return localPosition_; }
   void SetLocalPosition(Vector3 p) { localPosition_ = p; }
   void SetLocalPosition(float x, float y) { localPosition_ = {x, y, localPosition_.z}; }
@@ -78,6 +109,21 @@ class RectTransform {
   bool StretchesWidth() const { return stretchX_; }
   bool StretchesHeight() const { return stretchY_; }
 
+  // Anchors and pivot, in fractions from the top-left (see above). Defaults: all (0, 0).
+  Vector2 AnchorMin() const { return anchorMin_; }
+  Vector2 AnchorMax() const { return anchorMax_; }
+  void SetAnchors(Vector2 min, Vector2 max);
+  void SetAnchor(Vector2 point) { SetAnchors(point, point); }
+  Vector2 Pivot() const { return pivot_; }
+  void SetPivot(Vector2 pivot);
+  // Insets from the anchor lines on the axes where the rectangle stretches between its anchors.
+  RectOffset Margins() const { return margins_; }
+  void SetMargins(RectOffset margins);
+
+  // The top-left corner's offset from the parent's top-left corner, in the parent's units, for a
+  // parent of `parentSize`: the local position moved by the anchors and the pivot.
+  Vector2 CornerIn(Vector2 parentSize) const;
+
   // When set, the parent's layout group leaves this child alone (a parked template, a badge).
   bool IgnoresLayout() const { return ignoreLayout_; }
   void SetIgnoreLayout(bool ignore);
@@ -98,6 +144,14 @@ class RectTransform {
   Vector3 eulerAngles_;
   bool stretchX_ = false;
   bool stretchY_ = false;
+  Vector2 anchorMin_;
+  Vector2 anchorMax_;
+  Vector2 pivot_;
+  RectOffset margins_;
+  bool anchored_ = false;  // anchors or pivot differ from the top-left default
+  // Whether the size along an axis comes from the parent (stretch or anchors apart).
+  bool FillsX() const { return stretchX_ || anchorMin_.x != anchorMax_.x; }
+  bool FillsY() const { return stretchY_ || anchorMin_.y != anchorMax_.y; }
   bool ignoreLayout_ = false;
   bool sizeControlled_ = false;  // the last layout pass set the size
 };

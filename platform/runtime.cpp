@@ -1,10 +1,12 @@
 #include "platform/runtime.h"
 
+#include <cxxabi.h>
 #include <algorithm>
 #include <cmath>
 #include <cstdio>
 #include <cstdlib>
 #include <exception>
+#include <memory>
 #include <typeinfo>
 #include <utility>
 
@@ -28,8 +30,13 @@ namespace {
 
 Runtime* current = nullptr;
 
+// "Thrower", "App::Components::Click": the name as written, not as the compiler mangles it.
 std::string TypeName(const Component& c) {
-  return typeid(c).name();
+  const char* mangled = typeid(c).name();
+  int status = 0;
+  std::unique_ptr<char, void (*)(void*)> demangled(
+      abi::__cxa_demangle(mangled, nullptr, nullptr, &status), std::free);
+  return status == 0 && demangled ? std::string(demangled.get()) : std::string(mangled);
 }
 
 // The engine catches what a callback throws, logs it and goes on with the next callback, so one
@@ -564,12 +571,13 @@ bool Blocks(const Object& o) {
 }  // namespace
 
 // Reverse drawing order: children last to first, then the object itself.
-static Object* HitNode(Object& o, const Affine& parent, Vector2 p, Vector2 size) {
+static Object* HitNode(Object& o, const Affine& parent, Vector2 parentSize, Vector2 p,
+                       Vector2 size) {
   if (!o.ActiveSelf() || !Blocks(o)) return nullptr;
-  const Affine t = detail::ContentTransform(parent, o.Rect(), size);
+  const Affine t = detail::ContentTransform(parent, o.Rect(), size, parentSize);
   for (std::size_t i = o.ChildCount(); i-- > 0;) {
     Object& child = o.Child(i);
-    if (Object* hit = HitNode(child, t, p, child.Rect().Size())) return hit;
+    if (Object* hit = HitNode(child, t, size, p, child.Rect().Size())) return hit;
   }
   const Rect rect = t.Box({0, 0}, size);
   const Image* image = o.GetImage();
@@ -585,7 +593,8 @@ Object* Runtime::HitTest(Vector2 canvasPoint) const {
   const_cast<Runtime*>(this)->EnsureLayout();
   for (std::size_t i = roots_.size(); i-- > 0;) {
     Object& root = *roots_[i];
-    if (Object* hit = HitNode(root, Affine{}, canvasPoint, root.Rect().Size())) return hit;
+    if (Object* hit = HitNode(root, Affine{}, canvas_.Size(), canvasPoint, root.Rect().Size()))
+      return hit;
   }
   return nullptr;
 }
@@ -596,8 +605,16 @@ struct LayoutEngine {
   static void Subtree(Object& o, Vector2 parentSize) {
     RectTransform& r = o.rect_;
     if (!r.sizeControlled_) {
-      r.size_ = {r.stretchX_ ? parentSize.x : r.requestedSize_.x,
-                 r.stretchY_ ? parentSize.y : r.requestedSize_.y};
+      const auto along = [](bool stretch, float parent, float min, float max, float margins,
+                            float requested) {
+        if (stretch) return parent;
+        if (min != max) return std::max(0.0f, parent * (max - min) - margins);
+        return requested;
+      };
+      r.size_ = {along(r.stretchX_, parentSize.x, r.anchorMin_.x, r.anchorMax_.x,
+                       r.margins_.left + r.margins_.right, r.requestedSize_.x),
+                 along(r.stretchY_, parentSize.y, r.anchorMin_.y, r.anchorMax_.y,
+                       r.margins_.top + r.margins_.bottom, r.requestedSize_.y)};
       if (r.stretchX_) r.localPosition_.x = 0;
       if (r.stretchY_) r.localPosition_.y = 0;
     }

@@ -3,6 +3,7 @@
 #include <atomic>
 #include <exception>
 #include <string>
+#include <system_error>
 
 #include "platform/services.h"
 
@@ -22,6 +23,8 @@ void TaskRunner::InstallBackground(TaskRunner* runner) {
   installed.store(runner, std::memory_order_release);
 }
 
+ThreadPool::ThreadPool(std::size_t max_workers) : max_workers_(max_workers > 0 ? max_workers : 1) {}
+
 ThreadPool::~ThreadPool() {
   Shutdown();
 }
@@ -30,11 +33,21 @@ void ThreadPool::Post(Task task) {
   std::lock_guard lock(mutex_);
   if (stopping_) return;
   queue_.push_back(std::move(task));
-  if (idle_ >= queue_.size()) {
+  if (idle_ >= queue_.size() || workers_.size() >= max_workers_) {
     wake_.notify_one();
   } else {
-    workers_.emplace_back([this] { Work(); });
+    try {
+      workers_.emplace_back([this] { Work(); });
+    } catch (const std::system_error& error) {
+      // No thread to be had: the task waits for a worker that is already running, if any.
+      LogError(std::string("background task: no new worker: ") + error.what());
+    }
   }
+}
+
+std::size_t ThreadPool::WorkerCount() const {
+  std::lock_guard lock(mutex_);
+  return workers_.size();
 }
 
 void ThreadPool::Shutdown() {

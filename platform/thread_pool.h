@@ -1,8 +1,11 @@
 // platform/thread_pool.h - fire-and-forget background tasks.
 //
 // The game posts one task per computer turn and never waits for it. Tasks run on worker threads;
-// a task that finds every worker busy gets a new one, so a search of an abandoned game never
-// delays the search of the next. Posting happens on the main thread; workers touch only their task.
+// a task that finds every worker busy gets a new one up to a fixed number of workers, and waits
+// in line beyond that, so quick restarts cannot pile up threads. Two workers are enough for the
+// game: the live turn's search and an abandoned one that is stopping (an abandoned search stops
+// within an iteration, see controller/hand_over.h). Posting happens on the main thread; workers
+// touch only their task.
 #pragma once
 
 #include <condition_variable>
@@ -29,7 +32,9 @@ class TaskRunner {
 
 class ThreadPool final : public TaskRunner {
  public:
-  ThreadPool() = default;
+  static constexpr std::size_t kDefaultMaxWorkers = 2;
+
+  explicit ThreadPool(std::size_t max_workers = kDefaultMaxWorkers);
   ~ThreadPool() override;  // Shutdown()
   ThreadPool(const ThreadPool&) = delete;
   ThreadPool& operator=(const ThreadPool&) = delete;
@@ -39,10 +44,14 @@ class ThreadPool final : public TaskRunner {
   // Running tasks must end promptly on their own (the search has its own stop for this).
   void Shutdown();
 
+  // Worker threads started so far; never more than the limit given at construction.
+  std::size_t WorkerCount() const;
+
  private:
   void Work();
 
-  std::mutex mutex_;
+  const std::size_t max_workers_;
+  mutable std::mutex mutex_;
   std::condition_variable wake_;
   std::deque<Task> queue_;
   std::vector<std::thread> workers_;

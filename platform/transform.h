@@ -1,8 +1,9 @@
 // platform/transform.h - how a rectangle's own space maps to the canvas (internal to platform/).
 //
 // An object's space has its origin at its top-left corner, x right, y up. Its content transform
-// maps that space to the canvas: the parent's transform, then the local position, then the
-// object's scale about its center (a turn about x or y narrows it by the cosine of the angle).
+// maps that space to the canvas: the parent's transform, then the corner's place in the parent
+// (the local position moved by anchors and pivot, RectTransform::CornerIn), then the object's
+// scale about its center (a turn about x or y narrows it by the cosine of the angle).
 // Positions, rectangles, hit-testing and the draw list all go through this one definition.
 #pragma once
 
@@ -33,10 +34,12 @@ inline Vector2 EffectiveScale(const RectTransform& r) {
   return out;
 }
 
-// The content transform of a rectangle of current size `size`, given its parent's.
-inline Affine ContentTransform(const Affine& parent, const RectTransform& r, Vector2 size) {
+// The content transform of a rectangle of current size `size`, given its parent's transform and
+// current size (the canvas size for a root).
+inline Affine ContentTransform(const Affine& parent, const RectTransform& r, Vector2 size,
+                               Vector2 parentSize) {
   const Vector2 s = EffectiveScale(r);
-  const Vector3 p = r.LocalPosition();
+  const Vector2 p = r.CornerIn(parentSize);
   const Vector2 c{size.x * 0.5f, -size.y * 0.5f};
   return {parent.Apply({p.x + c.x - s.x * c.x, p.y + c.y - s.y * c.y}),
           {parent.scale.x * s.x, parent.scale.y * s.y}};

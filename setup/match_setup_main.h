@@ -13,12 +13,12 @@
 
 #include "frame/main.h"
 #include "platform/animator.h"
-#include "platform/component.h"
 #include "setup/match_settings.h"
+#include "ui/k_component.h"
 
 namespace Engine::Scene::MatchSetup {
 
-class MatchSetupMain : public platform::Component, public MatchSetupSettings {
+class MatchSetupMain : public KComponent, public MatchSetupSettings {
  public:
   // Seconds between a Start or Back tap and the navigation event.
   static constexpr float LEAVE_DELAY = 0.2f;

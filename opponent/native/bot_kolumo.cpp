@@ -129,10 +129,12 @@ ColumnGame copy_current_game() {
 }  // namespace native
 
 extern "C" int32_t reset(int32_t rows, int32_t columns, int32_t win_row) {
-  native::reset_current_game(rows, columns, win_row);
-  return 1;
+  return native::guarded_entry("reset", 0, [&] {
+    native::reset_current_game(rows, columns, win_row);
+    return 1;
+  });
 }
 
 extern "C" int32_t put(int32_t move) {
-  return native::put_current_game(move) ? 1 : 0;
+  return native::guarded_entry("put", -1, [&] { return native::put_current_game(move) ? 1 : 0; });
 }

@@ -11,6 +11,8 @@
 
 #include <array>
 #include <cstdint>
+#include <cstdio>
+#include <exception>
 #include <random>
 #include <vector>
 
@@ -22,6 +24,21 @@ namespace native {
 
 #define KOLUMO_NATIVE_ASSERT(condition) \
   ((condition) ? static_cast<void>(0) : ::native::assertion_failed(#condition, __FILE__, __LINE__))
+
+// Runs the work of the C entry point `call`. No exception may leave a C entry point, so a broken
+// precondition is written to the standard error stream with its message ("kolumo native: put
+// refused: Assertion failed: ...") and the entry point returns `refused` instead.
+template <class Work>
+int32_t guarded_entry(const char* call, int32_t refused, Work work) noexcept {
+  try {
+    return work();
+  } catch (const std::exception& error) {
+    std::fprintf(stderr, "kolumo native: %s refused: %s\n", call, error.what());
+  } catch (...) {
+    std::fprintf(stderr, "kolumo native: %s refused\n", call);
+  }
+  return refused;
+}
 
 // Markers by side: 0 an empty cell, 1 the side that opens, 2 the other side.
 inline constexpr std::array<char, 3> player_markers = {'.', 'X', 'O'};

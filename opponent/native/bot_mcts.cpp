@@ -397,8 +397,10 @@ TreeSummary grow_tree(const ColumnGame& root_state, const SearchOptions& options
         path[d]->half_wins += (d & 1) != 0 ? other_side : root_side;
       }
 
-      // Step 5. Limits: whole seconds against the time limit, then the iteration count.
+      // Step 5. Limits: a stop or an abandon, whole seconds against the time limit, then the
+      // iteration count.
       if (stop_requested.load(std::memory_order_relaxed)) break;
+      if (options.abandoned != nullptr && options.abandoned(options.abandoned_context) != 0) break;
       const auto elapsed = std::chrono::duration_cast<std::chrono::seconds>(
           std::chrono::steady_clock::now() - start);
       if (static_cast<double>(elapsed.count()) >= options.max_time) break;
@@ -455,10 +457,13 @@ SearchResult run_search(const ColumnGame& root_state, const SearchOptions& optio
   const std::vector<int32_t> moves = root_state.legal_moves();
   KOLUMO_NATIVE_ASSERT(moves.size() > 0);
   SearchResult result;
-  if (moves.size() == 1) {
-    result.move = moves[0];
-    return result;
-  }
+  // The smallest legal column stands until a tree's child beats it, so no limit can make the
+  // search answer a full or missing column.
+  result.move = moves[0];
+  if (moves.size() == 1) return result;
+  const bool abandoned =
+      options.abandoned != nullptr && options.abandoned(options.abandoned_context) != 0;
+  if (abandoned || stop_requested.load(std::memory_order_relaxed)) return result;
 
   const int32_t tree_count = options.thread_count > 0 ? options.thread_count : 0;
   std::vector<TreeSummary> trees(tree_count);
@@ -517,20 +522,30 @@ int32_t choose_move(const ColumnGame& root_state, const SearchOptions& options) 
   return run_search(root_state, options).move;
 }
 
-SearchResult search_current_game(int32_t max_time, int32_t max_iter) {
+SearchResult search_current_game(int32_t max_time, int32_t max_iter,
+                                 int32_t (*abandoned)(void* context), void* abandoned_context) {
   const ColumnGame game = copy_current_game();
   SearchOptions options;
   options.thread_count = 8;
   options.max_iterations = max_iter;
   options.max_time = static_cast<double>(max_time);
   options.print_report = false;
+  options.abandoned = abandoned;
+  options.abandoned_context = abandoned_context;
   return run_search(game, options);
 }
 
 }  // namespace native
 
 extern "C" int32_t search(int32_t max_time, int32_t max_iter) {
-  return native::search_current_game(max_time, max_iter).move;
+  return search_abandonable(max_time, max_iter, nullptr, nullptr);
+}
+
+extern "C" int32_t search_abandonable(int32_t max_time, int32_t max_iter,
+                                      int32_t (*abandoned)(void* context), void* context) {
+  return native::guarded_entry("search", -1, [&] {
+    return native::search_current_game(max_time, max_iter, abandoned, context).move;
+  });
 }
 
 extern "C" void stop_all_searches(void) {

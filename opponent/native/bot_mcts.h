@@ -20,11 +20,14 @@ struct SearchOptions {
   int32_t max_iterations = 1000;  // per tree; negative means no limit, 0 no iteration at all
   double max_time = 0;            // seconds, compared with the whole seconds elapsed
   bool print_report = false;      // per-move report on the standard error stream
+  // Asked before the trees start and after every iteration of every tree; non-zero stops them.
+  int32_t (*abandoned)(void* context) = nullptr;
+  void* abandoned_context = nullptr;
 };
 
 // What a search found, merged over its trees.
 struct SearchResult {
-  int32_t move = 0;          // the column to play
+  int32_t move = 0;          // the column to play: one with room, whatever the limits
   int64_t games_played = 0;  // the roots' visits, summed over the trees
   int64_t nodes = 0;         // tree nodes created, roots included
   int64_t node_bytes = 0;    // node storage the trees took, free room in child blocks included
@@ -34,14 +37,17 @@ struct SearchResult {
 };
 
 // The column to play in `root_state`, which must have at least one legal move. A single legal
-// move is returned at once without growing a tree.
+// move is returned at once without growing a tree; when no tree made a child (no iteration, no
+// tree, or abandoned at once), the smallest legal column.
 int32_t choose_move(const ColumnGame& root_state, const SearchOptions& options);
 
 // choose_move with the merged statistics; a single legal move gives an empty result with that move.
 SearchResult run_search(const ColumnGame& root_state, const SearchOptions& options);
 
-// The search behind the entry point `search`: copies the global game, then searches the copy with
-// eight trees and no report.
-SearchResult search_current_game(int32_t max_time, int32_t max_iter);
+// The search behind the entry points: copies the global game, then searches the copy with eight
+// trees and no report, giving up as SearchOptions::abandoned says.
+SearchResult search_current_game(int32_t max_time, int32_t max_iter,
+                                 int32_t (*abandoned)(void* context) = nullptr,
+                                 void* abandoned_context = nullptr);
 
 }  // namespace native

@@ -34,7 +34,7 @@ TEST_F(Fixture, A_DirtiesEveryProcessWideState) {
   MatchSetupMain::boardWidth = App::BoardWidth::BOARD_WIDTH_15;
   MatchSetupMain::Opponent = App::Opponent::Human;
   MatchHandOver::gameIndex.store(41);
-  MatchHandOver::Publish(41, 3);
+  MatchHandOver::Publish(MatchHandOver::BeginSearch(), 3);
   reset(9, 9, 5);
   put(4);
   ASSERT_TRUE(App::FileManager::WriteToFile("color_settings.json", "{}"));
@@ -48,6 +48,7 @@ TEST_F(Fixture, B_FindsEveryProcessWideStateAtItsStart) {
   EXPECT_EQ(MatchSetupMain::boardWidth, App::BoardWidth::BOARD_WIDTH_7);
   EXPECT_EQ(MatchSetupMain::Opponent, App::Opponent::AI);
   EXPECT_EQ(MatchHandOver::gameIndex.load(), 0);
+  EXPECT_EQ(MatchHandOver::turnIndex.load(), 0);
   EXPECT_EQ(MatchHandOver::Take(), std::nullopt);
 
   const native::ColumnGame game = native::copy_current_game();

@@ -6,6 +6,8 @@
 #include "frame/main.h"
 #include "opponent/native/kolumo_native.h"
 #include "setup/match_setup_main.h"
+#include "theme/color_registry.h"
+#include "theme/colored_component.h"
 
 namespace kolumo_test {
 
@@ -37,8 +39,16 @@ void ResetMatchSettings() {
 void ResetHandOver() {
   using Engine::Scene::Match::MatchHandOver;
   MatchHandOver::gameIndex.store(0);
+  MatchHandOver::turnIndex.store(0);
   MatchHandOver::playerMove.store(-1);
   MatchHandOver::playerMoveGameIndex.store(0);
+  MatchHandOver::playerMoveTurnIndex.store(0);
+}
+
+void ResetTheme() {
+  App::Settings::KColor::Clear();
+  App::Settings::Game::ShowStoneTurnText = true;
+  App::Components::KColor::refreshedGlobalIndex = 0;
 }
 
 }  // namespace
@@ -51,6 +61,7 @@ void ResetProcessState() {
   ResetBus();
   ResetMatchSettings();
   ResetHandOver();
+  ResetTheme();
   // The native game as the module builds it at program load.
   reset(6, 7, 4);
   for (ResetStep::Function step : ExtraSteps())

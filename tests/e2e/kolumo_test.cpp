@@ -7,6 +7,7 @@
 #include <sys/wait.h>
 #include <unistd.h>
 
+#include <algorithm>
 #include <array>
 #include <chrono>
 #include <cstdio>
@@ -163,7 +164,7 @@ class Kolumo : public ::testing::Test {
   // minute: a run that would spin for ever fails instead of hanging the test.
   int RunCommand(const std::string& env, const std::string& args) {
     const std::string command = "env " + env + " timeout 60 " + Quoted(KOLUMO_EXE) +
-                                " --data-dir " + Quoted(Path("data")) + " " + args + " 2>&1";
+                                " --scene Demo --data-dir " + Quoted(Path("data")) + " " + args + " 2>&1";
     output_.clear();
     FILE* pipe = ::popen(command.c_str(), "r");
     if (!pipe) return -1;
@@ -262,9 +263,70 @@ TEST_F(Kolumo, ALandscapeWindowShowsTheWholeCanvasAndTakesTapsByPath) {
   EXPECT_EQ(wide.height, 540);
   using namespace kolumo_app;
   const float scale = 540.0f / 1920.0f;
-  const Pixel inside{static_cast<int>((DEMO_BUTTON_RECT.x + 40) * scale),
+  const float left = (960 / scale - DEMO_SIZE.x) / 2;  // the demo is centred
+  const Pixel inside{static_cast<int>((left + DEMO_BUTTON_RECT.x + 40) * scale),
                      static_cast<int>(-DEMO_BUTTON_RECT.Center().y * scale)};
   EXPECT_TRUE(ColorNear(wide, inside, DEMO_BUTTON_TAPPED));
+}
+
+// The demo screen is anchored at the window's center: in landscape, portrait, square and
+// extra-tall windows its button sits where a centred 1080 x 1920 screen puts it, with as much
+// backdrop on one side as on the other, and a tap by path still finds it.
+TEST_F(Kolumo, TheDemoIsCentredInLandscapePortraitAndSquareWindows) {
+  using namespace kolumo_app;
+  struct Shape {
+    int w, h;
+  };
+  for (const Shape shape :
+       {Shape{1280, 720}, Shape{720, 1280}, Shape{800, 800}, Shape{600, 1400}}) {
+    const std::string size = std::to_string(shape.w) + "x" + std::to_string(shape.h);
+    SCOPED_TRACE(size);
+    const auto script = WriteScript("screenshot " + Path("before.png") + "\ntap Demo/Button\n" +
+                                    "screenshot " + Path("after.png") + "\nquit\n");
+    ASSERT_EQ(RunKolumo("--size " + size + " --script " + Quoted(script)), 0) << output_;
+    RgbImage before, after;
+    std::string error;
+    ASSERT_TRUE(platform::sdl::ReadPng(Path("before.png"), before, error)) << error;
+    ASSERT_TRUE(platform::sdl::ReadPng(Path("after.png"), after, error)) << error;
+    ASSERT_EQ(before.width, shape.w);
+    ASSERT_EQ(before.height, shape.h);
+
+    // The whole reference screen fits; the canvas grows along the other axis.
+    const float scale = std::min(shape.w / DEMO_SIZE.x, shape.h / DEMO_SIZE.y);
+    const float left = (shape.w / scale - DEMO_SIZE.x) / 2;
+    const float top = (shape.h / scale - DEMO_SIZE.y) / 2;
+    const auto at = [&](float x, float y) {
+      return Pixel{static_cast<int>((left + x) * scale), static_cast<int>((top - y) * scale)};
+    };
+    const Pixel inside = at(DEMO_BUTTON_RECT.x + 40, DEMO_BUTTON_RECT.Center().y);
+    EXPECT_TRUE(ColorNear(before, inside, DEMO_BUTTON));
+    EXPECT_TRUE(ColorNear(after, inside, DEMO_BUTTON_TAPPED));
+
+    // Across the button's middle row, its first and last pixels are as far from the window's
+    // edges; down the window's middle column, its top and bottom are where a centred screen
+    // puts them.
+    int first = -1, last = -1;
+    for (int x = 0; x < shape.w; ++x)
+      if (ColorNear(before, {x, inside.y}, DEMO_BUTTON)) {
+        if (first < 0) first = x;
+        last = x;
+      }
+    ASSERT_GE(first, 0);
+    EXPECT_NEAR(first, shape.w - 1 - last, 2);
+    EXPECT_NEAR(last - first + 1, DEMO_BUTTON_RECT.width * scale, 2);
+    int high = -1, low = -1;
+    for (int y = 0; y < shape.h; ++y)
+      if (ColorNear(before, {shape.w / 2, y}, DEMO_BUTTON)) {
+        if (high < 0) high = y;
+        low = y;
+      }
+    ASSERT_GE(high, 0);
+    EXPECT_NEAR(high, at(0, DEMO_BUTTON_RECT.y).y, 2);
+    EXPECT_NEAR(low + 1, at(0, DEMO_BUTTON_RECT.Bottom()).y, 2);
+    // Backdrop on both sides of the screen.
+    EXPECT_TRUE(ColorNear(before, {2, inside.y}, DEMO_BACKGROUND));
+    EXPECT_TRUE(ColorNear(before, {shape.w - 3, inside.y}, DEMO_BACKGROUND));
+  }
 }
 
 TEST_F(Kolumo, AStepThatCannotBeDoneFailsNamingTheLineAndWhatWasMissing) {
@@ -321,7 +383,8 @@ TEST_F(Kolumo, SigtermEndsTheRunCleanly) {
   // then) and would then run for an hour of game time.
   const auto script = WriteScript("screenshot " + Path("ready.png") + "\nwait 3600\nquit\n");
   const pid_t pid =
-      Spawn({KOLUMO_EXE, "--offscreen", "--data-dir", Path("data"), "--script", script});
+      Spawn({KOLUMO_EXE, "--offscreen", "--scene", "Demo", "--data-dir", Path("data"), "--script",
+             script});
   ASSERT_NE(pid, 0);
   if (!AwaitFile(Path("ready.png"), std::chrono::seconds(20))) {
     ::kill(pid, SIGKILL);
@@ -352,7 +415,7 @@ TEST_F(Kolumo, RealWindowTakesAMouseClickAsATap) {
   // offscreen runs above, which go through the same code but for the video driver.
   const char* asan = std::getenv("ASAN_OPTIONS");
   ::setenv("ASAN_OPTIONS", (std::string(asan ? asan : "") + ":detect_leaks=0").c_str(), 1);
-  const pid_t pid = Spawn({KOLUMO_EXE, "--data-dir", Path("data"), "--script", script});
+  const pid_t pid = Spawn({KOLUMO_EXE, "--scene", "Demo", "--data-dir", Path("data"), "--script", script});
   ASSERT_NE(pid, 0);
   const bool ready = AwaitFile(Path("before.png"), std::chrono::seconds(20));
   // --sync waits for ever for a window that never comes: bounded, and only once the program runs.

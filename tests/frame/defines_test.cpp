@@ -60,7 +60,7 @@ TEST(Defines, FileNamesAndThemeKeys) {
   EXPECT_EQ(Defines::BUTTON_BOARD_ACTION_BG_COLOR_KEY, "board_action_button");
   EXPECT_EQ(Defines::BUTTON_SPECIAL_SHADOW_BG_COLOR_KEY, "bg_button_special_shadow");
   EXPECT_EQ(Defines::SLOT_BG_COLOR_KEY, "slot_bg");
-  EXPECT_EQ(Defines::BOARD_SIZE_MAX, 20);
+  EXPECT_EQ(Defines::BOARD_SIZE_MAX, 15);  // the largest board the search plays
 }
 
 }  // namespace

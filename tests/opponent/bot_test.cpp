@@ -4,12 +4,21 @@
 
 #include <atomic>
 #include <chrono>
+#include <condition_variable>
+#include <cstdio>
 #include <cstdlib>
+#include <deque>
+#include <filesystem>
+#include <mutex>
+#include <ostream>
+#include <optional>
+#include <string>
 #include <thread>
 #include <vector>
 
 #include "controller/hand_over.h"
 #include "opponent/native/bot_mcts.h"
+#include "platform/services.h"
 #include "platform/thread_pool.h"
 #include "setup/match_settings.h"
 
@@ -22,9 +31,23 @@ using Kolumo::Bot;
 struct LimitCase {
   App::AILevel level;
   App::Time time;
+  const char* clock;  // the clock's name in the case's name: several Time members share a number
   int32_t max_time;
   int32_t max_iter;
 };
+
+// How a case reads in failures and in the test list.
+void PrintTo(const LimitCase& c, std::ostream* os) {
+  *os << "level " << App::ToInt(c.level) << ", clock " << c.clock << ": " << c.max_time << " s, "
+      << c.max_iter << " iterations";
+}
+
+// "Level5_Turn10_Gives8s480000"
+std::string LimitCaseName(const testing::TestParamInfo<LimitCase>& info) {
+  const LimitCase& c = info.param;
+  return "Level" + std::to_string(App::ToInt(c.level)) + "_" + c.clock + "_Gives" +
+         std::to_string(c.max_time) + "s" + std::to_string(c.max_iter);
+}
 
 class BotLimits : public testing::TestWithParam<LimitCase> {};
 
@@ -40,28 +63,29 @@ INSTANTIATE_TEST_SUITE_P(
     Table, BotLimits,
     testing::Values(
         // The table, with a clock that shortens nothing.
-        LimitCase{AILevel::AILevel_1, Time::Match_6, 3, 10000},
-        LimitCase{AILevel::AILevel_2, Time::Match_6, 3, 60000},
-        LimitCase{AILevel::AILevel_3, Time::Match_6, 8, 120000},
-        LimitCase{AILevel::AILevel_4, Time::Match_6, 8, 240000},
-        LimitCase{AILevel::AILevel_5, Time::Match_6, 18, 480000},
-        LimitCase{AILevel::AILevel_0, Time::Match_6, 0, 10000},
-        LimitCase{AILevel::AILevel_6, Time::Match_6, 0, 10000},
-        LimitCase{AILevel::AILevel_10, Time::Turn_5, 0, 10000},
+        LimitCase{AILevel::AILevel_1, Time::Match_6, "Match6", 3, 10000},
+        LimitCase{AILevel::AILevel_2, Time::Match_6, "Match6", 3, 60000},
+        LimitCase{AILevel::AILevel_3, Time::Match_6, "Match6", 8, 120000},
+        LimitCase{AILevel::AILevel_4, Time::Match_6, "Match6", 8, 240000},
+        LimitCase{AILevel::AILevel_5, Time::Match_6, "Match6", 18, 480000},
+        LimitCase{AILevel::AILevel_0, Time::Match_6, "Match6", 0, 10000},
+        LimitCase{AILevel::AILevel_6, Time::Match_6, "Match6", 0, 10000},
+        LimitCase{AILevel::AILevel_10, Time::Turn_5, "Turn5", 0, 10000},
         // A turn clock shorter than the search time leaves two seconds.
-        LimitCase{AILevel::AILevel_3, Time::Turn_5, 3, 120000},
-        LimitCase{AILevel::AILevel_5, Time::Turn_10, 8, 480000},
-        LimitCase{AILevel::AILevel_5, Time::Turn_20, 18, 480000},
-        LimitCase{AILevel::AILevel_1, Time::Turn_5, 3, 10000},
-        LimitCase{AILevel::AILevel_4, Time::Turn_10, 8, 240000},
-        LimitCase{AILevel::AILevel_5, Time::Turn_80, 18, 480000},
+        LimitCase{AILevel::AILevel_3, Time::Turn_5, "Turn5", 3, 120000},
+        LimitCase{AILevel::AILevel_5, Time::Turn_10, "Turn10", 8, 480000},
+        LimitCase{AILevel::AILevel_5, Time::Turn_20, "Turn20", 18, 480000},
+        LimitCase{AILevel::AILevel_1, Time::Turn_5, "Turn5", 3, 10000},
+        LimitCase{AILevel::AILevel_4, Time::Turn_10, "Turn10", 8, 240000},
+        LimitCase{AILevel::AILevel_5, Time::Turn_80, "Turn80", 18, 480000},
         // Only the number counts: game clocks of 5, 10 and 30 minutes shorten too, others never.
-        LimitCase{AILevel::AILevel_4, Time::Match_5, 3, 240000},
-        LimitCase{AILevel::AILevel_5, Time::Match_10, 8, 480000},
-        LimitCase{AILevel::AILevel_5, Time::Match_15, 18, 480000},
-        LimitCase{AILevel::AILevel_5, Time::Match_30, 18, 480000},
-        LimitCase{AILevel::AILevel_5, Time::Match_1, 18, 480000},
-        LimitCase{AILevel::AILevel_5, Time::None, 18, 480000}));
+        LimitCase{AILevel::AILevel_4, Time::Match_5, "Match5", 3, 240000},
+        LimitCase{AILevel::AILevel_5, Time::Match_10, "Match10", 8, 480000},
+        LimitCase{AILevel::AILevel_5, Time::Match_15, "Match15", 18, 480000},
+        LimitCase{AILevel::AILevel_5, Time::Match_30, "Match30", 18, 480000},
+        LimitCase{AILevel::AILevel_5, Time::Match_1, "Match1", 18, 480000},
+        LimitCase{AILevel::AILevel_5, Time::None, "NoClock", 18, 480000}),
+    LimitCaseName);
 
 // Settings and hand-over fields are process-wide; each test sets what it uses.
 class BotSearch : public testing::Test {
@@ -77,9 +101,9 @@ class BotSearch : public testing::Test {
   }
   // A 6 x 7 game in which the side to move (X) wins in column 3.
   static void WinInColumnThree() {
-    Bot::Reset(6, 7, 4);
+    ASSERT_EQ(Bot::Reset(6, 7, 4), 1);
     for (const int32_t col : {0, 0, 1, 1, 2, 2})
-      Bot::Put(col);
+      ASSERT_EQ(Bot::Put(col), 1);
   }
 };
 
@@ -92,6 +116,60 @@ TEST_F(BotSearch, PutAndResetReturnOneEvenWhenTheMoveIsIgnored) {
   EXPECT_EQ(native::copy_current_game().num_cols, 5);
 }
 
+// Every bad input at the bridge: refused with one clear log line and a result of 0, without an
+// exception and without touching the native game. The search plays 3 to 15 rows and columns.
+TEST_F(BotSearch, BadInputIsRefusedWithALogLineAndLeavesTheNativeGameAlone) {
+  const struct {
+    const char* what;
+    int32_t (*call)();
+    const char* line;
+  } cases[] = {
+      {"Put(-1)", [] { return Bot::Put(-1); }, "move refused: column -1 is not on a board of 7"},
+      {"Put(7)", [] { return Bot::Put(7); }, "move refused: column 7 is not on a board of 7"},
+      {"Put into a full column", [] { return Bot::Put(2); }, "move refused: column 2 is full"},
+      {"Reset(16, 7, 4)", [] { return Bot::Reset(16, 7, 4); },
+       "board refused: 16 rows, 7 columns, 4 in a row"},
+      {"Reset(6, 16, 4)", [] { return Bot::Reset(6, 16, 4); },
+       "board refused: 6 rows, 16 columns, 4 in a row"},
+      {"Reset(20, 20, 4)", [] { return Bot::Reset(20, 20, 4); },
+       "board refused: 20 rows, 20 columns, 4 in a row"},
+      {"Reset(2, 7, 4)", [] { return Bot::Reset(2, 7, 4); },
+       "board refused: 2 rows, 7 columns, 4 in a row"},
+      {"Reset(6, 7, 2)", [] { return Bot::Reset(6, 7, 2); },
+       "board refused: 6 rows, 7 columns, 2 in a row"},
+      {"Reset(6, 7, 21)", [] { return Bot::Reset(6, 7, 21); },
+       "board refused: 6 rows, 7 columns, 21 in a row"},
+  };
+  platform::RecordingLog log;
+  platform::ScopedService<platform::DebugLog> log_guard(log);
+  for (const auto& c : cases) {
+    SCOPED_TRACE(c.what);
+    ASSERT_EQ(Bot::Reset(6, 7, 4), 1);
+    for (int32_t i = 0; i < 6; ++i)
+      ASSERT_EQ(Bot::Put(2), 1);  // column 2 full, the game in progress
+    const native::ColumnGame before = native::copy_current_game();
+    log.Clear();
+    testing::internal::CaptureStderr();  // the native module's own line for the full column
+    int32_t result = -1;
+    EXPECT_NO_THROW(result = c.call());
+    testing::internal::GetCapturedStderr();
+    EXPECT_EQ(result, 0);
+    EXPECT_EQ(log.Count("computer opponent: "), 1);
+    EXPECT_TRUE(log.Contains(c.line)) << testing::PrintToString(log.Texts());
+    const native::ColumnGame after = native::copy_current_game();
+    EXPECT_EQ(after.board, before.board);
+    EXPECT_EQ(after.num_rows, 6);
+    EXPECT_EQ(after.num_cols, 7);
+    EXPECT_EQ(after.win_row, 4);
+    EXPECT_EQ(after.player_to_move, before.player_to_move);
+  }
+  // The largest board the settings allow is one the search plays.
+  EXPECT_EQ(Bot::Reset(App::Defines::BOARD_SIZE_MAX, App::Defines::BOARD_SIZE_MAX,
+                       App::Defines::KOLUMO_WINROW_SIZE_MAX),
+            1);
+  EXPECT_EQ(Bot::Put(App::Defines::BOARD_SIZE_MAX - 1), 1);
+}
+
 TEST_F(BotSearch, SearchPlaysTheWinningColumnWithTheSettingsLimits) {
   WinInColumnThree();
   EXPECT_EQ(Bot::Search(), 3);  // level 1: 10,000 iterations per tree, long before 3 seconds
@@ -99,16 +177,16 @@ TEST_F(BotSearch, SearchPlaysTheWinningColumnWithTheSettingsLimits) {
 
 TEST_F(BotSearch, SingleLegalColumnIsReturnedAtOnceAtTheStrongestLevel) {
   MatchSetupMain::AILevel = App::AILevel::AILevel_5;
-  Bot::Reset(1, 3, 4);
-  Bot::Put(0);
-  Bot::Put(2);
+  ASSERT_EQ(Bot::Reset(3, 3, 4), 1);
+  for (const int32_t col : {0, 0, 0, 2, 2, 2, 1, 1})
+    ASSERT_EQ(Bot::Put(col), 1);
   EXPECT_EQ(Bot::Search(), 1);  // no tree is grown, so the 18 seconds are never used
 }
 
-TEST_F(BotSearch, TaskPublishesTheColumnWithTheGameOfItsTurn) {
+TEST_F(BotSearch, TaskPublishesTheColumnWithTheTicketOfItsTurn) {
   platform::ScopedManualTaskRunner runner;
   WinInColumnThree();
-  MatchHandOver::gameIndex.fetch_add(1);
+  MatchHandOver::NewGame();
   Bot::StartSearchTask();
   EXPECT_EQ(runner->Posted(), 1u);
   EXPECT_EQ(MatchHandOver::Take(), std::nullopt) << "nothing before the search has run";
@@ -122,11 +200,11 @@ TEST_F(BotSearch, ColumnOfAGameReplacedBeforeItsSearchRanIsDropped) {
   WinInColumnThree();
   Bot::StartSearchTask();
   // A new game starts before the old task even begins; its computer opens.
-  MatchHandOver::gameIndex.fetch_add(1);
-  Bot::Reset(6, 7, 4);
+  MatchHandOver::NewGame();
+  ASSERT_EQ(Bot::Reset(6, 7, 4), 1);
   Bot::StartSearchTask();
   ASSERT_EQ(runner->Posted(), 2u);
-  runner->RunOne();  // the old game's task searches the new board but keeps its own game
+  runner->RunOne();  // the old game's task finds its ticket stale and does not search
   EXPECT_EQ(MatchHandOver::Take(), std::nullopt);
   runner->RunOne();
   const std::optional<int32_t> opening = MatchHandOver::Take();
@@ -134,25 +212,181 @@ TEST_F(BotSearch, ColumnOfAGameReplacedBeforeItsSearchRanIsDropped) {
   EXPECT_TRUE(0 <= *opening && *opening < 7);
 }
 
+// A TaskRunner over a real pool that notes when each task ends, in the order they were posted.
+class TimedRunner final : public platform::TaskRunner {
+ public:
+  explicit TimedRunner(platform::ThreadPool& pool) : pool_(pool) {}
+  void Post(Task task) override {
+    std::lock_guard lock(mutex_);
+    const std::size_t index = ends_.size();
+    ends_.emplace_back();
+    pool_.Post([this, index, task = std::move(task)] {
+      task();
+      std::lock_guard lock(mutex_);
+      ends_[index] = std::chrono::steady_clock::now();
+      ended_.notify_all();
+    });
+  }
+  // When task `index` ended; nothing when it has not within `limit`.
+  std::optional<std::chrono::steady_clock::time_point> WaitEnd(std::size_t index,
+                                                               std::chrono::seconds limit) {
+    std::unique_lock lock(mutex_);
+    ended_.wait_for(lock, limit, [&] { return ends_[index].has_value(); });
+    return ends_[index];
+  }
+
+ private:
+  platform::ThreadPool& pool_;
+  std::mutex mutex_;
+  std::condition_variable ended_;
+  std::deque<std::optional<std::chrono::steady_clock::time_point>> ends_;
+};
+
+// The threads of this process right now.
+int32_t ThreadCount() {
+  int32_t count = 0;
+  for ([[maybe_unused]] const auto& entry : std::filesystem::directory_iterator("/proc/self/task"))
+    ++count;
+  return count;
+}
+
+// Polls `condition` for up to `limit`.
+template <class Condition>
+bool Eventually(Condition condition, std::chrono::seconds limit = std::chrono::seconds(20)) {
+  const auto until = std::chrono::steady_clock::now() + limit;
+  while (!condition()) {
+    if (std::chrono::steady_clock::now() > until) return false;
+    std::this_thread::sleep_for(std::chrono::milliseconds(1));
+  }
+  return true;
+}
+
+int32_t AbandonedWhenStale(void* context) {
+  return static_cast<const Engine::Scene::Match::SearchTicket*>(context)->Current() ? 0 : 1;
+}
+
+// The search a computer turn runs for its ticket, with its statistics: what the bridge's task does,
+// on the calling thread.
+native::SearchResult SearchForTicket(Engine::Scene::Match::SearchTicket ticket) {
+  const Kolumo::SearchLimits limits = Bot::Limits(MatchSetupMain::AILevel, MatchSetupMain::Time);
+  return native::search_current_game(limits.max_time, limits.max_iter, &AbandonedWhenStale,
+                                     &ticket);
+}
+
+// The live game's position: a few moves into a 6 x 7 game.
+void LivePosition() {
+  ASSERT_EQ(Bot::Reset(6, 7, 4), 1);
+  for (const int32_t col : {3, 3, 2, 4})
+    ASSERT_EQ(Bot::Put(col), 1);
+}
+
+// The player restarts four times, 200 ms apart, while the computer thinks at level 5 on 15 x 15
+// (18 seconds a move): each abandoned search stops at once, the threads stay those of one search,
+// and the live game's search chooses exactly what it chooses undisturbed.
+TEST_F(BotSearch, QuickRestartsStopEveryAbandonedSearchAndLeaveTheLiveSearchAlone) {
+  LivePosition();
+  MatchHandOver::NewGame();
+  const native::SearchResult undisturbed = SearchForTicket(MatchHandOver::BeginSearch());
+  ASSERT_EQ(undisturbed.games_played, 8 * 10000) << "level 1 ends by its iteration limit";
+
+  platform::ThreadPool pool;
+  TimedRunner runner(pool);
+  platform::TaskRunner::InstallBackground(&runner);
+  MatchSetupMain::AILevel = App::AILevel::AILevel_5;
+  const int32_t idle_threads = ThreadCount();
+  MatchHandOver::NewGame();
+  ASSERT_EQ(Bot::Reset(15, 15, 5), 1);
+  Bot::StartSearchTask();
+  // One search: its task's worker and eight trees.
+  ASSERT_TRUE(Eventually([&] { return ThreadCount() == idle_threads + 9; }));
+  const int32_t one_search = ThreadCount();
+
+  for (std::size_t restart = 1; restart <= 4; ++restart) {
+    std::this_thread::sleep_for(std::chrono::milliseconds(200));
+    const auto abandoned = std::chrono::steady_clock::now();
+    MatchHandOver::NewGame();
+    if (restart < 4) {
+      ASSERT_EQ(Bot::Reset(15, 15, 5), 1);
+      Bot::StartSearchTask();
+    }
+    const auto ended = runner.WaitEnd(restart - 1, std::chrono::seconds(20));
+    ASSERT_TRUE(ended.has_value()) << "restart " << restart << ": the old search never ended";
+    const double stop_ms = std::chrono::duration<double, std::milli>(*ended - abandoned).count();
+    // The aim is a few milliseconds; the limit leaves room for a loaded sanitizer build.
+    EXPECT_LT(stop_ms, 250) << "restart " << restart;
+    std::printf("restart %zu: the abandoned search stopped after %.1f ms\n", restart, stop_ms);
+    EXPECT_LE(ThreadCount(), one_search + 1) << "restart " << restart << ": one search's trees "
+                                             << "and workers, and the pool's one spare worker";
+    EXPECT_LE(pool.WorkerCount(), 2u);
+  }
+
+  // The live game: the fourth abandoned search has just stopped, the pool keeps its workers.
+  MatchSetupMain::AILevel = App::AILevel::AILevel_1;
+  LivePosition();
+  const native::SearchResult live = SearchForTicket(MatchHandOver::BeginSearch());
+  EXPECT_EQ(live.move, undisturbed.move);
+  EXPECT_EQ(live.games_played, undisturbed.games_played);
+  EXPECT_EQ(live.visits, undisturbed.visits);
+  EXPECT_EQ(live.half_wins, undisturbed.half_wins);
+  // And through the bridge's own task.
+  Bot::StartSearchTask();
+  ASSERT_TRUE(runner.WaitEnd(4, std::chrono::seconds(60)).has_value());
+  EXPECT_EQ(MatchHandOver::Take(), undisturbed.move);
+  platform::TaskRunner::InstallBackground(nullptr);
+  pool.Shutdown();
+}
+
+// The player undoes while the computer thinks: the undone turn's search stops and its column is
+// never played, neither while it runs nor when it finished just before the undo.
+TEST_F(BotSearch, UndoDuringAComputerSearchNeverLetsItsColumnBePlayed) {
+  platform::ThreadPool pool;
+  TimedRunner runner(pool);
+  platform::TaskRunner::InstallBackground(&runner);
+  MatchSetupMain::AILevel = App::AILevel::AILevel_5;
+  MatchHandOver::NewGame();
+  ASSERT_EQ(Bot::Reset(15, 15, 5), 1);
+  Bot::StartSearchTask();
+  std::this_thread::sleep_for(std::chrono::milliseconds(100));
+  const int32_t game = MatchHandOver::gameIndex.load();
+  MatchHandOver::AbandonTurn();  // the undo, before the board is replayed
+  ASSERT_TRUE(runner.WaitEnd(0, std::chrono::seconds(20)).has_value());
+  EXPECT_EQ(MatchHandOver::gameIndex.load(), game);
+  EXPECT_EQ(MatchHandOver::playerMove.load(), -1) << "the stopped search published nothing";
+  EXPECT_EQ(MatchHandOver::Take(), std::nullopt);
+
+  // Finished and published just before the undo: the next frame drops it.
+  platform::TaskRunner::InstallBackground(nullptr);
+  platform::ScopedManualTaskRunner manual;
+  MatchSetupMain::AILevel = App::AILevel::AILevel_1;
+  WinInColumnThree();
+  Bot::StartSearchTask();
+  manual->RunAll();
+  ASSERT_EQ(MatchHandOver::playerMove.load(), 3);
+  MatchHandOver::AbandonTurn();
+  EXPECT_EQ(MatchHandOver::Take(), std::nullopt);
+  pool.Shutdown();
+}
+
 // Searches copy the native game while the main thread resets it and makes moves, and publish
 // while the main thread takes: the ThreadSanitizer build checks that nothing races.
 TEST_F(BotSearch, SearchesOverlapResetsPutsAndTakesWithoutARace) {
   MatchSetupMain::AILevel = App::AILevel::AILevel_0;  // one iteration per tree: quick searches
-  Bot::Reset(6, 7, 4);
+  ASSERT_EQ(Bot::Reset(6, 7, 4), 1);
   std::atomic<int32_t> finished{0};
   std::vector<std::thread> tasks;
   for (int32_t t = 0; t < 2; ++t) {
     tasks.emplace_back([&finished] {
       for (int32_t i = 0; i < 10; ++i) {
-        const int32_t game = MatchHandOver::gameIndex.load();
-        MatchHandOver::Publish(game, Bot::Search());
+        const Engine::Scene::Match::SearchTicket ticket{MatchHandOver::gameIndex.load(),
+                                                        MatchHandOver::turnIndex.load()};
+        MatchHandOver::Publish(ticket, Bot::Search(ticket));
       }
       finished.fetch_add(1);
     });
   }
   // The main thread plays games until both tasks are through.
   while (finished.load() < 2) {
-    MatchHandOver::gameIndex.fetch_add(1);
+    MatchHandOver::NewGame();
     Bot::Reset(6, 7, 4);
     // Two rows, each alternating X and O: never a line of four, never a full column.
     for (int32_t move = 0; move < 14; ++move) {

@@ -123,6 +123,41 @@ TEST_F(AnimatorTest, UnknownTriggersAndStatesAreLoggedAndIgnored) {
   EXPECT_EQ(driver.Log().Count("\"Nowhere\""), 1);
 }
 
+TEST_F(AnimatorTest, ReplacingTheControllerOfAStartedAnimatorStartsTheNewOneAfresh) {
+  // A one-state controller with two tracks and no triggers, replacing the slot's three states.
+  platform::AnimatorController small;
+  platform::AnimationState fade{"Fade", {}, false, {}};
+  fade.tracks.push_back({"", AnimatedProperty::GroupAlpha, {1}, {0}, false, 0, 1.0f});
+  fade.tracks.push_back({"", AnimatedProperty::Scale, {1, 1}, {2, 2}, false, 0, 1.0f});
+  small.states = {fade};
+  const auto smaller = platform::MakeController(std::move(small));
+
+  struct Case {
+    const char* before;  // the slot's state when the controller is replaced, moving or at rest
+    bool trigger;        // a trigger of the old controller is pending
+  };
+  for (const Case& c :
+       {Case{"Unhighlight", false}, Case{"Highlight", true}, Case{"PieceNoHighlight", false}}) {
+    animator->controller = SlotController();
+    animator->Play(c.before);
+    if (c.trigger) animator->SetTrigger("Hide");
+    driver.Step(c.trigger ? 0.0f : 2.0f);  // at rest unless a trigger waits
+    animator->controller = smaller;
+    EXPECT_EQ(animator->CurrentState(), "") << c.before;
+    EXPECT_FALSE(animator->IsTriggerSet("Hide"));
+    driver.Step(0.5f);  // enters "Fade" and plays that frame of it
+    EXPECT_EQ(animator->CurrentState(), "Fade") << c.before;
+    EXPECT_FLOAT_EQ(group->alpha, 0.5f) << c.before;
+    EXPECT_FLOAT_EQ(animator->GetObject().Rect().LocalScale().x, 1.5f) << c.before;
+  }
+
+  // Triggers set after the change belong to the new controller and are kept.
+  animator->controller = SlotController();
+  animator->SetTrigger("Show");
+  driver.Step();
+  EXPECT_EQ(animator->CurrentState(), "Highlight");
+}
+
 TEST(AnimatorController, ABrokenControllerFailsLoudlyWhenItIsMade) {
   platform::AnimatorController c;
   c.states = {{"A", {}, false, {}}};

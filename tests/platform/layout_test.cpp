@@ -155,4 +155,117 @@ TEST_F(LayoutTest, NestedGroupsGiveABoardItsGridRowZeroAtTheTopColumnZeroAtTheLe
   EXPECT_EQ(cell, (Rect{300, -450, 100, 90}));
 }
 
+// ---- Anchors and pivot ----------------------------------------------------------------------
+
+// A 1000 x 800 parent at (100, -50); each case places a 200 x 100 child in it.
+TEST_F(LayoutTest, AnchorsAndPivotPinARectangleToAnyPointOfItsParentOrStretchItWithMargins) {
+  struct Case {
+    const char* what;
+    platform::Vector2 min, max, pivot;
+    platform::RectOffset margins;
+    platform::Vector2 position;
+    Rect expected;  // the world rectangle
+  };
+  const Case cases[] = {
+      {"default: top-left", {0, 0}, {0, 0}, {0, 0}, {}, {10, -20}, {110, -70, 200, 100}},
+      {"centred", {0.5f, 0.5f}, {0.5f, 0.5f}, {0.5f, 0.5f}, {}, {0, 0}, {500, -400, 200, 100}},
+      {"centred, nudged right and up",
+       {.5f, .5f},
+       {.5f, .5f},
+       {.5f, .5f},
+       {},
+       {30, 40},
+       {530, -360, 200, 100}},
+      {"top-right corner", {1, 0}, {1, 0}, {1, 0}, {}, {0, 0}, {900, -50, 200, 100}},
+      {"bottom-left corner", {0, 1}, {0, 1}, {0, 1}, {}, {0, 0}, {100, -750, 200, 100}},
+      {"bottom-right, 10 in", {1, 1}, {1, 1}, {1, 1}, {}, {-10, 10}, {890, -740, 200, 100}},
+      {"middle of the right edge", {1, .5f}, {1, .5f}, {1, .5f}, {}, {0, 0}, {900, -400, 200, 100}},
+      {"centre of the bottom edge",
+       {.5f, 1},
+       {.5f, 1},
+       {.5f, 1},
+       {},
+       {0, 0},
+       {500, -750, 200, 100}},
+      {"stretched, margins",
+       {0, 0},
+       {1, 1},
+       {0, 0},
+       {10, 20, 30, 40},
+       {0, 0},
+       {110, -80, 970, 730}},
+      {"full width strip along the bottom",
+       {0, 1},
+       {1, 1},
+       {.5f, 1},
+       {40, 40, 0, 0},
+       {0, 20},
+       {140, -730, 920, 100}},
+      {"right half, full height", {.5f, 0}, {1, 1}, {0, 0}, {}, {0, 0}, {600, -50, 500, 800}},
+  };
+  Object& parent = runtime.CreateRoot("Parent");
+  parent.Rect().SetLocalPosition(100, -50);
+  parent.Rect().SetSize(1000, 800);
+  for (const Case& c : cases) {
+    Object& child = Box(parent, c.what, 200, 100);
+    child.Rect().SetAnchors(c.min, c.max);
+    child.Rect().SetPivot(c.pivot);
+    child.Rect().SetMargins(c.margins);
+    child.Rect().SetLocalPosition(c.position.x, c.position.y);
+    EXPECT_EQ(child.Rect().WorldRect(), c.expected) << c.what;
+    const Vector3 corner = child.Rect().WorldPosition();
+    EXPECT_EQ(corner.x, c.expected.x) << c.what;
+    EXPECT_EQ(corner.y, c.expected.y) << c.what;
+    // Setting the world position back finds the same local position.
+    child.Rect().SetWorldPosition({c.expected.x + 5, c.expected.y - 5, 0});
+    EXPECT_EQ(child.Rect().LocalPosition().x, c.position.x + 5) << c.what;
+    EXPECT_EQ(child.Rect().LocalPosition().y, c.position.y - 5) << c.what;
+    // Hit-testing and drawing go through the same placement.
+    child.AddComponent<platform::Image>();
+    child.Rect().SetLocalPosition(c.position.x, c.position.y);
+    EXPECT_EQ(runtime.HitTest(c.expected.Center()), &child) << c.what;
+    child.Destroy();
+  }
+}
+
+TEST_F(LayoutTest, ACentredRectangleStaysCentredWhenItsParentOrTheWindowChangesShape) {
+  Object& screen = runtime.CreateRoot("Screen");
+  screen.Rect().SetAnchor({0.5f, 0.5f});
+  screen.Rect().SetPivot({0.5f, 0.5f});
+  screen.Rect().SetSize(1080, 1920);
+  Object& inner = Box(screen, "Inner", 100, 100);
+  inner.Rect().SetAnchors({0, 0}, {1, 0});  // as wide as the screen, pinned to its top
+  inner.Rect().SetMargins({20, 20, 0, 0});
+  for (platform::PixelSize window : {platform::PixelSize{1280, 720}, platform::PixelSize{720, 1280},
+                                     platform::PixelSize{800, 800}}) {
+    driver.Screen().Resize(window);
+    driver.Step();
+    const platform::Vector2 canvas = runtime.GetCanvas().Size();
+    const Rect r = screen.Rect().WorldRect();
+    EXPECT_FLOAT_EQ(r.Center().x, canvas.x / 2) << window.width << "x" << window.height;
+    EXPECT_FLOAT_EQ(r.Center().y, -canvas.y / 2) << window.width << "x" << window.height;
+    EXPECT_EQ(inner.Rect().WorldRect(), (Rect{r.x + 20, r.y, 1040, 100}));
+  }
+  // The parent growing moves and stretches what is anchored in it at the next reading.
+  screen.Rect().SetSize(1080, 1000);
+  EXPECT_EQ(inner.Rect().Width(), 1040);
+  inner.Rect().SetSize(50, 60);  // the stretched axis keeps following the parent
+  EXPECT_EQ(inner.Rect().Size(), (platform::Vector2{1040, 60}));
+}
+
+TEST_F(LayoutTest, ALayoutGroupPlacesItsChildrenWhateverTheirAnchors) {
+  Object& column = runtime.CreateRoot("Column");
+  column.Rect().SetSize(500, 1000);
+  column.AddComponent<platform::VerticalLayoutGroup>().spacing = 10;
+  Object& row = Box(column, "Row", 100, 40);
+  row.Rect().SetAnchor({0.5f, 0.5f});
+  row.Rect().SetPivot({1, 1});
+  Object& badge = Box(column, "Badge", 30, 30);
+  badge.Rect().SetIgnoreLayout(true);
+  badge.Rect().SetAnchor({1, 0});
+  badge.Rect().SetPivot({1, 0});
+  EXPECT_EQ(row.Rect().WorldRect(), (Rect{0, 0, 100, 40}));
+  EXPECT_EQ(badge.Rect().WorldRect(), (Rect{470, 0, 30, 30}));  // its own anchors count
+}
+
 }  // namespace

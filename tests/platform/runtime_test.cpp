@@ -238,7 +238,9 @@ TEST(Runtime, ACallbackThatThrowsIsLoggedAndTheFrameGoesOn) {
   journal.lines.clear();
   driver.Step();
   EXPECT_EQ(journal.lines, (std::vector<std::string>{"Bad.Update", "Good.Update"}));
-  EXPECT_TRUE(driver.Log().Contains("broken"));
+  // The type is named as written in the code, not as the compiler mangles it.
+  EXPECT_TRUE(
+      driver.Log().Contains("Update of a (anonymous namespace)::Probe on \"Bad\" threw: broken"));
 }
 
 TEST(Runtime, TimeAndDeltaFollowTheClockAndABackwardsClockGivesAZeroFrame) {

@@ -3,6 +3,7 @@
 #include <gtest/gtest.h>
 
 #include <atomic>
+#include <chrono>
 #include <future>
 #include <stdexcept>
 
@@ -31,15 +32,43 @@ TEST(ThreadPool, ShutdownWaitsOnlyForRunningTasksAndDropsLaterOnes) {
   EXPECT_EQ(ran, 1);
 }
 
+// Generous: only a pool that never runs the task gets anywhere near it.
+constexpr auto kLongWait = std::chrono::seconds(20);
+
 TEST(ThreadPool, ATaskThatFindsEveryWorkerBusyGetsItsOwn) {
   platform::ThreadPool pool;
   std::promise<void> release;
   std::shared_future<void> released = release.get_future().share();
   std::promise<void> second;
-  pool.Post([released] { released.wait(); });  // an abandoned search still running
+  pool.Post([released] { released.wait(); });  // an abandoned search still stopping
   pool.Post([&] { second.set_value(); });
-  second.get_future().wait();  // ran although the first task still holds its worker
+  // Ran although the first task still holds its worker.
+  EXPECT_EQ(second.get_future().wait_for(kLongWait), std::future_status::ready);
+  EXPECT_EQ(pool.WorkerCount(), 2u);
   release.set_value();
+}
+
+TEST(ThreadPool, WorkersStopAtTheLimitAndLaterTasksWaitInLine) {
+  platform::ThreadPool pool(2);
+  std::promise<void> release;
+  std::shared_future<void> released = release.get_future().share();
+  std::atomic<int> ran{0};
+  for (int i = 0; i < 2; ++i)
+    pool.Post([released, &ran] {
+      released.wait();
+      ++ran;
+    });
+  std::promise<void> third;
+  pool.Post([&] { third.set_value(); });
+  std::future<void> third_ran = third.get_future();
+  EXPECT_EQ(third_ran.wait_for(std::chrono::milliseconds(100)), std::future_status::timeout)
+      << "both workers are busy, so the third task waits";
+  EXPECT_EQ(pool.WorkerCount(), 2u);
+  release.set_value();
+  EXPECT_EQ(third_ran.wait_for(kLongWait), std::future_status::ready);
+  EXPECT_EQ(pool.WorkerCount(), 2u) << "the freed worker ran it";
+  pool.Shutdown();
+  EXPECT_EQ(ran, 2);
 }
 
 TEST(ThreadPool, AFailingTaskIsLoggedAndTheWorkerGoesOn) {

@@ -181,11 +181,13 @@ TEST_F(SettingsFile, AFailedWriteLeavesTheOldFileAndTheSettingsInMemory) {
   WriteSettings(R"({"boardWidth":5})");
   MatchSetupMain::Load();
   MatchSetupMain::boardWidth = App::BoardWidth::BOARD_WIDTH_12;
-  // A data folder that has gone away: nothing can be written there.
-  App::FileManager::SetDataFolder(folder.Path() / "gone");
-  App::Main::Handle(Events::Local_Match_Start);
+  {
+    // A data folder that has gone away: nothing can be written there.
+    platform::DirectoryDataFolder gone(DataFolder() / "gone");
+    platform::ScopedService<platform::DataFolder> guard(gone);
+    App::Main::Handle(Events::Local_Match_Start);
+  }
   EXPECT_EQ(MatchSetupMain::boardWidth, App::BoardWidth::BOARD_WIDTH_12);
-  App::FileManager::SetDataFolder(folder.Path());
   EXPECT_EQ(ReadSettings(), R"({"boardWidth":5})");
 }
 
@@ -274,7 +276,6 @@ std::shared_ptr<const platform::AnimatorController> OverlayController() {
 class SetupScreen : public kolumo_test::SettingsTest {
  protected:
   void SetUp() override {
-    SettingsTest::SetUp();
     driver.Register("Setup", [](platform::Scene& scene) {
       platform::Object& root = scene.CreateObject("Setup");
       platform::Object& overlay = root.CreateChild("Overlay");
@@ -284,12 +285,7 @@ class SetupScreen : public kolumo_test::SettingsTest {
     });
     driver.Register("Other", [](platform::Scene& scene) { scene.CreateObject("Other"); });
   }
-  void TearDown() override {
-    driver.Load("Other");
-    SettingsTest::TearDown();
-  }
-
-  platform::HeadlessDriver driver;
+  platform::HeadlessDriver& driver = Driver();
 };
 
 TEST_F(SetupScreen, StartClearsTheOverlayAndAStartTapLeavesAfterTheFade) {

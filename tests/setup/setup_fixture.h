@@ -1,4 +1,4 @@
-// tests/setup/setup_fixture.h - a fresh data folder and default settings for every test.
+// tests/setup/setup_fixture.h - the settings file of a fresh data folder, read and written raw.
 #pragma once
 
 #include <gtest/gtest.h>
@@ -8,48 +8,19 @@
 #include <iterator>
 #include <string>
 
-#include "frame/file_manager.h"
-#include "frame/main.h"
-#include "platform/services.h"
 #include "setup/match_setup_main.h"
 #include "setup/match_setup_serialize.h"
+#include "tests/common/fixture.h"
 
 namespace kolumo_test {
 
-class SettingsTest : public ::testing::Test {
+// Every test starts with the default settings, an empty bus and a fresh data folder.
+class SettingsTest : public KolumoTest {
  protected:
   using MatchSetupMain = Engine::Scene::MatchSetup::MatchSetupMain;
 
-  void SetUp() override {
-    App::FileManager::SetDataFolder(folder.Path());
-    Engine::Scene::MatchSetup::MatchSetupSerialize{}.ToSettings();
-    MatchSetupMain::AILevel = App::AILevel::AILevel_3;
-    MatchSetupMain::Rules = App::Rules::None;
-    RemoveSettingHandlers();
-  }
-  void TearDown() override {
-    RemoveSettingHandlers();
-    EXPECT_FALSE(App::Main::HasSubscribers()) << "this test left a subscriber";
-  }
-
-  static void RemoveSettingHandlers() {
-    using App::Handler;
-    for (const Handler& h :
-         {Handler::Of<&MatchSetupMain::StoreSetting>(), Handler::Of<&MatchSetupMain::StoreTimer>(),
-          Handler::Of<&MatchSetupMain::StoreTime>(), Handler::Of<&MatchSetupMain::StorePiece>(),
-          Handler::Of<&MatchSetupMain::StoreAILevel>(),
-          Handler::Of<&MatchSetupMain::SaveOnMatchStart>()}) {
-      for (std::size_t before = App::Main::Handlers().size();;) {
-        App::Main::Unsubscribe(h);
-        const std::size_t after = App::Main::Handlers().size();
-        if (after == before) break;
-        before = after;
-      }
-    }
-  }
-
   std::filesystem::path SettingsPath() const {
-    return folder.Path() / std::string(App::Defines::MATCH_SETTINGS_PATH);
+    return DataFolder() / std::string(App::Defines::MATCH_SETTINGS_PATH);
   }
   void WriteSettings(const std::string& text) const {
     std::ofstream(SettingsPath(), std::ios::binary) << text;
@@ -58,8 +29,6 @@ class SettingsTest : public ::testing::Test {
     std::ifstream in(SettingsPath(), std::ios::binary);
     return {std::istreambuf_iterator<char>(in), std::istreambuf_iterator<char>()};
   }
-
-  platform::TemporaryDataFolder folder;
 };
 
 inline constexpr const char* DEFAULT_FILE =

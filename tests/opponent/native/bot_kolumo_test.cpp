@@ -175,12 +175,53 @@ TEST(NativeEntryPoints, PutAfterADecidedGameReturnsZeroAndChangesNothing) {
   EXPECT_EQ(after.last_col, 3);
 }
 
-TEST(NativeEntryPoints, PutIntoAFullColumnOfAGameInProgressFails) {
-  ASSERT_EQ(reset(3, 4, 4), 1);
-  for (int32_t i = 0; i < 3; ++i)
-    ASSERT_EQ(put(2), 1);
-  EXPECT_TRUE(IsAssertion(FailureOf([] { put(2); }), "board[0][move] == player_markers[0]", kUnit));
-  EXPECT_EQ(native::copy_current_game().player_to_move, 2);  // unchanged by the failed put
+// Input the native game cannot take is refused with a result that says so: no exception leaves
+// a C entry point, the game is left as it was, and the precondition's message goes to the standard
+// error stream.
+TEST(NativeEntryPoints, BadInputIsRefusedWithoutAnExceptionAndChangesNothing) {
+  const struct {
+    const char* what;
+    int32_t (*call)();
+    int32_t refused;
+    const char* message;
+  } cases[] = {
+      {"put(-1)", [] { return put(-1); }, -1,
+       "put refused: Assertion failed: 0 <= move && move "
+       "< num_cols in bot_kolumo.cpp:"},
+      {"put(7)", [] { return put(7); }, -1,
+       "put refused: Assertion failed: 0 <= move && move < "
+       "num_cols in bot_kolumo.cpp:"},
+      {"put into the full column", [] { return put(2); }, -1,
+       "put refused: Assertion failed: board[0][move] == player_markers[0] in bot_kolumo.cpp:"},
+      {"reset(16, 7, 4)", [] { return reset(16, 7, 4); }, 0,
+       "reset refused: Assertion failed: 1 <= rows && rows <= max_board_size in bot_kolumo.cpp:"},
+      {"reset(6, 16, 4)", [] { return reset(6, 16, 4); }, 0,
+       "reset refused: Assertion failed: 1 <= columns && columns <= max_board_size in "
+       "bot_kolumo.cpp:"},
+      {"reset(0, 7, 4)", [] { return reset(0, 7, 4); }, 0,
+       "reset refused: Assertion failed: 1 <= rows && rows <= max_board_size in bot_kolumo.cpp:"},
+      {"reset(20, 20, 4)", [] { return reset(20, 20, 4); }, 0,
+       "reset refused: Assertion failed: 1 <= rows && rows <= max_board_size in bot_kolumo.cpp:"},
+  };
+  for (const auto& c : cases) {
+    SCOPED_TRACE(c.what);
+    ASSERT_EQ(reset(6, 7, 4), 1);
+    for (int32_t i = 0; i < 6; ++i)
+      ASSERT_EQ(put(2), 1);  // column 2 full, the game in progress
+    const ColumnGame before = native::copy_current_game();
+    testing::internal::CaptureStderr();
+    int32_t result = 0;
+    EXPECT_NO_THROW(result = c.call());
+    const std::string log = testing::internal::GetCapturedStderr();
+    EXPECT_EQ(result, c.refused);
+    EXPECT_NE(log.find(std::string("kolumo native: ") + c.message), std::string::npos) << log;
+    const ColumnGame after = native::copy_current_game();
+    EXPECT_EQ(after.board, before.board);
+    EXPECT_EQ(after.num_rows, 6);
+    EXPECT_EQ(after.num_cols, 7);
+    EXPECT_EQ(after.player_to_move, before.player_to_move);
+    EXPECT_EQ(after.last_col, 2);
+  }
 }
 
 TEST(NativeEntryPoints, ResetGivesAnEmptyBoardOfTheNewSize) {

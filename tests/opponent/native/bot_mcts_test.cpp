@@ -2,7 +2,9 @@
 
 #include <gtest/gtest.h>
 
+#include <atomic>
 #include <chrono>
+#include <cstdint>
 #include <random>
 #include <stdexcept>
 #include <string>
@@ -126,11 +128,70 @@ TEST(TreeSearch, TimeLimitWithoutIterationLimitRunsForWholeSeconds) {
   EXPECT_GT(result.games_played, 2);
 }
 
-TEST(TreeSearch, ZeroIterationsGrowNoChildAndGiveColumnZero) {
-  const native::SearchResult result = native::run_search(Played(6, 7, 4, {0}), Options(0));
-  EXPECT_EQ(result.move, 0);
+// Column 0 is full and 1 holds the lowest legal column: a search that grows no child must still
+// answer a column with room.
+TEST(TreeSearch, SearchThatGrowsNoChildGivesTheSmallestLegalColumn) {
+  const ColumnGame game = Played(2, 4, 4, {0, 0});
+  const struct {
+    const char* what;
+    SearchOptions options;
+    int64_t nodes;
+  } cases[] = {
+      {"no iteration", Options(0), 8},
+      {"no tree", Options(1000, kNoTimeLimit, 0), 0},
+      {"a negative number of trees", Options(1000, kNoTimeLimit, -3), 0},
+  };
+  for (const auto& c : cases) {
+    SCOPED_TRACE(c.what);
+    const native::SearchResult result = native::run_search(game, c.options);
+    EXPECT_EQ(result.move, 1);
+    EXPECT_EQ(result.games_played, 0);
+    EXPECT_EQ(result.nodes, c.nodes);
+  }
+}
+
+// The abandon callback of the trees: counts its calls, and says "abandoned" from call `at` on.
+struct AbandonAfter {
+  std::atomic<int64_t> calls{0};
+  int64_t at;
+  static int32_t Ask(void* context) {
+    auto* self = static_cast<AbandonAfter*>(context);
+    return self->calls.fetch_add(1) + 1 >= self->at ? 1 : 0;
+  }
+};
+
+TEST(TreeSearch, AbandonedSearchStopsItsTreesAndStillAnswersALegalColumn) {
+  const ColumnGame game = Played(2, 4, 4, {0, 0});
+  SearchOptions options = Options(-1, 1000, 4);  // would run for 1000 seconds
+  AbandonAfter at_once{.at = 1};
+  options.abandoned = &AbandonAfter::Ask;
+  options.abandoned_context = &at_once;
+  native::SearchResult result = native::run_search(game, options);
+  EXPECT_EQ(result.move, 1) << "asked before any tree starts";
   EXPECT_EQ(result.games_played, 0);
-  EXPECT_EQ(result.nodes, 8);
+  EXPECT_EQ(at_once.calls.load(), 1);
+
+  // Abandoned while the trees run: each stops after the iteration that saw it.
+  AbandonAfter later{.at = 200};
+  options.abandoned_context = &later;
+  result = native::run_search(ColumnGame(), options);
+  EXPECT_GE(result.games_played, 199);
+  EXPECT_LE(result.games_played, 199 + 4) << "one more iteration per tree at most";
+  EXPECT_GT(result.visits[result.move], 0);
+}
+
+TEST(TreeSearch, CallbackThatNeverAbandonsChangesNoChoice) {
+  const ColumnGame game = Played(6, 7, 4, {3, 2, 3});
+  SearchOptions options = Options(400);
+  const native::SearchResult plain = native::run_search(game, options);
+  AbandonAfter never{.at = INT64_MAX};
+  options.abandoned = &AbandonAfter::Ask;
+  options.abandoned_context = &never;
+  const native::SearchResult watched = native::run_search(game, options);
+  EXPECT_EQ(watched.move, plain.move);
+  EXPECT_EQ(watched.visits, plain.visits);
+  EXPECT_EQ(watched.half_wins, plain.half_wins);
+  EXPECT_EQ(never.calls.load(), 1 + 8 * 400) << "once before the trees, once per iteration";
 }
 
 TEST(TreeSearch, SearchesThatEndByTheirIterationLimitRepeat) {
@@ -197,6 +258,31 @@ TEST(SearchEntryPoint, SearchesTheGlobalGameWithEightTreesAndLeavesItAlone) {
   EXPECT_EQ(search(100, 200), 3);
   EXPECT_EQ(native::copy_current_game().player_to_move, 1);
   EXPECT_EQ(put(3), 1) << "the game is still open";
+}
+
+// A decided game has no legal move: the precondition's message goes to the standard error
+// stream and the search answers -1 instead of throwing out of the C entry point.
+TEST(SearchEntryPoint, PositionWithoutALegalMoveGivesMinusOneAndTheMessage) {
+  ASSERT_EQ(reset(6, 7, 4), 1);
+  for (const int32_t col : {0, 0, 1, 1, 2, 2, 3})
+    ASSERT_EQ(put(col), 1);
+  testing::internal::CaptureStderr();
+  const int32_t column = search(0, 10);
+  const std::string message = testing::internal::GetCapturedStderr();
+  EXPECT_EQ(column, -1);
+  EXPECT_NE(message.find("kolumo native: search refused: Assertion failed: moves.size() > 0 in "
+                         "bot_mcts.cpp:"),
+            std::string::npos)
+      << message;
+}
+
+TEST(SearchEntryPoint, AbandonableSearchStopsWhenAsked) {
+  ASSERT_EQ(reset(15, 15, 5), 1);
+  AbandonAfter soon{.at = 100};
+  // Without the callback this would run for 1000 seconds.
+  const int32_t column = search_abandonable(1000, -1, &AbandonAfter::Ask, &soon);
+  EXPECT_TRUE(0 <= column && column < 15);
+  EXPECT_LE(soon.calls.load(), 100 + 8);
 }
 
 }  // namespace

@@ -1,0 +1,92 @@
+#include "app/keyboard.h"
+
+#include <algorithm>
+#include <string>
+
+#include "frame/main.h"
+#include "platform/object.h"
+#include "platform/runtime.h"
+#include "scenes/scene_names.h"
+#include "setup/match_settings.h"
+
+namespace kolumo_app {
+
+namespace {
+
+using App::Events;
+
+// What a tap control raises: its event with the tap record as the only element.
+void RaiseAsTap(Events e) { App::Main::Handle(e, App::Payload{platform::PointerData{}}); }
+
+bool DialogOpen(const platform::Runtime& runtime) {
+  // The color dialog is parked far to the right while closed.
+  const platform::Object* dialog = runtime.Find("Settings/ColorDialog");
+  return dialog && dialog->Rect().WorldPosition().x < 5000;
+}
+
+}  // namespace
+
+void Keyboard::OnKey(const platform::KeyEvent& key) {
+  if (!key.down) return;
+  const std::string& scene = GetRuntime().ActiveSceneName();
+  if (scene == kolumo_scenes::MATCH_SCENE) {
+    MatchKey(key);
+    return;
+  }
+  if (key.repeat) return;
+  const bool back = key.name == "Escape";
+  const bool enter = key.name == "Return" || key.name == "Keypad Enter";
+  if (scene == kolumo_scenes::MAIN_MENU_SCENE) {
+    if (back) GetRuntime().RequestQuit();
+    if (enter) RaiseAsTap(Events::MatchLocalSetupStartClick);
+  } else if (scene == kolumo_scenes::MATCH_SETUP_SCENE) {
+    if (back) RaiseAsTap(Events::CloseMatchSetupClick);
+    if (enter) RaiseAsTap(Events::MatchLocalStartClick);
+  } else if (scene == kolumo_scenes::SETTINGS_SCENE) {
+    if (back) RaiseAsTap(DialogOpen(GetRuntime()) ? Events::CloseSettingsModal
+                                                  : Events::CloseSettingsClick);
+  } else if (scene == kolumo_scenes::CREDITS_SCENE) {
+    if (back) RaiseAsTap(Events::CloseCreditsClick);
+  }
+}
+
+void Keyboard::MatchKey(const platform::KeyEvent& key) {
+  const std::string& name = key.name;
+  const int width =
+      App::ToInt(Engine::Scene::MatchSetup::MatchSetupSettings::boardWidth.Get());
+  if (cursor_ < 0 || cursor_ >= width) cursor_ = width / 2;
+
+  const bool modified = key.shift || key.control || key.alt;
+  if ((name == "Left" && modified) || name == "[") {
+    RaiseAsTap(Events::ClientLookBack);
+  } else if ((name == "Right" && modified) || name == "]") {
+    RaiseAsTap(Events::ClientLookForward);
+  } else if (name == "Left") {
+    cursor_ = std::max(0, cursor_ - 1);
+  } else if (name == "Right") {
+    cursor_ = std::min(width - 1, cursor_ + 1);
+  } else if (key.repeat) {
+    return;  // only the cursor and the look steps repeat while a key is held
+  } else if (name == "Return" || name == "Keypad Enter" || name == "Space" || name == "Down") {
+    DropIn(cursor_);
+  } else if (name.size() == 1 && name[0] >= '0' && name[0] <= '9') {
+    const int column = name[0] == '0' ? 9 : name[0] - '1';
+    if (column < width) {
+      cursor_ = column;
+      DropIn(column);
+    }
+  } else if (name == "U") {
+    RaiseAsTap(Events::Undo);
+  } else if (name == "R") {
+    RaiseAsTap(Events::Game_Start);
+  } else if (name == "Escape") {
+    RaiseAsTap(Events::CloseMatch);
+  }
+}
+
+void Keyboard::DropIn(int column) {
+  // As a tap on the column's top cell: the move falls to the lowest free cell.
+  App::Main::Handle(Events::SlotColumn_Click, App::Payload{int32_t{0}, int32_t{column}});
+}
+
+}  // namespace kolumo_app

@@ -1,0 +1,22 @@
+#include "app/scenes.h"
+
+#include "app/demo_scene.h"
+#include "app/keyboard.h"
+#include "scenes/scene_names.h"
+#include "scenes/screens.h"
+
+namespace kolumo_app {
+
+void RegisterScenes(platform::Runtime& runtime) {
+  using namespace kolumo_scenes;
+  runtime.RegisterScene(START_SCENE, BuildStart);
+  runtime.RegisterScene(MAIN_MENU_SCENE, BuildMainMenu);
+  runtime.RegisterScene(CREDITS_SCENE, BuildCredits);
+  RegisterDemoScene(runtime);
+
+  platform::Object& keys = runtime.CreateRoot("Keyboard");
+  runtime.KeepAcrossScenes(keys);
+  keys.AddComponent<Keyboard>();
+}
+
+}  // namespace kolumo_app

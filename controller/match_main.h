@@ -1,0 +1,112 @@
+// controller/match_main.h - the match scene's controller.
+//
+// It sets up games from the match settings, passes the turns, turns column taps and the
+// computer's searched columns into boards of the history, undoes moves, steps through the
+// history and ends games. The board view never sees the boards: every change reaches it as slot
+// events on the bus, whose payloads are listed below.
+//
+//   Slot_Put            row, column (int32_t), piece (App::Piece), turn (int32_t)
+//   Slot_Highlight      row, column, piece
+//   Slot_Clear          row, column, piece
+//   Slot_ClearAll       none
+//   Slot_Highlight_Win  BoardCells: the winning line; the list is a copy, its cells are the
+//                       board's own objects (shared pointers), so a slot or a recorder that
+//                       keeps the payload never points into a board that undo has removed
+//   DimSlot, UnDimSlot  BoardCell: one cell, shared
+//   UnDimSlotAll        none
+//   Turn_Start          none
+//
+// Lifecycle: Start() builds the board view, sets up the first game, clears the overlay and
+// subscribes; OnDestroy() unsubscribes and abandons a search still running. The game state that
+// the process keeps (isPlaying and the hand-over fields) outlives the scene.
+//
+// Main thread only. The computer's column comes from a background search through the hand-over
+// fields of MatchHandOver and is taken once a frame.
+#pragma once
+
+#include <cstdint>
+#include <memory>
+#include <random>
+
+#include "controller/hand_over.h"
+#include "engine/board_history.h"
+#include "frame/main.h"
+#include "platform/animator.h"
+#include "platform/component.h"
+#include "screen/match_state.h"
+
+namespace Engine::Scene::Match {
+
+class MatchSectionGenerate;
+class PlayerPieceSection;
+
+class Main : public platform::Component, public MatchHandOver, public IMatchState {
+ public:
+  // ---- Scene fields ---------------------------------------------------------------------------
+  std::unique_ptr<BoardHistory> board;  // the running game; replaced at every new game
+  PlayerPieceSection* firstPlayerPieceSection = nullptr;
+  PlayerPieceSection* secondPlayerPieceSection = nullptr;
+  MatchSectionGenerate* generateUI = nullptr;
+  platform::Animator* sceneOverlay = nullptr;  // triggers "Empty" and "Fill"
+
+  // True while a game is in progress; column taps and computer moves count only then.
+  static inline bool isPlaying = false;
+
+  // ---- Lifecycle ------------------------------------------------------------------------------
+  void Kolumo_LoadScene();
+  void MainHandler(App::Events e, const App::Payload& p);
+  void UnLoadScene();
+
+  void Kolumo_ResetGame();
+  void Kolumo_ResetBoard();
+  void Engine_ResetPlayersPieces();
+  void Engine_ResetPlayersTypes();
+  void Engine_ResetPlayersTimers();
+  void Kolumo_GameStart(App::Events e, const App::Payload& p);
+
+  void Engine_StartTurn();
+  void Engine_EndTurn();
+  void Engine_RestartTurn();
+
+  // ---- Moves and review -----------------------------------------------------------------------
+  void Kolumo_SlotClick(App::Events e, const App::Payload& p);
+  void Kolumo_BotMove(int move);
+  void Kolumo_Undo(App::Events e, const App::Payload& p);
+  void Kolumo_LookBack(App::Events e, const App::Payload& p);
+  void Kolumo_LookForward(App::Events e, const App::Payload& p);
+
+  // ---- Engine callbacks -----------------------------------------------------------------------
+  void Start() override;
+  void Update() override;
+  void OnDestroy() override;
+
+  // ---- IMatchState ----------------------------------------------------------------------------
+  const BoardHistory* GetBoardHistory() const override { return board.get(); }
+  bool IsGamePlaying() const override { return isPlaying; }
+
+  // The side to move on the last board; nullptr when no side holds the piece to move.
+  IPlayer* SideToMove() const;
+  // Seeds the draw of sides for the piece settings None and Random (tests fix it).
+  void SeedSideDraw(std::uint64_t seed) { sideDraw_.seed(seed); }
+
+ private:
+  // Ends the game after the move that made the last board: both clocks stop.
+  void EndGame();
+  // The move count that fills the board: the history then holds this many boards.
+  std::size_t FullHistorySize() const;
+  bool IsFull() const;
+  bool HasWon(const Board& b) const;
+  // Raises Slot_Highlight for the last move of the last board, when there is one.
+  void HighlightLastMove();
+  // Undo and the review wait while the computer thinks in a running game.
+  bool MayReview() const;
+  // The hand-over's side of a new game, and of a turn given up (undo, leaving): a search still
+  // running for it publishes nothing that could be played.
+  static void NewGame();
+  static void AbandonTurn();
+
+  std::mt19937_64 sideDraw_{std::random_device{}()};
+  bool subscribed_ = false;
+};
+
+}  // namespace Engine::Scene::Match

@@ -1,0 +1,239 @@
+#include "scenes/widgets.h"
+
+#include <algorithm>
+#include <array>
+#include <utility>
+
+#include "frame/click.h"
+
+namespace kolumo_scenes {
+
+namespace {
+
+using platform::Object;
+
+struct KeyColor {
+  std::string_view key;
+  platform::Color color;
+};
+
+constexpr platform::Color Rgb(int r, int g, int b, float a = 1) {
+  return {r / 255.0f, g / 255.0f, b / 255.0f, a};
+}
+
+// The default theme, until the registry paints the screens.
+constexpr std::array<KeyColor, 17> DEFAULTS{{
+    {"bg_main", Rgb(7, 11, 29)},
+    {"bg_secondary", Rgb(255, 181, 70)},
+    {"fg_main", Rgb(230, 230, 230)},
+    {"fg_secondary", Rgb(0, 0, 0)},
+    {"bg_button", Rgb(33, 23, 83)},
+    {"fg_button", Rgb(230, 230, 230)},
+    {"bg_button_special", Rgb(255, 187, 83)},
+    {"fg_button_special", Rgb(20, 20, 20)},
+    {"bg_button_selected", Rgb(255, 83, 91)},
+    {"fg_button_selected", Rgb(20, 20, 20)},
+    {"bg_button_shadow", Rgb(54, 54, 102, 0.5f)},
+    {"bg_button_special_shadow", Rgb(230, 180, 115, 0.5f)},
+    {"board_bg", Rgb(64, 46, 159)},
+    {"slot_bg", Rgb(47, 33, 117)},
+    {"first_stone", Rgb(235, 55, 46)},
+    {"second_stone", Rgb(250, 167, 28)},
+    {"icon_bg", Rgb(255, 83, 91)},
+}};
+
+platform::Color ColorOf(std::string_view key) {
+  for (const KeyColor& entry : DEFAULTS)
+    if (entry.key == key) return entry.color;
+  return {1, 1, 1, 1};
+}
+
+std::shared_ptr<const platform::AnimatorController> OverlayController() {
+  static const auto controller = [] {
+    platform::AnimatorController c;
+    platform::Track covered{"", platform::AnimatedProperty::GroupAlpha, {1}, {1}};
+    platform::Track clear{"", platform::AnimatedProperty::GroupAlpha, {}, {0}};
+    clear.fromCurrent = true;
+    clear.duration = OVERLAY_CLEAR_SECONDS;
+    clear.ease = platform::Ease::OutQuad;
+    platform::Track cover{"", platform::AnimatedProperty::GroupAlpha, {}, {1}};
+    cover.fromCurrent = true;
+    cover.duration = OVERLAY_COVER_SECONDS;
+    cover.ease = platform::Ease::InQuad;
+    c.states = {{"Covered", {covered}, false, {}},
+                {"Clear", {clear}, false, {}},
+                {"Cover", {cover}, false, {}}};
+    c.transitions = {{"", "Clear", "Empty"}, {"", "Cover", "Fill"}};
+    c.defaultState = "Covered";
+    return platform::MakeController(std::move(c));
+  }();
+  return controller;
+}
+
+std::shared_ptr<const platform::AnimatorController> PressController() {
+  static const auto controller = [] {
+    platform::AnimatorController c;
+    platform::Track down{"", platform::AnimatedProperty::Scale, {}, {0.93f, 0.93f}};
+    down.fromCurrent = true;
+    down.duration = 0.06f;
+    down.ease = platform::Ease::OutQuad;
+    platform::Track up{"", platform::AnimatedProperty::Scale, {0.93f, 0.93f}, {1, 1}};
+    up.duration = 0.18f;
+    up.ease = platform::Ease::OutBack;
+    c.states = {{"Idle", {}, false, {}},
+                {"Pressed", {down}, false, "Released"},
+                {"Released", {up}, false, {}}};
+    c.transitions = {{"", "Pressed", "Press"}};
+    c.defaultState = "Idle";
+    return platform::MakeController(std::move(c));
+  }();
+  return controller;
+}
+
+// Plays the press animation of its object when it is tapped; the tap still reaches the other
+// components of the object (the Click that raises the button's event).
+class PressPulse final : public platform::Component {
+ public:
+  platform::Animator* animator = nullptr;
+  void OnPointerClick(const platform::PointerData&) override {
+    if (animator) animator->SetTrigger("Press");
+  }
+};
+
+}  // namespace
+
+void Themed(Object& object, std::string_view imageKey, std::string_view textKey) {
+  if (!imageKey.empty())
+    if (auto* image = object.GetImage()) image->color = ColorOf(imageKey);
+  if (!textKey.empty())
+    if (auto* text = object.GetText()) text->color = ColorOf(textKey);
+}
+
+Object& Box(Object& parent, std::string name, float width, float height) {
+  Object& box = parent.CreateChild(std::move(name));
+  box.Rect().SetSize(width, height);
+  return box;
+}
+
+platform::Text& Label(Object& object, std::string text, float size, std::string_view key, bool bold,
+                      platform::TextAnchor alignment) {
+  auto& label = object.AddComponent<platform::Text>();
+  label.text = std::move(text);
+  label.fontSize = size;
+  label.bold = bold;
+  label.alignment = alignment;
+  Themed(object, {}, key);
+  return label;
+}
+
+Screen MakeScreen(platform::Scene& scene, std::string name, float spacing) {
+  Screen screen;
+  Object& root = scene.CreateObject(std::move(name));
+  root.Rect().SetStretch(true);
+  auto& background = root.AddComponent<platform::Image>();
+  background.raycastTarget = false;
+  Themed(root, App::Defines::MAIN_BG_COLOR_KEY);
+  auto& centre = root.AddComponent<platform::VerticalLayoutGroup>();
+  centre.childAlignment = platform::TextAnchor::MiddleCenter;
+
+  Object& page = Box(root, "Page", PAGE_WIDTH, PAGE_HEIGHT);
+  auto& column = page.AddComponent<platform::VerticalLayoutGroup>();
+  column.childAlignment = platform::TextAnchor::UpperCenter;
+  column.spacing = spacing;
+  screen.root = &root;
+  screen.page = &page;
+  return screen;
+}
+
+Object& Header(Object& page, std::string title, App::Events backEvent) {
+  Object& header = Box(page, "Header", PAGE_WIDTH, HEADER_HEIGHT);
+  Object& text = header.CreateChild("Title");
+  text.Rect().SetStretch(true);
+  Label(text, std::move(title), TITLE_SIZE * 0.8f, App::Defines::MAIN_FG_COLOR_KEY, true);
+
+  Object& back =
+      Button(header, "Back", "", 120, 120, ButtonStyle::Common, backEvent, "chevron-left");
+  back.Rect().SetLocalPosition(0, -(HEADER_HEIGHT - 120 - SHADOW_DROP) * 0.5f);
+  return header;
+}
+
+Object& Button(Object& parent, std::string name, std::string text, float width, float height,
+               ButtonStyle style, App::Events event, std::string icon) {
+  const bool special = style == ButtonStyle::Special;
+  Object& button = Box(parent, std::move(name), width, height + SHADOW_DROP);
+
+  Object& shadow = Box(button, "Shadow", width, height);
+  shadow.Rect().SetLocalPosition(0, -SHADOW_DROP);
+  auto& shadow_image = shadow.AddComponent<platform::Image>();
+  shadow_image.sprite = platform::Sprite::Rounded(CORNER);
+  shadow_image.raycastTarget = false;
+  Themed(shadow, special ? App::Defines::BUTTON_SPECIAL_SHADOW_BG_COLOR_KEY
+                         : App::Defines::BUTTON_SHADOW_BG_COLOR_KEY);
+
+  Object& face = Box(button, "Face", width, height);
+  face.AddComponent<platform::Image>().sprite = platform::Sprite::Rounded(CORNER);
+  Themed(face,
+         special ? App::Defines::BUTTON_SPECIAL_BG_COLOR_KEY : App::Defines::BUTTON_BG_COLOR_KEY);
+  const std::string_view fg =
+      special ? App::Defines::BUTTON_SPECIAL_FG_COLOR_KEY : App::Defines::BUTTON_FG_COLOR_KEY;
+
+  auto& row = face.AddComponent<platform::HorizontalLayoutGroup>();
+  row.childAlignment = platform::TextAnchor::MiddleCenter;
+  row.spacing = 24;
+  if (!icon.empty()) {
+    const float side = text.empty() ? height * 0.45f : height * 0.4f;
+    Object& glyph = Box(face, "Icon", side, side);
+    auto& image = glyph.AddComponent<platform::Image>();
+    image.sprite = platform::Sprite::Icon(icon);
+    image.raycastTarget = false;
+    Themed(glyph, fg);
+  }
+  if (!text.empty()) {
+    const float text_width = icon.empty() ? width - 2 * CORNER : width - 2 * CORNER - height * 0.6f;
+    Object& label = Box(face, "Label", text_width, height);
+    Label(label, std::move(text), std::min(BUTTON_TEXT_SIZE, height * 0.38f), fg, true,
+          icon.empty() ? platform::TextAnchor::MiddleCenter : platform::TextAnchor::MiddleLeft);
+  }
+
+  if (event != App::Events::None) button.AddComponent<App::Components::Click>().event1 = event;
+  PressResponse(button);
+  return button;
+}
+
+void PressResponse(Object& object) {
+  auto& animator = object.AddComponent<platform::Animator>();
+  animator.controller = PressController();
+  object.AddComponent<PressPulse>().animator = &animator;
+}
+
+platform::Animator& Overlay(Object& root) {
+  Object& overlay = root.CreateChild("Overlay");
+  overlay.Rect().SetIgnoreLayout(true);
+  overlay.Rect().SetStretch(true);
+  auto& image = overlay.AddComponent<platform::Image>();
+  image.raycastTarget = false;
+  Themed(overlay, App::Defines::MAIN_BG_COLOR_KEY);
+  auto& group = overlay.AddComponent<platform::CanvasGroup>();
+  group.blocksRaycasts = false;
+  auto& animator = overlay.AddComponent<platform::Animator>();
+  animator.controller = OverlayController();
+  return animator;
+}
+
+Object& PieceMark(Object& parent, int count, float size) {
+  Object& mark = Box(parent, "Mark", count * size * 1.25f, size);
+  auto& row = mark.AddComponent<platform::HorizontalLayoutGroup>();
+  row.childAlignment = platform::TextAnchor::MiddleCenter;
+  row.spacing = size * 0.25f;
+  for (int i = 0; i < count; ++i) {
+    Object& disc = Box(mark, "Disc " + std::to_string(i), size, size);
+    auto& image = disc.AddComponent<platform::Image>();
+    image.sprite = platform::Sprite::Circle();
+    image.raycastTarget = false;
+    Themed(disc,
+           i % 2 == 0 ? App::Defines::FIRST_STONE_COLOR_KEY : App::Defines::SECOND_STONE_COLOR_KEY);
+  }
+  return mark;
+}
+
+}  // namespace kolumo_scenes

@@ -1,0 +1,35 @@
+#include "screen/match_section_generate.h"
+
+#include "screen/board_size.h"
+#include "screen/ui_board_generate.h"
+
+namespace Engine::Scene::Match {
+
+void MatchSectionGenerate::RefreshBoards() {
+  const BoardSize size = CurrentBoardSize();
+  Layer* layers[] = {
+      boardEmpty,       boardFirstPlain,     boardFirstPlainDim,         boardFirstPlainHighlighted,
+      boardSecondPlain, boardSecondPlainDim, boardSecondPlainHighlighted};
+  for (Layer* layer : layers) {
+    if (!layer) continue;
+    layer->height = size.rows;
+    layer->width = size.columns;
+    layer->Refresh();
+  }
+  sectionsRefreshed = false;
+}
+
+void MatchSectionGenerate::RefreshSections() {
+  // MATCH-TODO: boardSectionHeight and matchSectionHeight Refresh() once the helper exists
+  if (!secondPlayerSection || !boardSection) return;
+  const float y = secondPlayerSection->WorldPosition().y;
+  const float h = secondPlayerSection->Height();
+  boardSection->SetWorldPosition({0, y - h, 0});
+}
+
+void MatchSceneLayoutGenerate::Refresh() {
+  if (!header || !board) return;
+  board->SetWorldPosition({0, header->WorldPosition().y - header->Height(), 0});
+}
+
+}  // namespace Engine::Scene::Match

@@ -1,0 +1,53 @@
+#include "screen/player_time_section.h"
+
+#include <algorithm>
+#include <chrono>
+#include <cstdio>
+
+namespace Engine::Scene::Match {
+
+void PlayerTimeSection::Start() {
+  text = GetObject().GetText();
+}
+
+void PlayerTimeSection::Update() {
+  // Step 1 and 2. A panel that names no side shows nothing.
+  if (!firstPlayer && !secondPlayer) return;
+  const int index = firstPlayer ? 0 : 1;
+  const BoardHistory* history = matchComponent ? matchComponent->GetBoardHistory() : nullptr;
+  if (!history || history->history.empty()) return;
+  const IPlayer* player = history->GetLastBoard().Engine_GetPlayerByIndex(index);
+  if (!player) return;
+  const PlayerTimer& clock = player->GetTimer();
+
+  // Step 3 to 5. Whole seconds left, never below zero on screen.
+  const PlayerTimer::Duration left = clock.GetTimeLeft();
+  const bool timed = clock.IsTimed();
+  const int32_t seconds =
+      timed ? static_cast<int32_t>(std::max<int64_t>(
+                  0, std::chrono::duration_cast<std::chrono::seconds>(left).count() % 3600))
+            : -1;
+  if (text && seconds != shown_) {
+    shown_ = seconds;
+    if (seconds < 0) {
+      text->text = "--:--";
+    } else {
+      char digits[8];
+      std::snprintf(digits, sizeof digits, "%02d:%02d", seconds / 60, seconds % 60);
+      text->text = digits;
+    }
+  }
+
+  // Step 6 to 8. The bar moves only for the side to move in a running, timed game.
+  if (!timed || !player->IsTurn() || left < PlayerTimer::Duration::zero()) return;
+  if (!matchComponent->IsGamePlaying()) return;
+  // Step 9 and 10.
+  const double full = std::chrono::duration<double, std::milli>(clock.FullLength()).count();
+  if (full <= 0) return;
+  const double ms = std::chrono::duration<double, std::milli>(left).count();
+  percentLeft = std::clamp((full - ms) / full, 0.0, 1.0);
+  if (progressBar)
+    progressBar->SetSize(progressBarWidth * static_cast<float>(percentLeft), progressBarHeight);
+}
+
+}  // namespace Engine::Scene::Match
