@@ -97,6 +97,10 @@ std::string Listing(const fs::path& folder) {
   std::error_code ec;
   for (const auto& entry : fs::directory_iterator(folder, ec))
     names.push_back(entry.path().filename().string());
+  return Names(std::move(names));
+}
+
+std::string Names(std::vector<std::string> names) {
   std::sort(names.begin(), names.end());
   std::string text;
   for (const auto& name : names)

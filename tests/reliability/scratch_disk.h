@@ -12,6 +12,7 @@
 #include <filesystem>
 #include <memory>
 #include <string>
+#include <vector>
 
 namespace kolumo_test {
 
@@ -37,8 +38,11 @@ class ScratchDisk {
   std::filesystem::path path_;
 };
 
-// The names in a folder, sorted, hidden ones included: a failed write must leave no temporary.
+// The names in a folder, sorted and joined by spaces, hidden ones included: a failed write must
+// leave no temporary file.
 std::string Listing(const std::filesystem::path& folder);
+// Names sorted and joined the same way, for comparing with Listing().
+std::string Names(std::vector<std::string> names);
 // A whole file's bytes, or "<missing>".
 std::string ReadBytes(const std::filesystem::path& file);
 
