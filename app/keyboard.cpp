@@ -16,7 +16,9 @@ namespace {
 using App::Events;
 
 // What a tap control raises: its event with the tap record as the only element.
-void RaiseAsTap(Events e) { App::Main::Handle(e, App::Payload{platform::PointerData{}}); }
+void RaiseAsTap(Events e) {
+  App::Main::Handle(e, App::Payload{platform::PointerData{}});
+}
 
 bool DialogOpen(const platform::Runtime& runtime) {
   // The color dialog is parked far to the right while closed.
@@ -43,8 +45,9 @@ void Keyboard::OnKey(const platform::KeyEvent& key) {
     if (back) RaiseAsTap(Events::CloseMatchSetupClick);
     if (enter) RaiseAsTap(Events::MatchLocalStartClick);
   } else if (scene == kolumo_scenes::SETTINGS_SCENE) {
-    if (back) RaiseAsTap(DialogOpen(GetRuntime()) ? Events::CloseSettingsModal
-                                                  : Events::CloseSettingsClick);
+    if (back)
+      RaiseAsTap(DialogOpen(GetRuntime()) ? Events::CloseSettingsModal
+                                          : Events::CloseSettingsClick);
   } else if (scene == kolumo_scenes::CREDITS_SCENE) {
     if (back) RaiseAsTap(Events::CloseCreditsClick);
   }
@@ -52,8 +55,7 @@ void Keyboard::OnKey(const platform::KeyEvent& key) {
 
 void Keyboard::MatchKey(const platform::KeyEvent& key) {
   const std::string& name = key.name;
-  const int width =
-      App::ToInt(Engine::Scene::MatchSetup::MatchSetupSettings::boardWidth.Get());
+  const int width = App::ToInt(Engine::Scene::MatchSetup::MatchSetupSettings::boardWidth.Get());
   if (cursor_ < 0 || cursor_ >= width) cursor_ = width / 2;
 
   const bool modified = key.shift || key.control || key.alt;

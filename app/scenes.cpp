@@ -12,6 +12,8 @@ void RegisterScenes(platform::Runtime& runtime) {
   runtime.RegisterScene(START_SCENE, BuildStart);
   runtime.RegisterScene(MAIN_MENU_SCENE, BuildMainMenu);
   runtime.RegisterScene(CREDITS_SCENE, BuildCredits);
+  runtime.RegisterScene(MATCH_SETUP_SCENE, BuildMatchSetup);
+  runtime.RegisterScene(SETTINGS_SCENE, BuildSettings);
   RegisterDemoScene(runtime);
 
   platform::Object& keys = runtime.CreateRoot("Keyboard");

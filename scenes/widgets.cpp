@@ -2,51 +2,17 @@
 
 #include <algorithm>
 #include <array>
+#include <optional>
 #include <utility>
 
 #include "frame/click.h"
+#include "theme/colored_component.h"
 
 namespace kolumo_scenes {
 
 namespace {
 
 using platform::Object;
-
-struct KeyColor {
-  std::string_view key;
-  platform::Color color;
-};
-
-constexpr platform::Color Rgb(int r, int g, int b, float a = 1) {
-  return {r / 255.0f, g / 255.0f, b / 255.0f, a};
-}
-
-// The default theme, until the registry paints the screens.
-constexpr std::array<KeyColor, 17> DEFAULTS{{
-    {"bg_main", Rgb(7, 11, 29)},
-    {"bg_secondary", Rgb(255, 181, 70)},
-    {"fg_main", Rgb(230, 230, 230)},
-    {"fg_secondary", Rgb(0, 0, 0)},
-    {"bg_button", Rgb(33, 23, 83)},
-    {"fg_button", Rgb(230, 230, 230)},
-    {"bg_button_special", Rgb(255, 187, 83)},
-    {"fg_button_special", Rgb(20, 20, 20)},
-    {"bg_button_selected", Rgb(255, 83, 91)},
-    {"fg_button_selected", Rgb(20, 20, 20)},
-    {"bg_button_shadow", Rgb(54, 54, 102, 0.5f)},
-    {"bg_button_special_shadow", Rgb(230, 180, 115, 0.5f)},
-    {"board_bg", Rgb(64, 46, 159)},
-    {"slot_bg", Rgb(47, 33, 117)},
-    {"first_stone", Rgb(235, 55, 46)},
-    {"second_stone", Rgb(250, 167, 28)},
-    {"icon_bg", Rgb(255, 83, 91)},
-}};
-
-platform::Color ColorOf(std::string_view key) {
-  for (const KeyColor& entry : DEFAULTS)
-    if (entry.key == key) return entry.color;
-  return {1, 1, 1, 1};
-}
 
 std::shared_ptr<const platform::AnimatorController> OverlayController() {
   static const auto controller = [] {
@@ -102,11 +68,12 @@ class PressPulse final : public platform::Component {
 
 }  // namespace
 
-void Themed(Object& object, std::string_view imageKey, std::string_view textKey) {
-  if (!imageKey.empty())
-    if (auto* image = object.GetImage()) image->color = ColorOf(imageKey);
-  if (!textKey.empty())
-    if (auto* text = object.GetText()) text->color = ColorOf(textKey);
+App::Components::KColor& Themed(Object& object, std::string_view imageKey,
+                                std::string_view textKey) {
+  std::optional<std::string> image, text;
+  if (!imageKey.empty()) image = std::string(imageKey);
+  if (!textKey.empty()) text = std::string(textKey);
+  return App::Components::KColor::AddTo(object, std::move(image), std::move(text));
 }
 
 Object& Box(Object& parent, std::string name, float width, float height) {
@@ -133,10 +100,11 @@ Screen MakeScreen(platform::Scene& scene, std::string name, float spacing) {
   auto& background = root.AddComponent<platform::Image>();
   background.raycastTarget = false;
   Themed(root, App::Defines::MAIN_BG_COLOR_KEY);
-  auto& centre = root.AddComponent<platform::VerticalLayoutGroup>();
-  centre.childAlignment = platform::TextAnchor::MiddleCenter;
 
+  // Pinned to the middle of the window at any shape: the canvas always holds the page.
   Object& page = Box(root, "Page", PAGE_WIDTH, PAGE_HEIGHT);
+  page.Rect().SetAnchor({0.5f, 0.5f});
+  page.Rect().SetPivot({0.5f, 0.5f});
   auto& column = page.AddComponent<platform::VerticalLayoutGroup>();
   column.childAlignment = platform::TextAnchor::UpperCenter;
   column.spacing = spacing;
@@ -189,9 +157,13 @@ Object& Button(Object& parent, std::string name, std::string text, float width, 
     Themed(glyph, fg);
   }
   if (!text.empty()) {
-    const float text_width = icon.empty() ? width - 2 * CORNER : width - 2 * CORNER - height * 0.6f;
+    const float size = std::min(BUTTON_TEXT_SIZE, height * 0.38f);
+    // Beside an icon the label is as wide as its text, so icon and text sit centred together.
+    const float room = width - 2 * CORNER - (icon.empty() ? 0 : height * 0.6f);
+    const float text_width =
+        icon.empty() ? room : std::min(room, static_cast<float>(text.size()) * size * 0.64f);
     Object& label = Box(face, "Label", text_width, height);
-    Label(label, std::move(text), std::min(BUTTON_TEXT_SIZE, height * 0.38f), fg, true,
+    Label(label, std::move(text), size, fg, true,
           icon.empty() ? platform::TextAnchor::MiddleCenter : platform::TextAnchor::MiddleLeft);
   }
 

@@ -12,6 +12,7 @@
 
 #include "frame/defines.h"
 #include "platform/platform.h"
+#include "theme/colored_component.h"
 
 namespace kolumo_scenes {
 
@@ -34,7 +35,8 @@ inline constexpr float OVERLAY_COVER_SECONDS = 0.2f;
 // ---- Theme ------------------------------------------------------------------------------------
 // Paints the object's image with `imageKey` and its text with `textKey` (either may be empty),
 // now and whenever the theme changes.
-void Themed(platform::Object& object, std::string_view imageKey, std::string_view textKey = {});
+App::Components::KColor& Themed(platform::Object& object, std::string_view imageKey,
+                                std::string_view textKey = {});
 
 // ---- Building blocks --------------------------------------------------------------------------
 // A child of `parent` of the given size.

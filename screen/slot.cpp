@@ -9,17 +9,12 @@
 #include "platform/object.h"
 #include "platform/runtime.h"
 
-#if __has_include("theme/color_registry.h")
 #include "theme/color_registry.h"
-#define KOLUMO_HAS_THEME_SWITCHES 1
-#endif
 
 namespace App::Components {
 
 void Stone::Refresh(int stoneTurn, bool, bool) {
-#ifdef KOLUMO_HAS_THEME_SWITCHES
   if (!App::Settings::Game::ShowStoneTurnText) return;
-#endif
   if (platform::Text* label = GetObject().GetText()) label->text = std::to_string(stoneTurn);
 }
 

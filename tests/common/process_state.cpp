@@ -8,6 +8,7 @@
 #include "setup/match_setup_main.h"
 #include "theme/color_registry.h"
 #include "theme/colored_component.h"
+#include "ui/screen_helpers.h"
 
 namespace kolumo_test {
 
@@ -62,6 +63,7 @@ void ResetProcessState() {
   ResetMatchSettings();
   ResetHandOver();
   ResetTheme();
+  DBG::message.reset();
   // The native game as the module builds it at program load.
   reset(6, 7, 4);
   for (ResetStep::Function step : ExtraSteps())
