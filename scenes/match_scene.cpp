@@ -46,6 +46,7 @@ constexpr float STATUS_SIZE = 34;
 constexpr float TIME_SIZE = 84;
 constexpr float BAR_HEIGHT = 14;
 constexpr float ACTION_GAP = 24;
+constexpr float PIECE_INSET = 0.07f;  // of a cell, on every side
 constexpr float ACTION_WIDTH = 176;
 
 constexpr Color Rgb(int r, int g, int b, float a = 1) {
@@ -343,7 +344,9 @@ platform::Prefab CellTemplate(Kind kind, Piece piece) {
       slot.animators.push_back(&look);
       return;
     }
+    // A little inside its hole, so the last move's ring shows around it.
     Object& stone = Cover(cell, "Piece");
+    stone.Rect().SetAnchors({PIECE_INSET, PIECE_INSET}, {1 - PIECE_INSET, 1 - PIECE_INSET});
     Shape(stone, platform::Sprite::Circle());
     auto& number = stone.AddComponent<platform::Text>();
     number.bold = true;
