@@ -21,7 +21,9 @@
 #include "screen/player_turn_section.h"
 #include "screen/slot.h"
 #include "screen/ui_board_generate.h"
+#include "theme/color_registry.h"
 #include "theme/colored_component.h"
+#include "theme/setup_colors.h"
 
 namespace kolumo_scenes {
 
@@ -395,6 +397,8 @@ Engine::UI::Board::UIBoardGenerate& Layer(Object& frame, std::string name, Kind 
 void BuildMatch(platform::Scene& scene) {
   using namespace Engine::Scene::Match;
   const BoardSize size = CurrentBoardSize();
+  // Opened on its own (a test, --scene Match), the screen still wears the default theme.
+  if (!App::Settings::KColor::Has(Defines::FIRST_PIECE_COLOR_KEY)) Kolumo::SetupColors::Load();
 
   Object& root = scene.CreateObject("Match");
   root.Rect().SetStretch(true);
