@@ -21,7 +21,9 @@
 #include "screen/player_turn_section.h"
 #include "screen/slot.h"
 #include "screen/ui_board_generate.h"
+#include "theme/color_registry.h"
 #include "theme/colored_component.h"
+#include "theme/setup_colors.h"
 
 namespace kolumo_scenes {
 
@@ -46,6 +48,7 @@ constexpr float STATUS_SIZE = 34;
 constexpr float TIME_SIZE = 84;
 constexpr float BAR_HEIGHT = 14;
 constexpr float ACTION_GAP = 24;
+constexpr float PIECE_INSET = 0.07f;  // of a cell, on every side
 constexpr float ACTION_WIDTH = 176;
 
 constexpr Color Rgb(int r, int g, int b, float a = 1) {
@@ -343,7 +346,9 @@ platform::Prefab CellTemplate(Kind kind, Piece piece) {
       slot.animators.push_back(&look);
       return;
     }
+    // A little inside its hole, so the last move's ring shows around it.
     Object& stone = Cover(cell, "Piece");
+    stone.Rect().SetAnchors({PIECE_INSET, PIECE_INSET}, {1 - PIECE_INSET, 1 - PIECE_INSET});
     Shape(stone, platform::Sprite::Circle());
     auto& number = stone.AddComponent<platform::Text>();
     number.bold = true;
@@ -392,6 +397,8 @@ Engine::UI::Board::UIBoardGenerate& Layer(Object& frame, std::string name, Kind 
 void BuildMatch(platform::Scene& scene) {
   using namespace Engine::Scene::Match;
   const BoardSize size = CurrentBoardSize();
+  // Opened on its own (a test, --scene Match), the screen still wears the default theme.
+  if (!App::Settings::KColor::Has(Defines::FIRST_PIECE_COLOR_KEY)) Kolumo::SetupColors::Load();
 
   Object& root = scene.CreateObject("Match");
   root.Rect().SetStretch(true);
