@@ -3,14 +3,15 @@
 // 0, no sanitizer report, and both settings files whole and as the game last wrote them.
 //
 // The program plays a script: from the main menu to the setup screen, the computer at level 5
-// opening the game, Start; then it idles in the match while the computer thinks. The test waits
-// for the screenshot the script takes once the match is up, checks that the search threads are
-// running, and ends the program. The time from the signal to the exit is printed; the bound
-// asserted is a hang guard, loose enough for a loaded machine and a sanitizer build.
+// opening the game on the largest board, Start; then it idles in the match while the computer
+// thinks. The test waits until the search's threads run and ends the program at once. The time from
+// the signal to the exit is printed; the bound asserted is a hang guard, loose enough for a loaded
+// machine and a sanitizer build.
 #include <signal.h>
 
 #include <gtest/gtest.h>
 
+#include <algorithm>
 #include <chrono>
 #include <cstdio>
 #include <cstdlib>
@@ -33,10 +34,10 @@ using namespace std::chrono_literals;
 // Far below the level-5 search time, so a program that waits for its search fails.
 constexpr auto HANG_GUARD = 5000ms;
 
-// What the match start writes for the choices of the script (and the file's own width 9).
+// What the match start writes for the choices of the script.
 constexpr const char* MATCH_SETTINGS =
-    R"({"Piece":2,"Opponent":2,"Timer":1,"Time":6,"AITime":0,"Rules":0,"boardHeight":6,)"
-    R"("boardWidth":9,"winRow":4})";
+    R"({"Piece":2,"Opponent":2,"Timer":1,"Time":6,"AITime":0,"Rules":0,"boardHeight":15,)"
+    R"("boardWidth":15,"winRow":7})";
 constexpr const char* OLD_MATCH_SETTINGS =
     R"({"Piece":1,"Opponent":1,"Timer":1,"Time":6,"AITime":0,"Rules":0,"boardHeight":6,)"
     R"("boardWidth":9,"winRow":4})";
@@ -59,17 +60,18 @@ class Shutdown : public ::testing::Test {
     // A theme of the player's own; nothing in the run may touch it.
     theme_ = ThemeText();
     std::ofstream(data_ / "color_settings.json") << theme_;
+    // The largest board makes the computer's first search last longest.
     std::ofstream(folder_.Path() / "run.txt") << "wait 0.5\n"
                                                  "tap MainMenu/Page/Buttons/Play\n"
                                                  "wait 0.5\n"
                                                  "tap MatchSetup/Page/Opponent/Buttons/Computer\n"
                                                  "tap MatchSetup/Page/Level/Buttons/5\n"
                                                  "tap MatchSetup/Page/Piece/Buttons/Second\n"
+                                                 "tap MatchSetup/Page/Width/Buttons/15\n"
+                                                 "tap MatchSetup/Page/Height/Buttons/15\n"
+                                                 "tap MatchSetup/Page/WinRow/Buttons/7\n"
                                                  "tap MatchSetup/Page/Start\n"
-                                                 "wait 1\n"
-                                                 "screenshot "
-                                              << (folder_.Path() / "thinking.png").string() << "\n"
-                                              << "wait 100000\n";
+                                                 "wait 100000\n";
   }
 
   // A whole theme file with every color of its 14 set to one value.
@@ -92,13 +94,24 @@ class Shutdown : public ::testing::Test {
                 {"--data-dir", data_.string(), "--script", (folder_.Path() / "run.txt").string()});
     std::string why;
     ASSERT_TRUE(program_.Start(KOLUMO_EXE, args, Log(), why)) << why;
-    ASSERT_TRUE(AwaitFile(folder_.Path() / "thinking.png", 60s))
-        << "the script never reached the match:\n"
-        << ReadBytes(Log());
-    // The screenshot is written before the file is complete; give the search a moment too.
-    std::this_thread::sleep_for(300ms);
-    const int threads = Threads(program_.Pid());
-    ASSERT_GE(threads, 9) << "the computer is not searching (only " << threads << " threads)";
+    // The search runs on eight threads of its own. The program has threads of its own too, the
+    // more so in a real window (the X and GL drivers'), so the count before the match, once the
+    // match start has written the settings, is the base.
+    int before = 0;
+    int now = 0;
+    const auto deadline = Program::Clock::now() + 60s;
+    while (Program::Clock::now() < deadline) {
+      const bool matchStarted = ReadBytes(data_ / "match_settings.json") == MATCH_SETTINGS;
+      now = Threads(program_.Pid());
+      if (!matchStarted)
+        before = std::max(before, now);
+      else if (now >= before + 8)
+        return;
+      std::this_thread::sleep_for(1ms);
+    }
+    FAIL() << "the computer never started searching (" << now << " threads, " << before
+           << " before the match):\n"
+           << ReadBytes(Log());
   }
 
   void ExpectCleanEnd(const Program::Exit& exit, const char* how) {
