@@ -116,6 +116,12 @@ class Play : public ::testing::Test {
   }
 
   fs::path Artifact(const std::string& name) const { return dir_ / name; }
+  // Whether a choice of the setup screen is lit in a screenshot of it.
+  bool Lit(const std::string& png, const std::string& choice) const {
+    const Spot spot =
+        WhereIs(kolumo_scenes::MATCH_SETUP_SCENE, "MatchSetup/Page/" + choice + "/Face");
+    return Near(PixelAt(Artifact(png), spot.x - spot.width / 3, spot.y), SELECTED_BUTTON);
+  }
 
   // Runs the program offscreen on a fresh data folder with `script` (artifact names in it are
   // written as @name); returns its exit status and keeps what it printed.
@@ -171,6 +177,35 @@ quit
       WhereIs(kolumo_scenes::MATCH_SETUP_SCENE, "MatchSetup/Page/Width/Buttons/5/Face");
   EXPECT_TRUE(Near(PixelAt(Artifact("setup.png"), five.x, five.y - 10), SELECTED_BUTTON));
   EXPECT_TRUE(fs::exists(Artifact("menu-again.png")));
+}
+
+TEST_F(Play, TheLevelLastsForTheRunButANewRunStartsAtThree) {
+  ASSERT_EQ(Run(R"(wait 0.5
+tap MainMenu/Page/Buttons/Play
+wait 0.5
+tap MatchSetup/Page/Level/Buttons/5
+tap MatchSetup/Page/Header/Back
+wait 0.5
+tap MainMenu/Page/Buttons/Play
+wait 0.5
+screenshot @same-run.png
+quit
+)"),
+            0)
+      << output_;
+  EXPECT_TRUE(Lit("same-run.png", "Level/Buttons/5"));
+  EXPECT_FALSE(Lit("same-run.png", "Level/Buttons/3"));
+
+  ASSERT_EQ(Run(R"(wait 0.5
+tap MainMenu/Page/Buttons/Play
+wait 0.5
+screenshot @next-run.png
+quit
+)"),
+            0)
+      << output_;
+  EXPECT_TRUE(Lit("next-run.png", "Level/Buttons/3"));
+  EXPECT_FALSE(Lit("next-run.png", "Level/Buttons/5"));
 }
 
 }  // namespace
