@@ -2,6 +2,7 @@
 
 #include "app/demo_scene.h"
 #include "app/keyboard.h"
+#include "scenes/match_scene.h"
 #include "scenes/scene_names.h"
 #include "scenes/screens.h"
 
@@ -12,6 +13,9 @@ void RegisterScenes(platform::Runtime& runtime) {
   runtime.RegisterScene(START_SCENE, BuildStart);
   runtime.RegisterScene(MAIN_MENU_SCENE, BuildMainMenu);
   runtime.RegisterScene(CREDITS_SCENE, BuildCredits);
+  runtime.RegisterScene(MATCH_SETUP_SCENE, BuildMatchSetup);
+  runtime.RegisterScene(SETTINGS_SCENE, BuildSettings);
+  runtime.RegisterScene(MATCH_SCENE, BuildMatch);
   RegisterDemoScene(runtime);
 
   platform::Object& keys = runtime.CreateRoot("Keyboard");

@@ -174,10 +174,6 @@ void Main::Update() {
   if (!isPlaying) EndGame();
 }
 
-void Main::NewGame() { MatchHandOver::NewGame(); }
-
-void Main::AbandonTurn() { MatchHandOver::AbandonTurn(); }
-
 void Main::EndGame() {
   for (const auto& player : board->GetLastBoard().Engine_GetPlayers()) {
     if (player) player->Engine_EndGame();

@@ -100,10 +100,6 @@ class Main : public platform::Component, public MatchHandOver, public IMatchStat
   void HighlightLastMove();
   // Undo and the review wait while the computer thinks in a running game.
   bool MayReview() const;
-  // The hand-over's side of a new game, and of a turn given up (undo, leaving): a search still
-  // running for it publishes nothing that could be played.
-  static void NewGame();
-  static void AbandonTurn();
 
   std::mt19937_64 sideDraw_{std::random_device{}()};
   bool subscribed_ = false;

@@ -110,6 +110,12 @@ void Main::Unsubscribe(Handler handler) {
 
 // Drops every handler of a component that is going. Runs on the main thread, from the runtime.
 void Main::ReleaseOwner(platform::Component& owner) {
+  // Most components unsubscribed in OnDestroy already: look before copying the list. Only the
+  // main thread frees lists, so it may read the current one as it is.
+  const List* list = list_.load();
+  if (!list || std::none_of(list->handlers.begin(), list->handlers.end(),
+                            [&](const Handler& h) { return h.Owner() == &owner; }))
+    return;
   Update([&](HandlerList& handlers) {
     return std::erase_if(handlers, [&](const Handler& h) { return h.Owner() == &owner; }) > 0;
   });

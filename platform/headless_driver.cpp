@@ -139,39 +139,14 @@ std::string HeadlessDriver::AnimatorStateOf(std::string_view path) const {
 }
 
 bool HeadlessDriver::IsTappable(std::string_view path, std::string* why) const {
-  auto fail = [why](std::string message) {
-    if (why) *why = std::move(message);
-    return false;
-  };
-  Object* target = runtime_->Find(path);
-  if (!target) {
-    try {
-      Get(path);
-    } catch (const std::exception& e) {
-      return fail(e.what());
-    }
-    return fail("nothing at " + Quoted(std::string(path)));
-  }
-  if (!target->ActiveInHierarchy()) return fail(Quoted(target->Path()) + " is inactive");
-  const Vector2 point = target->TapPoint();
-  const Vector2 canvas = runtime_->GetCanvas().Size();
-  if (point.x < 0 || point.x >= canvas.x || point.y > 0 || point.y <= -canvas.y)
-    return fail(Quoted(target->Path()) + " is off screen (its center is at " +
-                std::to_string(point.x) + ", " + std::to_string(point.y) + ")");
-  Object* hit = runtime_->HitTest(point);
-  if (!hit)
-    return fail("a tap on " + Quoted(target->Path()) + " hits nothing (no tap target there)");
-  // The tap may land on the target, on something inside it, or on an element the target sits
-  // on (a label lets taps through to its button); anything else is drawn over it.
-  if (!hit->IsDescendantOf(*target) && !target->IsDescendantOf(*hit))
-    return fail(Quoted(target->Path()) + " is covered by " + Quoted(hit->Path()));
-  return true;
+  return runtime_->TapPointOf(path, why).has_value();
 }
 
 bool HeadlessDriver::Tap(std::string_view path) {
   error_.clear();
-  if (!IsTappable(path, &error_)) return false;
-  TapAt(runtime_->Find(path)->TapPoint());
+  const std::optional<Vector2> point = runtime_->TapPointOf(path, &error_);
+  if (!point) return false;
+  TapAt(*point);
   return true;
 }
 
@@ -182,8 +157,9 @@ void HeadlessDriver::TapAt(Vector2 canvasPoint) {
 
 bool HeadlessDriver::Drag(std::string_view path, Vector2 to, float seconds) {
   error_.clear();
-  if (!IsTappable(path, &error_)) return false;
-  Drag(runtime_->Find(path)->TapPoint(), to, seconds);
+  const std::optional<Vector2> point = runtime_->TapPointOf(path, &error_);
+  if (!point) return false;
+  Drag(*point, to, seconds);
   return true;
 }
 
@@ -203,8 +179,15 @@ void HeadlessDriver::Drag(Vector2 from, Vector2 to, float seconds) {
 }
 
 void HeadlessDriver::PressKey(std::string name) {
-  runtime_->Key({name, true, false});
-  runtime_->Key({std::move(name), false, false});
+  PressKey(KeyEvent{std::move(name)});
+}
+
+void HeadlessDriver::PressKey(KeyEvent key) {
+  key.down = true;
+  key.repeat = false;
+  runtime_->Key(key);
+  key.down = false;
+  runtime_->Key(std::move(key));
   Step();
 }
 

@@ -3,10 +3,12 @@
 // The driver owns a Runtime and installs test doubles for the services while it lives: a fake
 // clock (frames move it by hand), a fake screen (the reference size unless told otherwise), a
 // recording log, a recording browser and a recording advertising SDK. Taps go through the same
-// hit-testing as a finger: tapping a path fails when the object is missing, inactive, covered by
-// another element, or outside the window. A tap on an element that lets taps through (a label)
-// reaches what it sits on, as it would for a finger. Events raised on the game's bus are captured
-// with the game's own recorder (tests/common/event_recorder.h) next to the driver.
+// hit-testing as a finger, and tapping a path follows the one rule the script runner follows too
+// (Runtime::TapPointOf): it fails when the object is missing, inactive, outside the window, or
+// when a tap at its center would land on anything but the object or one of its descendants (an
+// element over it, or the button under a label that lets taps through: tap the button). Events
+// raised on the game's bus are captured with the game's own recorder
+// (tests/common/event_recorder.h) next to the driver.
 #pragma once
 
 #include <memory>
@@ -57,7 +59,9 @@ class HeadlessDriver {
   // frame. On failure returns false with LastError() and nothing is pressed.
   bool Drag(std::string_view path, Vector2 to, float seconds = 0.25f);
   void Drag(Vector2 from, Vector2 to, float seconds = 0.25f);
+  // Presses and releases a key (with the modifiers the event carries) and runs one frame.
   void PressKey(std::string name);
+  void PressKey(KeyEvent key);
   const std::string& LastError() const { return error_; }
 
   // Lookups by path; Get throws std::runtime_error with a sentence when the path leads nowhere.
@@ -68,7 +72,7 @@ class HeadlessDriver {
   Vector3 WorldPositionOf(std::string_view path) const;
   platform::Rect RectOf(std::string_view path) const;  // the drawn rectangle on the canvas
   std::string AnimatorStateOf(std::string_view path) const;
-  // Whether a tap at the object's center would reach it (visible to a finger).
+  // Whether a tap at the object's center would reach it or a descendant (Runtime::TapPointOf).
   bool IsTappable(std::string_view path, std::string* why = nullptr) const;
 
  private:

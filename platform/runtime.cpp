@@ -412,9 +412,15 @@ void Runtime::AdvanceAnimators() {
   }
 }
 
-const Animator* Runtime::MovingAnimator() const {
-  for (const Animator* a : animators_)
-    if (a && a->IsMoving() && Runs(a)) return a;
+const Animator* Runtime::MovingAnimator(bool loops) const {
+  for (const Animator* a : animators_) {
+    if (!a || !a->IsMoving() || !Runs(a)) continue;
+    // state_ indexes the controller it was entered with (stateFor_) until the next advance.
+    if (!loops && a->controller && a->stateFor_ == a->controller.get() && a->state_ >= 0 &&
+        a->controller->states[static_cast<std::size_t>(a->state_)].loop)
+      continue;
+    return a;
+  }
   return nullptr;
 }
 
@@ -616,6 +622,77 @@ Object* Runtime::HitTest(Vector2 canvasPoint) const {
       return hit;
   }
   return nullptr;
+}
+
+namespace {
+
+std::string Quoted(std::string_view text) {
+  std::string q;
+  q.reserve(text.size() + 2);
+  q.push_back('"');
+  q.append(text);
+  q.push_back('"');
+  return q;
+}
+
+std::string Number(float v) {
+  char buffer[32];
+  std::snprintf(buffer, sizeof buffer, "%g", static_cast<double>(v));
+  return buffer;
+}
+
+}  // namespace
+
+std::optional<Vector2> Runtime::TapPointOf(std::string_view path, std::string* why) const {
+  const auto fail = [why](std::string message) -> std::optional<Vector2> {
+    if (why) *why = std::move(message);
+    return std::nullopt;
+  };
+  Object* object = Find(path);
+  if (!object) {
+    // The first name, from the root down, that is missing.
+    Object* at = nullptr;
+    std::size_t start = 0;
+    while (start <= path.size()) {
+      std::size_t slash = path.find('/', start);
+      if (slash == std::string_view::npos) slash = path.size();
+      const std::string_view name = path.substr(start, slash - start);
+      Object* next = nullptr;
+      if (!at) {
+        for (const auto& root : roots_)
+          if (root->Name() == name) {
+            next = root.get();
+            break;
+          }
+        if (!next)
+          return fail("the scene " + Quoted(activeScene_) + " has no root object named " +
+                      Quoted(name) + ".");
+      } else {
+        next = at->FindChild(name);
+        if (!next)
+          return fail("no child named " + Quoted(name) + " under " + Quoted(at->Path()) + ".");
+      }
+      at = next;
+      start = slash + 1;
+    }
+    return fail("nothing at " + Quoted(path) + ".");
+  }
+  if (!object->ActiveInHierarchy()) return fail(Quoted(object->Path()) + " is inactive.");
+  const Vector2 point = object->TapPoint();
+  const Vector2 canvas = canvas_.Size();
+  if (!(point.x >= 0 && point.x < canvas.x && point.y <= 0 && point.y > -canvas.y))
+    return fail("the center of " + Quoted(object->Path()) + " (" + Number(point.x) + ", " +
+                Number(point.y) + ") is outside the window.");
+  Object* hit = HitTest(point);
+  if (!hit) return fail("a tap on " + Quoted(object->Path()) + " hits nothing that takes taps.");
+  if (!hit->IsDescendantOf(*object)) {
+    if (object->IsDescendantOf(*hit))
+      return fail(Quoted(object->Path()) + " takes no taps itself; a tap there lands on " +
+                  Quoted(hit->Path()) + ".");
+    return fail(Quoted(object->Path()) + " is covered by " + Quoted(hit->Path()) +
+                " at its center.");
+  }
+  return point;
 }
 
 // ---- Layout ---------------------------------------------------------------------------------

@@ -137,6 +137,13 @@ class Runtime {
   // goes to the hit object's components, or, when none of them handles taps (overrides
   // OnPointerClick), to the nearest ancestor that has one that does; alpha plays no part.
   Object* HitTest(Vector2 canvasPoint) const;
+  // The tap rule of tests and scripts, one for the headless driver and the script runner: where
+  // a finger taps the object at `path` (its Object::TapPoint), provided the object exists, is
+  // active, that point is on the canvas, and a tap there lands on the object or on one of its
+  // descendants. Otherwise nothing, and `why` (when given) says which of these failed and, for a
+  // tap that would land elsewhere, on what ("... takes no taps itself; a tap there lands on
+  // \"Menu/Button\"." for an ancestor, "... is covered by ..." otherwise).
+  std::optional<Vector2> TapPointOf(std::string_view path, std::string* why = nullptr) const;
 
   void RequestQuit() { quit_.store(true, std::memory_order_relaxed); }
   bool QuitRequested() const { return quit_.load(std::memory_order_relaxed); }
@@ -156,8 +163,9 @@ class Runtime {
   std::size_t PendingCalls() const { return calls_.size(); }
 
   // ---- What the next frames will do (a backend deciding whether to draw or sleep) ------------
-  // An animator on an active object whose state is still tweening; nullptr when none is.
-  const Animator* MovingAnimator() const;
+  // An animator on an active object whose state is still tweening; nullptr when none is. With
+  // `loops` false, looping states (a pulsing highlight), which never end, do not count.
+  const Animator* MovingAnimator(bool loops = true) const;
   // When the earliest delayed call is due; nullopt when none is waiting.
   std::optional<Clock::MonotonicPoint> NextCallDue() const;
   // Whether some started, enabled component has an Update() of its own, so that a frame may

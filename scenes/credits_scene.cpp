@@ -35,9 +35,9 @@ Object& Card(Object& page, std::string name, std::string heading, std::string bo
 
   Label(Box(card, "Heading", inner, 60), std::move(heading), HEADING_SIZE,
         App::Defines::BUTTON_SPECIAL_BG_COLOR_KEY, true, platform::TextAnchor::MiddleLeft);
-  platform::Text& text = Label(Box(card, "Body", inner, bodyHeight), std::move(body), BODY_SIZE,
-                               App::Defines::BUTTON_FG_COLOR_KEY, false,
-                               platform::TextAnchor::UpperLeft);
+  platform::Text& text =
+      Label(Box(card, "Body", inner, bodyHeight), std::move(body), BODY_SIZE,
+            App::Defines::BUTTON_FG_COLOR_KEY, false, platform::TextAnchor::UpperLeft);
   text.wrap = true;
   if (!link.empty()) {
     Object& button = Button(card, "Link", std::move(link), LINK_WIDTH, LINK_HEIGHT,
@@ -64,11 +64,11 @@ void BuildCredits(platform::Scene& scene) {
                                 "Monte-Carlo tree search: eight trees grown on eight threads "
                                 "from random games.",
                                 100, "How it thinks");
-  Card<App::Components::IconsLink>(
-      *screen.page, "Icons", "Icons",
-      std::string(platform::sdl::ICON_SET_NAME) + " by Dave Gandy, under the " +
-          std::string(platform::sdl::ICON_SET_LICENSE) + ".",
-      100, "fontawesome.com");
+  Card<App::Components::IconsLink>(*screen.page, "Icons", "Icons",
+                                   std::string(platform::sdl::ICON_SET_NAME) +
+                                       " by Dave Gandy, under the " +
+                                       std::string(platform::sdl::ICON_SET_LICENSE) + ".",
+                                   100, "fontawesome.com");
   Card<NoLink>(*screen.page, "Font", "Font",
                std::string(platform::sdl::TEXT_FONT_NAME) +
                    ", under the Bitstream Vera licence; the DejaVu changes are in the public "

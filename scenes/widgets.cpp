@@ -2,51 +2,18 @@
 
 #include <algorithm>
 #include <array>
+#include <optional>
 #include <utility>
+#include <vector>
 
 #include "frame/click.h"
+#include "theme/colored_component.h"
 
 namespace kolumo_scenes {
 
 namespace {
 
 using platform::Object;
-
-struct KeyColor {
-  std::string_view key;
-  platform::Color color;
-};
-
-constexpr platform::Color Rgb(int r, int g, int b, float a = 1) {
-  return {r / 255.0f, g / 255.0f, b / 255.0f, a};
-}
-
-// The default theme, until the registry paints the screens.
-constexpr std::array<KeyColor, 17> DEFAULTS{{
-    {"bg_main", Rgb(7, 11, 29)},
-    {"bg_secondary", Rgb(255, 181, 70)},
-    {"fg_main", Rgb(230, 230, 230)},
-    {"fg_secondary", Rgb(0, 0, 0)},
-    {"bg_button", Rgb(33, 23, 83)},
-    {"fg_button", Rgb(230, 230, 230)},
-    {"bg_button_special", Rgb(255, 187, 83)},
-    {"fg_button_special", Rgb(20, 20, 20)},
-    {"bg_button_selected", Rgb(255, 83, 91)},
-    {"fg_button_selected", Rgb(20, 20, 20)},
-    {"bg_button_shadow", Rgb(54, 54, 102, 0.5f)},
-    {"bg_button_special_shadow", Rgb(230, 180, 115, 0.5f)},
-    {"board_bg", Rgb(64, 46, 159)},
-    {"slot_bg", Rgb(47, 33, 117)},
-    {"first_stone", Rgb(235, 55, 46)},
-    {"second_stone", Rgb(250, 167, 28)},
-    {"icon_bg", Rgb(255, 83, 91)},
-}};
-
-platform::Color ColorOf(std::string_view key) {
-  for (const KeyColor& entry : DEFAULTS)
-    if (entry.key == key) return entry.color;
-  return {1, 1, 1, 1};
-}
 
 std::shared_ptr<const platform::AnimatorController> OverlayController() {
   static const auto controller = [] {
@@ -77,36 +44,43 @@ std::shared_ptr<const platform::AnimatorController> PressController() {
     down.fromCurrent = true;
     down.duration = 0.06f;
     down.ease = platform::Ease::OutQuad;
-    platform::Track up{"", platform::AnimatedProperty::Scale, {0.93f, 0.93f}, {1, 1}};
+    platform::Track up{"", platform::AnimatedProperty::Scale, {}, {1, 1}};
+    up.fromCurrent = true;
     up.duration = 0.18f;
     up.ease = platform::Ease::OutBack;
-    c.states = {{"Idle", {}, false, {}},
-                {"Pressed", {down}, false, "Released"},
-                {"Released", {up}, false, {}}};
-    c.transitions = {{"", "Pressed", "Press"}};
+    c.states = {
+        {"Idle", {}, false, {}}, {"Held", {down}, false, {}}, {"Released", {up}, false, {}}};
+    c.transitions = {{"", "Held", "Down"}, {"", "Released", "Up"}};
     c.defaultState = "Idle";
     return platform::MakeController(std::move(c));
   }();
   return controller;
 }
 
-// Plays the press animation of its object when it is tapped; the tap still reaches the other
-// components of the object (the Click that raises the button's event).
+// Sinks its object while a finger holds it and lets it spring back when the finger lifts; the
+// tap itself goes on to the other components of the object (the Click that raises the event).
 class PressPulse final : public platform::Component {
  public:
   platform::Animator* animator = nullptr;
-  void OnPointerClick(const platform::PointerData&) override {
-    if (animator) animator->SetTrigger("Press");
+  void OnPointerDown(const platform::PointerData&) override { Trigger("Down", "Up"); }
+  void OnPointerUp(const platform::PointerData&) override { Trigger("Up", "Down"); }
+
+ private:
+  void Trigger(const char* set, const char* clear) {
+    if (!animator) return;
+    animator->ResetTrigger(clear);
+    animator->SetTrigger(set);
   }
 };
 
 }  // namespace
 
-void Themed(Object& object, std::string_view imageKey, std::string_view textKey) {
-  if (!imageKey.empty())
-    if (auto* image = object.GetImage()) image->color = ColorOf(imageKey);
-  if (!textKey.empty())
-    if (auto* text = object.GetText()) text->color = ColorOf(textKey);
+App::Components::KColor& Themed(Object& object, std::string_view imageKey,
+                                std::string_view textKey) {
+  std::optional<std::string> image, text;
+  if (!imageKey.empty()) image = std::string(imageKey);
+  if (!textKey.empty()) text = std::string(textKey);
+  return App::Components::KColor::AddTo(object, std::move(image), std::move(text));
 }
 
 Object& Box(Object& parent, std::string name, float width, float height) {
@@ -126,23 +100,98 @@ platform::Text& Label(Object& object, std::string text, float size, std::string_
   return label;
 }
 
-Screen MakeScreen(platform::Scene& scene, std::string name, float spacing) {
+Screen MakeScreen(platform::Scene& scene, std::string name, float spacing, bool allowTwoColumns) {
   Screen screen;
   Object& root = scene.CreateObject(std::move(name));
   root.Rect().SetStretch(true);
   auto& background = root.AddComponent<platform::Image>();
   background.raycastTarget = false;
   Themed(root, App::Defines::MAIN_BG_COLOR_KEY);
-  auto& centre = root.AddComponent<platform::VerticalLayoutGroup>();
-  centre.childAlignment = platform::TextAnchor::MiddleCenter;
 
+  // Pinned to the middle of the window at any shape: the canvas always holds the page.
   Object& page = Box(root, "Page", PAGE_WIDTH, PAGE_HEIGHT);
-  auto& column = page.AddComponent<platform::VerticalLayoutGroup>();
-  column.childAlignment = platform::TextAnchor::UpperCenter;
-  column.spacing = spacing;
+  page.Rect().SetAnchor({0.5f, 0.5f});
+  page.Rect().SetPivot({0.5f, 0.5f});
+  auto& flow = page.AddComponent<PageFlow>();
+  flow.spacing = spacing;
+  flow.allowTwoColumns = allowTwoColumns;
   screen.root = &root;
   screen.page = &page;
   return screen;
+}
+
+void PageFlow::Update() {
+  if (GetRuntime().GetCanvas().Size() != arrangedFor_) Arrange();
+}
+
+void PageFlow::Arrange() {
+  const platform::Vector2 canvas = GetRuntime().GetCanvas().Size();
+  arrangedFor_ = canvas;
+  Object& page = GetObject();
+  std::vector<Object*> children;
+  for (std::size_t i = 0; i < page.ChildCount(); ++i)
+    if (page.Child(i).ActiveSelf()) children.push_back(&page.Child(i));
+  if (children.empty()) return;
+  Object* header = children.front()->Name() == "Header" ? children.front() : nullptr;
+  const std::size_t first = header ? 1 : 0;
+  auto height = [](const Object* o) { return o->Rect().RequestedSize().y; };
+
+  // One column: every child under the last.
+  float one_height = 0;
+  for (const Object* o : children)
+    one_height += height(o);
+  one_height += spacing * static_cast<float>(children.size() - 1);
+  const float one_width = PAGE_WIDTH;
+
+  // Two columns: the body's children split where the left column reaches half the height.
+  float body = 0;
+  for (std::size_t i = first; i < children.size(); ++i)
+    body += height(children[i]) + spacing;
+  std::size_t split = first;
+  float left = 0;
+  while (split < children.size() && left + height(children[split]) * 0.5f < body * 0.5f)
+    left += height(children[split++]) + spacing;
+  float right = body - left;
+  const float top = header ? height(header) + spacing : 0;
+  const float two_height = top + std::max(left, right) - spacing;
+  const float two_width = 2 * PAGE_WIDTH + columnGap;
+
+  const float room_x = canvas.x * (1 - 2 * margin), room_y = canvas.y * (1 - 2 * margin);
+  const float one_scale = std::min(room_x / one_width, room_y / one_height);
+  const float two_scale = std::min(room_x / two_width, room_y / two_height);
+  twoColumns_ =
+      allowTwoColumns && split > first && split < children.size() && two_scale > one_scale * 1.1f;
+
+  auto place = [](Object* o, float x, float y, float width) {
+    o->Rect().SetLocalPosition(x + (width - o->Rect().RequestedSize().x) * 0.5f, -y);
+  };
+  if (!twoColumns_) {
+    if (header) header->Rect().SetSize(PAGE_WIDTH, height(header));
+    float y = 0;
+    for (Object* o : children) {
+      place(o, 0, y, one_width);
+      y += height(o) + spacing;
+    }
+    Rect().SetSize(one_width, one_height);
+    Rect().SetLocalScale({one_scale, one_scale, 1});
+    return;
+  }
+  if (header) {
+    header->Rect().SetSize(two_width, height(header));
+    place(header, 0, 0, two_width);
+  }
+  float y = top;
+  for (std::size_t i = first; i < split; ++i) {
+    place(children[i], 0, y, PAGE_WIDTH);
+    y += height(children[i]) + spacing;
+  }
+  y = top;
+  for (std::size_t i = split; i < children.size(); ++i) {
+    place(children[i], PAGE_WIDTH + columnGap, y, PAGE_WIDTH);
+    y += height(children[i]) + spacing;
+  }
+  Rect().SetSize(two_width, two_height);
+  Rect().SetLocalScale({two_scale, two_scale, 1});
 }
 
 Object& Header(Object& page, std::string title, App::Events backEvent) {
@@ -189,9 +238,13 @@ Object& Button(Object& parent, std::string name, std::string text, float width, 
     Themed(glyph, fg);
   }
   if (!text.empty()) {
-    const float text_width = icon.empty() ? width - 2 * CORNER : width - 2 * CORNER - height * 0.6f;
+    const float size = std::min(BUTTON_TEXT_SIZE, height * 0.38f);
+    // Beside an icon the label is as wide as its text, so icon and text sit centred together.
+    const float room = width - 2 * CORNER - (icon.empty() ? 0 : height * 0.6f);
+    const float text_width =
+        icon.empty() ? room : std::min(room, static_cast<float>(text.size()) * size * 0.64f);
     Object& label = Box(face, "Label", text_width, height);
-    Label(label, std::move(text), std::min(BUTTON_TEXT_SIZE, height * 0.38f), fg, true,
+    Label(label, std::move(text), size, fg, true,
           icon.empty() ? platform::TextAnchor::MiddleCenter : platform::TextAnchor::MiddleLeft);
   }
 

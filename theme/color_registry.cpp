@@ -74,6 +74,11 @@ Color KColor::Get(std::string_view key) {
   return found->second;
 }
 
+const Color* KColor::Find(std::string_view key) {
+  const auto found = colors().find(key);
+  return found == colors().end() ? nullptr : &found->second;
+}
+
 void KColor::Remove(std::string_view key, Color) {
   const auto found = colors().find(key);
   if (found != colors().end()) colors().erase(found);

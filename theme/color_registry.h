@@ -39,6 +39,8 @@ class KColor {
   static bool Has(std::string_view key);
   // The registered color; an unregistered key throws std::out_of_range (ask Has first).
   static Color Get(std::string_view key);
+  // The registered color, or nullptr: Has and Get in one lookup. Valid until the entry goes.
+  static const Color* Find(std::string_view key);
   // Removes the entry; the color is not looked at, an unregistered key does nothing.
   static void Remove(std::string_view key, Color value = {});
   static void Clear();

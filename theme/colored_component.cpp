@@ -24,8 +24,10 @@ KColor& KColor::AddTo(platform::Object& object, std::optional<std::string> image
 
 void KColor::Refresh() {
   ++repaints_;
-  if (imageColorKey && Registry::Has(*imageColorKey)) imageColor = Registry::Get(*imageColorKey);
-  if (textColorKey && Registry::Has(*textColorKey)) textColor = Registry::Get(*textColorKey);
+  if (imageColorKey)
+    if (const platform::Color* themed = Registry::Find(*imageColorKey)) imageColor = *themed;
+  if (textColorKey)
+    if (const platform::Color* themed = Registry::Find(*textColorKey)) textColor = *themed;
   if (image) image->color = imageColor;
   if (text) text->color = textColor;
 }

@@ -131,18 +131,25 @@ namespace {
 // size rule in the header.
 void ResetSizeWhereDriven(Object& copy) {
   platform::RectTransform& rect = copy.Rect();
-  bool drivenX = rect.StretchesWidth();
-  bool drivenY = rect.StretchesHeight();
+  bool drivenX = false;
+  bool drivenY = false;
   const Object* parent = copy.Parent();
   const platform::LayoutGroup* layout = parent ? parent->GetLayoutGroup() : nullptr;
   if (layout && layout->enabled && !rect.IgnoresLayout()) {
+    // The layout sizes what it controls and takes the requested size elsewhere; stretching and
+    // anchors play no part under it.
     if (layout->Vertical()) {
-      drivenX = drivenX || layout->childControlWidth;
-      drivenY = drivenY || (layout->childControlHeight && layout->childForceExpandHeight);
+      drivenX = layout->childControlWidth;
+      drivenY = layout->childControlHeight && layout->childForceExpandHeight;
     } else {
-      drivenX = drivenX || (layout->childControlWidth && layout->childForceExpandWidth);
-      drivenY = drivenY || layout->childControlHeight;
+      drivenX = layout->childControlWidth && layout->childForceExpandWidth;
+      drivenY = layout->childControlHeight;
     }
+  } else {
+    const platform::Vector2 min = rect.AnchorMin();
+    const platform::Vector2 max = rect.AnchorMax();
+    drivenX = rect.StretchesWidth() || min.x != max.x;
+    drivenY = rect.StretchesHeight() || min.y != max.y;
   }
   const platform::Vector2 requested = rect.RequestedSize();
   rect.SetSize(drivenX ? 0.0f : requested.x, drivenY ? 0.0f : requested.y);

@@ -88,16 +88,18 @@ class KComponent : public platform::Component {
   // The number of direct children.
   int GetChildrenCount() const;
 
-  // Appends a copy of `template_` as the last child, at local position (0, 0, 0), and returns it.
+  // Appends a copy of `template_` as the last child, at local position (0, 0, 0) - where its
+  // anchors and pivot put it, the top-left corner by default - and returns it.
   // The copy is named after the template (or `name`, when given: copies that tests and scripts
   // must reach each need a name of their own).
   //
   // Size rule: copies are meant to take their size from where they are put, so the copy's
-  // requested size is reset to 0 - but only along the axes where 0 is not a real 0-unit box:
-  // an axis the copy stretches along, or one that the parent's layout group sizes (the cross
-  // axis when the group controls it, the main axis when it controls and force-expands it).
-  // Along any other axis the copy keeps the size its recipe gave it, so that a copy always
-  // shows. A caller that wants another size calls SetSize on the copy's KComponent afterwards.
+  // requested size is reset to 0 - but only along the axes where 0 is not a real 0-unit box.
+  // Under a parent layout group (that the copy does not ignore) those are the axes the group
+  // sizes: the cross axis when it controls it, the main axis when it controls and force-expands
+  // it. Elsewhere they are the axes the copy stretches along (SetStretch, or anchors that differ
+  // on that axis). Along any other axis the copy keeps the size its recipe gave it, so a copy
+  // always shows. A caller that wants another size calls SetSize afterwards.
   platform::Object& NewChild(const platform::Prefab& template_);
   platform::Object& NewChild(const platform::Prefab& template_, std::string name);
 

@@ -1,26 +1,26 @@
-// bench/render/board_scene.h - the heaviest frame the match screen can draw, for the benchmark.
+// bench/render/board_scene.h - the heaviest frame the match screen draws, for the benchmark.
 //
-// A 15 x 15 board as the match screen builds it: seven stacked layers of 225 cells (the empty
-// board, then plain, dim and highlight layers for each piece), a panel for each side above and
-// below the board with piece icon, clock text and progress bar, and a strip of action buttons.
-// Every cell of every layer is filled and shown, which is more than a game ever shows at once
-// (a real full board shows the empty layer, one plain layer per cell and a highlight or two).
+// The real match scene (scenes/match_scene.h) at 15 x 15 with win length 7: seven stacked layers
+// of 225 cells, both sides' panels and the action strip. Two fillings:
 #pragma once
 
 #include "platform/runtime.h"
 
 namespace kolumo_bench {
 
-inline constexpr const char* BOARD_SCENE = "BenchBoard";
+inline constexpr const char* BOARD_SCENE = "Match";
 inline constexpr int BOARD_SIZE = 15;
 inline constexpr int LAYERS = 7;
 
 enum class Fill {
-  EveryLayer,  // all 1,575 cells drawn: the worst case
-  FullBoard,   // a finished game on a full board: empty layer, each cell's plain piece, one
-               // highlight
+  EveryLayer,  // every slot of every layer shown: 1,575 cells drawn, more than a game ever shows
+  FullBoard,   // a full board as the slot events leave it: each cell's piece with its number, the
+               // winning line marked and breathing
 };
 
+// Sets the match settings to 15 x 15, win length 7, two people, and registers the match scene.
 void RegisterBoardScene(platform::Runtime& runtime, Fill fill);
+// After the scene is loaded: shows what `fill` asks for, through the slot events where it can.
+void FillBoard(platform::Runtime& runtime, Fill fill);
 
 }  // namespace kolumo_bench

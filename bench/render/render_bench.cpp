@@ -10,6 +10,8 @@
 //                                              board instead of every layer shown) and exits
 #include <benchmark/benchmark.h>
 
+#include <chrono>
+
 #include <cstdio>
 #include <cstring>
 #include <memory>
@@ -45,7 +47,15 @@ class Stage {
     runtime_ = std::make_unique<platform::Runtime>();
     kolumo_bench::RegisterBoardScene(*runtime_, fill);
     runtime_->LoadScene(kolumo_bench::BOARD_SCENE);
-    runtime_->Step();
+    // A second of frames: the overlay clears and the board settles; then the filling, and
+    // another second for the pieces to land and the marks to appear.
+    auto now = platform::Clock::Current().MonotonicNow();
+    const auto frame = std::chrono::microseconds(16667);
+    for (int i = 0; i < 60; ++i)
+      runtime_->Step(now += frame);
+    kolumo_bench::FillBoard(*runtime_, fill);
+    for (int i = 0; i < 60; ++i)
+      runtime_->Step(now += frame);
     runtime_->EnsureLayout();
     return true;
   }
@@ -110,6 +120,26 @@ BENCHMARK_CAPTURE(DrawFrame, every_layer_1080x1920, Fill::EveryLayer, 1080, 1920
 BENCHMARK_CAPTURE(DrawFrame, full_board_1080x1920, Fill::FullBoard, 1080, 1920, false)
     ->Unit(benchmark::kMillisecond)
     ->UseRealTime();
+
+// Building the match scene at 15 x 15: the builder, the seven layers' 1,575 cells made when the
+// controller starts, every component's start, and the first layout. No window is needed.
+void BuildScene(benchmark::State& state) {
+  platform::FakeScreen screen({540, 960});
+  platform::ScopedService<platform::Screen> guard(screen);
+  for (auto _ : state) {
+    state.PauseTiming();
+    auto runtime = std::make_unique<platform::Runtime>();
+    kolumo_bench::RegisterBoardScene(*runtime, Fill::FullBoard);
+    runtime->LoadScene(kolumo_bench::BOARD_SCENE);
+    state.ResumeTiming();
+    runtime->Step();
+    runtime->EnsureLayout();
+    state.PauseTiming();
+    runtime.reset();
+    state.ResumeTiming();
+  }
+}
+BENCHMARK(BuildScene)->Unit(benchmark::kMillisecond)->UseRealTime();
 
 int Screenshot(const char* file, Fill fill) {
   Stage stage;

@@ -1,10 +1,18 @@
 #include "frame/flow/scene_manager.h"
 
 #include "platform/runtime.h"
+#include "theme/color_registry.h"
+#include "theme/setup_colors.h"
 
 namespace App {
 
-void SceneManager::Load() {}
+void SceneManager::Load() {
+  // The defaults go into an empty registry; a second start scene in one process (tests) must
+  // not find the first one's colors there.
+  Settings::KColor::Clear();
+  Kolumo::SetupColors::Load();
+  Settings::KColor::Start();
+}
 
 std::optional<std::string> SceneManager::SceneFor(Events e) const {
   switch (e) {

@@ -218,7 +218,7 @@ class ScriptPlayer {
       switch (step.kind) {
         case ScriptStep::Kind::Tap: {
           std::string why;
-          std::optional<Vector2> pixel = TapPoint(runtime, window, step.arg, why);
+          std::optional<Vector2> pixel = TapPoint(runtime, step.arg, why);
           if (!pixel) return fail(why);
           PushClick(window, *pixel);
           return run(1);
@@ -303,7 +303,7 @@ class ScriptPlayer {
     if (const std::size_t tasks = TaskRunner::Background().Busy(); tasks > 0)
       busy = std::to_string(tasks) +
              (tasks == 1 ? " background task is" : " background tasks are") + " still running";
-    else if (const Animator* animator = runtime.MovingAnimator())
+    else if (const Animator* animator = runtime.MovingAnimator(false))
       busy = "the animator on " + Quote(animator->GetObject().Path()) + " is still playing " +
              Quote(animator->CurrentState());
     else if (runtime.IsLoadPending())
@@ -323,67 +323,13 @@ class ScriptPlayer {
     return text;
   }
 
-  // Why `path` leads nowhere: the first name, from the root down, that is missing.
-  static std::string MissingStep(Runtime& runtime, const std::string& path) {
-    Object* object = nullptr;
-    std::size_t start = 0;
-    while (start <= path.size()) {
-      std::size_t slash = path.find('/', start);
-      if (slash == std::string::npos) slash = path.size();
-      const std::string name = path.substr(start, slash - start);
-      Object* next = nullptr;
-      if (!object) {
-        for (std::size_t i = 0; i < runtime.RootCount() && !next; ++i)
-          if (runtime.Root(i).Name() == name) next = &runtime.Root(i);
-        if (!next)
-          return "the scene " + Quote(runtime.ActiveSceneName()) + " has no root object named " +
-                 Quote(name) + ".";
-      } else {
-        next = object->FindChild(name);
-        if (!next) return "no child named " + Quote(name) + " under " + Quote(object->Path()) + ".";
-      }
-      object = next;
-      start = slash + 1;
-    }
-    return "nothing at " + Quote(path) + ".";
-  }
-
-  // Where a finger would tap the object at `path`: its center, if a tap there reaches it.
-  static std::optional<Vector2> TapPoint(Runtime& runtime, const Window& window,
-                                         const std::string& path, std::string& why) {
-    Object* object = runtime.Find(path);
-    if (!object) {
-      why = MissingStep(runtime, path);
-      return std::nullopt;
-    }
-    if (!object->ActiveInHierarchy()) {
-      why = Quote(object->Path()) + " is inactive.";
-      return std::nullopt;
-    }
-    // The same point and rule as the headless driver's taps: the center of the rectangle (of the
-    // collider, for an object with a collider and no image), and the tap must land on the object
-    // or on something inside it.
-    const Canvas& canvas = runtime.GetCanvas();
-    const Vector2 pixel = canvas.CanvasToPixel(object->TapPoint());
-    const WindowMetrics m = window.Metrics();
-    if (pixel.x < 0 || pixel.y < 0 || pixel.x >= m.pixel_w || pixel.y >= m.pixel_h) {
-      why = "the center of " + Quote(object->Path()) + " is outside the window.";
-      return std::nullopt;
-    }
-    Object* hit = runtime.HitTest(canvas.PixelToCanvas(pixel));
-    if (!hit) {
-      why = "a tap on " + Quote(object->Path()) + " hits nothing that takes taps.";
-      return std::nullopt;
-    }
-    if (!hit->IsDescendantOf(*object)) {
-      why =
-          object->IsDescendantOf(*hit)
-              ? Quote(object->Path()) + " takes no taps itself; a tap there lands on " +
-                    Quote(hit->Path()) + "."
-              : Quote(object->Path()) + " is covered by " + Quote(hit->Path()) + " at its center.";
-      return std::nullopt;
-    }
-    return pixel;
+  // Where a finger would tap the object at `path`, in window pixels: the runtime's tap rule,
+  // the same as the headless driver's.
+  static std::optional<Vector2> TapPoint(Runtime& runtime, const std::string& path,
+                                         std::string& why) {
+    const std::optional<Vector2> point = runtime.TapPointOf(path, &why);
+    if (!point) return std::nullopt;
+    return runtime.GetCanvas().CanvasToPixel(*point);
   }
 
   static void PushClick(const Window& window, Vector2 pixel) {
@@ -431,7 +377,7 @@ class ScriptPlayer {
       entry["rect"] = {{"x", r.x}, {"y", r.y}, {"width", r.w}, {"height", r.h}};
       if (const Text* text = o.GetText()) entry["text"] = text->text;
       std::string blocked;
-      const bool tappable = TapPoint(runtime, window, path, blocked).has_value();
+      const bool tappable = TapPoint(runtime, path, blocked).has_value();
       entry["tappable"] = tappable;
       if (!tappable) entry["why"] = blocked;
       objects.push_back(std::move(entry));

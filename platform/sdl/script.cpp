@@ -172,7 +172,7 @@ bool ParseScript(std::string_view source, std::string name, Script& script, std:
       step.kind = ScriptStep::Kind::TapAt;
     } else if (verb == "wait" || verb == "idle") {
       if (args != 1 || !Seconds(words[1], step.seconds))
-        return fail("\"" + verb + "\" takes one number of seconds, from 0 to 86400 (a day).");
+        return fail("\"" + verb + "\" takes one number of seconds, from 0 to 1000000.");
       step.kind = verb == "wait" ? ScriptStep::Kind::Wait : ScriptStep::Kind::Idle;
     } else if (verb == "key") {
       if (args != 1) return fail("\"key\" takes one key name, as in \"key Return\".");

@@ -4,8 +4,9 @@
 //   tap PATH            taps the object at that path of names from the scene root (MainMenu/Play)
 //   tap-at X Y          taps at a point in window pixels
 //   wait SECONDS        advances that much game time, in frames at 60 per second
-//   idle SECONDS        runs frames until no background task runs and no animation moves, at
-//                       real speed; fails when that takes more than SECONDS of real time
+//   idle SECONDS        runs frames until no background task runs and no animation moves (one
+//                       that loops for ever does not count), at real speed; fails when that
+//                       takes more than SECONDS of real time
 //   key NAME            presses and releases a key by its SDL key name (Return, U, Left)
 //   screenshot FILE.png saves the current frame
 //   dump FILE.json      saves the scene tree: paths, rectangles, texts, what a tap would reach
@@ -22,8 +23,9 @@
 
 namespace platform::sdl {
 
-// The longest `wait` or `idle`: a day. Longer is surely a typo, and would not fit the frame count.
-inline constexpr double MAX_SCRIPT_SECONDS = 24 * 60 * 60;
+// The longest `wait` or `idle`: a million seconds (11 days and a bit), far more than any run
+// needs ("wait until killed") and far below where a count of frames could overflow.
+inline constexpr double MAX_SCRIPT_SECONDS = 1'000'000;
 
 // The longest script file read.
 inline constexpr std::size_t MAX_SCRIPT_BYTES = std::size_t{16} << 20;

@@ -2,7 +2,7 @@
 //
 // The game keeps state in statics that outlive scenes: the bus's subscribers, the match
 // settings, the theme registry (emptied: tests install the defaults themselves) with its change
-// counter and display switch, the hand-over mailbox, the native game. A test that changes one would
+// counter and display switch, the hand-over mailbox, the native game, the debug label. A test that changes one would
 // leak into the next test of the same executable; ResetProcessState() undoes all of them, so no
 // test depends on the order tests run. The KolumoTest fixture (fixture.h) calls it before and after
 // every test.

@@ -455,10 +455,15 @@ TEST_F(MatchController, UndoAfterTheComputersClockRanOutGoesBackToThePersonsTurn
   EXPECT_TRUE(Main::isPlaying);
   EXPECT_EQ(Boards(), 1u);
   EXPECT_TRUE(Last().Engine_GetPlayerByIndex(0)->IsTurn());
-  // The search of the abandoned turn may still finish: it is never played.
-  Tasks().RunAll();
-  Driver().Step();
-  EXPECT_EQ(Boards(), 1u);
+  // The search of the abandoned turn may still finish, even after the person's next move: it
+  // is never played, and the search of the new turn is.
+  TapColumn(4);
+  ASSERT_EQ(Tasks().Pending(), 2u);
+  ASSERT_TRUE(RunSearch());
+  EXPECT_EQ(Boards(), 2u);
+  ASSERT_TRUE(RunSearch());
+  EXPECT_EQ(Boards(), 3u);
+  EXPECT_EQ(NativeRows(), BoardRows(Last()));
 }
 
 // ---- Review

@@ -21,6 +21,7 @@
 #include <vector>
 
 #include "app/demo_scene.h"
+#include "platform/headless_driver.h"
 #include "platform/json.h"
 #include "platform/sdl/png.h"
 
@@ -353,6 +354,25 @@ TEST_F(Kolumo, AStepThatCannotBeDoneFailsNamingTheLineAndWhatWasMissing) {
     EXPECT_NE(output_.find(c.message), std::string::npos) << "for " << c.step << ":\n" << output_;
     EXPECT_FALSE(fs::exists(Path("never.png"))) << c.step;
   }
+}
+
+// The headless driver and the script runner share one tap rule: a tap by path that would not
+// reach the named object fails in both, with the same sentence.
+TEST_F(Kolumo, ATapByPathFailsWithTheSameReasonInTheHeadlessDriverAndInAScript) {
+  platform::HeadlessDriver driver({540, 960});
+  kolumo_app::RegisterDemoScene(driver.GetRuntime());
+  ASSERT_TRUE(driver.Load(kolumo_app::DEMO_SCENE));
+  for (const std::string path : {"Demo/Button/Label", "Demo/play", "Demo/Play", "Menu/Button"}) {
+    EXPECT_FALSE(driver.Tap(path)) << path;
+    const std::string why = driver.LastError();
+    ASSERT_FALSE(why.empty()) << path;
+    const auto script = WriteScript("tap " + path + "\nquit\n");
+    EXPECT_EQ(RunKolumo("--script " + Quoted(script)), 1) << path;
+    EXPECT_NE(output_.find("script.txt:1: tap " + path + ": " + why), std::string::npos)
+        << "the driver said: " << why << "\nthe script said: " << output_;
+  }
+  EXPECT_EQ(driver.LastError(), "the scene \"Demo\" has no root object named \"Menu\".");
+  EXPECT_TRUE(driver.Tap("Demo/Button")) << driver.LastError();
 }
 
 TEST_F(Kolumo, AMissingScriptOrABadOptionFailsBeforeAWindowOpens) {

@@ -178,8 +178,13 @@ TEST_F(DemoScene, ATapOnANamedButtonRaisesItsEventsAndChangesTheText) {
   EXPECT_EQ(tap.pointerPress, driver.Find("Menu/Buttons/Start"));
   EXPECT_EQ(driver.TextOf("Menu/Counter"), "Taps: 1");
 
-  driver.Tap("Menu/Buttons/Start/Label");  // the label is the button's too
-  EXPECT_EQ(driver.TextOf("Menu/Counter"), "Taps: 2");
+  // The label lets taps through to its button, so a tap "on the label" lands on an ancestor of
+  // what was named: refused, as a script refuses it, with where it would have landed.
+  EXPECT_FALSE(driver.Tap("Menu/Buttons/Start/Label"));
+  EXPECT_EQ(driver.LastError(),
+            "\"Menu/Buttons/Start/Label\" takes no taps itself; a tap there lands on "
+            "\"Menu/Buttons/Start\".");
+  EXPECT_EQ(driver.TextOf("Menu/Counter"), "Taps: 1");
 }
 
 TEST_F(DemoScene, NavigationFillsTheOverlayAtOnceAndChangesSceneAfterTheFade) {
@@ -224,7 +229,8 @@ TEST_F(DemoScene, TapsThatAFingerCouldNotMakeFailWithTheReason) {
   driver.Find("Menu/Buttons")->Rect().SetIgnoreLayout(true);
   driver.Find("Menu/Buttons")->Rect().SetWorldPosition({10000, -390, 0});
   EXPECT_FALSE(driver.Tap("Menu/Buttons/Start"));
-  EXPECT_NE(driver.LastError().find("off screen"), std::string::npos);
+  EXPECT_NE(driver.LastError().find("is outside the window"), std::string::npos)
+      << driver.LastError();
   EXPECT_TRUE(recorder.Events().empty());
 }
 

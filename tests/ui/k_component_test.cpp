@@ -233,32 +233,41 @@ TEST_F(KComponentTest, NewChildAppendsACopyAtTheOriginKeepingItsFreeSize) {
 // The size rule of NewChild: the requested size goes to 0 only along the axes that something
 // else sizes, so the copy shows in every case.
 TEST_F(KComponentTest, NewChildResetsTheSizeOnlyWhereTheLayoutOrAStretchSizesIt) {
+  enum class Layout { None, Vertical, Horizontal };
   struct Case {
     const char* what;
-    bool vertical;
-    bool control;
-    bool expand;
-    bool stretch;
+    Layout layout;
+    bool control;       // the group controls both sizes
+    bool expand;        // the group force-expands both
+    bool stretch;       // the copy stretches over its parent
     Vector2 requested;  // the copy's requested size afterwards
     Vector2 current;    // its current size
   };
   // The parent is 400 x 300; the template asks for 30 x 20.
   const Case cases[] = {
-      {"no layout", true, false, false, false, {30, 20}, {30, 20}},
-      {"vertical, controls", true, true, false, false, {0, 20}, {400, 20}},
-      {"vertical, controls and expands", true, true, true, false, {0, 0}, {400, 300}},
-      {"horizontal, controls", false, true, false, false, {30, 0}, {30, 300}},
-      {"horizontal, controls and expands", false, true, true, false, {0, 0}, {400, 300}},
-      {"vertical, expands only", true, false, true, false, {30, 20}, {30, 20}},
-      {"stretches, no layout", true, false, false, true, {0, 0}, {400, 300}},
+      {"no layout", Layout::None, false, false, false, {30, 20}, {30, 20}},
+      {"vertical, controls", Layout::Vertical, true, false, false, {0, 20}, {400, 20}},
+      {"vertical, controls, expands", Layout::Vertical, true, true, false, {0, 0}, {400, 300}},
+      {"horizontal, controls", Layout::Horizontal, true, false, false, {30, 0}, {30, 300}},
+      {"horizontal, controls, expands", Layout::Horizontal, true, true, false, {0, 0}, {400, 300}},
+      {"vertical, expands only", Layout::Vertical, false, true, false, {30, 20}, {30, 20}},
+      {"stretches, no layout", Layout::None, false, false, true, {0, 0}, {400, 300}},
+      {"stretches, vertical sizing nothing",
+       Layout::Vertical,
+       false,
+       false,
+       true,
+       {30, 20},
+       {30, 20}},
+      {"stretches, vertical, controls", Layout::Vertical, true, false, true, {0, 20}, {400, 20}},
   };
   for (const Case& c : cases) {
     SCOPED_TRACE(c.what);
     Object& root = MakeRoot(c.what);
     root.Rect().SetSize(400, 300);
-    if (c.control || c.expand) {
+    if (c.layout != Layout::None) {
       platform::LayoutGroup* group = nullptr;
-      if (c.vertical)
+      if (c.layout == Layout::Vertical)
         group = &root.AddComponent<platform::VerticalLayoutGroup>();
       else
         group = &root.AddComponent<platform::HorizontalLayoutGroup>();
@@ -276,6 +285,32 @@ TEST_F(KComponentTest, NewChildResetsTheSizeOnlyWhereTheLayoutOrAStretchSizesIt)
     EXPECT_EQ(copy.Rect().Size(), c.current);
     root.Destroy();
   }
+}
+
+TEST_F(KComponentTest, NewChildFollowsTheCopysAnchors) {
+  Object& root = MakeRoot();
+  root.Rect().SetSize(400, 300);
+  const Prefab bar("Bar", [](Object& o) {  // full width between its anchors, 40 high
+    o.Rect().SetAnchors({0, 1}, {1, 1});
+    o.Rect().SetPivot({0.5f, 1});
+    o.Rect().SetMargins({10, 10, 0, 0});
+    o.Rect().SetSize(50, 40);
+  });
+  const Prefab badge("Badge", [](Object& o) {  // centred, keeps its size
+    o.Rect().SetAnchor({0.5f, 0.5f});
+    o.Rect().SetPivot({0.5f, 0.5f});
+    o.Rect().SetSize(100, 60);
+    o.Rect().SetLocalPosition(platform::Vector3{25, 25, 0});
+  });
+
+  Object& barCopy = probe->NewChild(bar);
+  Object& badgeCopy = probe->NewChild(badge);
+
+  EXPECT_EQ(barCopy.Rect().RequestedSize(), (Vector2{0, 40})) << "the width is the anchors'";
+  EXPECT_EQ(barCopy.Rect().WorldRect(), (platform::Rect{10, -260, 380, 40}));
+  EXPECT_EQ(badgeCopy.Rect().RequestedSize(), (Vector2{100, 60}));
+  EXPECT_EQ(badgeCopy.Rect().WorldRect(), (platform::Rect{150, -120, 100, 60}))
+      << "local position 0: centred by its anchors";
 }
 
 TEST_F(KComponentTest, NewChildrenNumbersAndNamesEachCopy) {

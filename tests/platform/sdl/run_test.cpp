@@ -60,10 +60,10 @@ class AlphaLabel : public Component {
   }
 };
 
-std::shared_ptr<const AnimatorController> Fade(bool loop) {
+std::shared_ptr<const AnimatorController> Fade(bool loop, float seconds = 0.3f) {
   AnimatorController c;
   AnimationState fade{"Fade", {}, loop, {}};
-  fade.tracks.push_back({"", AnimatedProperty::GroupAlpha, {1}, {0}, false, 0, 0.3f});
+  fade.tracks.push_back({"", AnimatedProperty::GroupAlpha, {1}, {0}, false, 0, seconds});
   c.states = {fade};
   return MakeController(std::move(c));
 }
@@ -166,16 +166,30 @@ TEST_F(Run, IdleFailsAfterItsTimeNamingWhatIsStillBusy) {
             std::string::npos)
       << said_;
 
-  const int spinning = Play("idle 0.3\n", [](Scene& scene) {
-    Object& spinner = scene.CreateObject("Spinner");
-    spinner.AddComponent<CanvasGroup>();
-    spinner.AddComponent<Animator>().controller = Fade(true);
+  const int slow = Play("idle 0.3\n", [](Scene& scene) {
+    Object& curtain = scene.CreateObject("Curtain");
+    curtain.AddComponent<CanvasGroup>();
+    curtain.AddComponent<Animator>().controller = Fade(false, 30);
   });
-  EXPECT_EQ(spinning, 1);
+  EXPECT_EQ(slow, 1);
   EXPECT_NE(said_.find("script.txt:1: idle 0.3: still busy after 0.3 s: the animator on "
-                       "\"Spinner\" is still playing \"Fade\"."),
+                       "\"Curtain\" is still playing \"Fade\"."),
             std::string::npos)
       << said_;
+}
+
+TEST_F(Run, IdleDoesNotWaitForAnAnimationThatLoopsForEver) {
+  // A pulsing highlight never ends; the game is idle all the same.
+  const auto started = std::chrono::steady_clock::now();
+  EXPECT_EQ(Play("idle 5\n",
+                 [](Scene& scene) {
+                   Object& pulse = scene.CreateObject("Pulse");
+                   pulse.AddComponent<CanvasGroup>();
+                   pulse.AddComponent<Animator>().controller = Fade(true);
+                 }),
+            0)
+      << said_;
+  EXPECT_LT(std::chrono::steady_clock::now() - started, std::chrono::seconds(4));
 }
 
 TEST_F(Run, AFrameIsPresentedOnlyWhenThePictureChanged) {

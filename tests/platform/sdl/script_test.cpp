@@ -64,7 +64,7 @@ TEST(Script, MalformedLinesFailNamingTheFileAndLine) {
       {"# only a comment\n\nscreenshot shot.bmp\n", "run.txt:3: the screenshot file \"shot.bmp\""},
       {"quit now\n", "run.txt:1: \"quit\" takes nothing"},
       {"tap \"Demo/Row 5\n", "run.txt:1: the quote opened at column 5 is not closed"},
-      {"wait 86401\n", "run.txt:1: \"wait\" takes one number of seconds, from 0 to 86400"},
+      {"wait 1000001\n", "run.txt:1: \"wait\" takes one number of seconds, from 0 to 1000000"},
       {"wait 71582789\n", "run.txt:1: \"wait\" takes one number of seconds"},  // * 60 > INT_MAX
       {"wait 1e300\n", "run.txt:1: \"wait\" takes one number of seconds"},
       {"idle\n", "run.txt:1: \"idle\" takes one number of seconds"},
@@ -104,8 +104,9 @@ TEST(Script, QuotedWordsKeepTheirBlanksAndHashes) {
 TEST(Script, AByteOrderMarkIsSkippedAndIdleAndDumpParse) {
   Script script;
   std::string error;
-  ASSERT_TRUE(ParseScript("\xEF\xBB\xBFtap Demo/Button\nidle 2.5\ndump out/tree.json\nwait 86400\n",
-                          "bom.txt", script, error))
+  ASSERT_TRUE(
+      ParseScript("\xEF\xBB\xBFtap Demo/Button\nidle 2.5\ndump out/tree.json\nwait 1000000\n",
+                  "bom.txt", script, error))
       << error;
   ASSERT_EQ(script.steps.size(), 4u);
   EXPECT_EQ(script.steps[0].kind, Kind::Tap);
@@ -115,7 +116,7 @@ TEST(Script, AByteOrderMarkIsSkippedAndIdleAndDumpParse) {
   EXPECT_DOUBLE_EQ(script.steps[1].seconds, 2.5);
   EXPECT_EQ(script.steps[2].kind, Kind::Dump);
   EXPECT_EQ(script.steps[2].arg, "out/tree.json");
-  EXPECT_EQ(FramesFor(script.steps[3].seconds), 86400 * 60);  // the longest wait fits
+  EXPECT_EQ(FramesFor(script.steps[3].seconds), 60'000'000);  // the longest wait fits
 }
 
 TEST(Script, ControlBytesInAScriptNeverReachTheTerminal) {
@@ -201,7 +202,7 @@ TEST(Script, WaitsBecomeWholeFramesAtSixtyASecond) {
   EXPECT_EQ(FramesFor(0.2), 12);
   EXPECT_EQ(FramesFor(0.001), 0);
   EXPECT_EQ(FramesFor(-3), 0);
-  EXPECT_EQ(FramesFor(71582789), std::int64_t{86400} * 60);  // clamped, never wrapped
+  EXPECT_EQ(FramesFor(71582789), 60'000'000);  // clamped, never wrapped
 }
 
 }  // namespace

@@ -1,0 +1,476 @@
+// The match screen, top to bottom: the two sides' panels, the board in seven stacked layers, the
+// action strip, and the overlay. Sizes are canvas units on the 1080 x 1920 reference; the board's
+// pitch follows the window (BoardFit).
+#include "scenes/match_scene.h"
+
+#include <array>
+#include <memory>
+#include <string>
+#include <utility>
+
+#include "controller/match_main.h"
+#include "frame/defines.h"
+#include "platform/platform.h"
+#include "scenes/widgets.h"
+#include "screen/board_fit.h"
+#include "screen/board_size.h"
+#include "screen/column_manager.h"
+#include "screen/match_section_generate.h"
+#include "screen/player_piece_section.h"
+#include "screen/player_time_section.h"
+#include "screen/player_turn_section.h"
+#include "screen/slot.h"
+#include "screen/ui_board_generate.h"
+#include "theme/color_registry.h"
+#include "theme/colored_component.h"
+#include "theme/setup_colors.h"
+
+namespace kolumo_scenes {
+
+namespace {
+
+using App::Defines;
+using App::Piece;
+using platform::AnimatedProperty;
+using platform::AnimationState;
+using platform::Color;
+using platform::Ease;
+using platform::Object;
+using platform::Track;
+
+// ---- Sizes, named once --------------------------------------------------------------------------
+constexpr float PANEL_GAP = 30;
+constexpr float PANEL_PAD = 26;
+constexpr float PANEL_GLOW = 7;  // the turn glow's width around a panel
+constexpr float ICON_SIZE = 96;
+constexpr float NAME_SIZE = 46;
+constexpr float STATUS_SIZE = 34;
+constexpr float TIME_SIZE = 84;
+constexpr float BAR_HEIGHT = 14;
+constexpr float ACTION_GAP = 24;
+constexpr float PIECE_INSET = 0.07f;  // of a cell, on every side
+constexpr float ACTION_WIDTH = 176;
+
+constexpr Color Rgb(int r, int g, int b, float a = 1) {
+  return {r / 255.0f, g / 255.0f, b / 255.0f, a};
+}
+
+// The default theme's colors, shown until the registry paints the element (a scene opened
+// without the start scene has no registry).
+Color Fallback(std::string_view key) {
+  struct Entry {
+    std::string_view key;
+    Color color;
+  };
+  static constexpr Entry entries[] = {
+      {Defines::FIRST_STONE_COLOR_KEY, Rgb(235, 55, 46)},
+      {Defines::FIRST_STONE_DIM_COLOR_KEY, Rgb(235, 55, 46, 0.3f)},
+      {Defines::SECOND_STONE_COLOR_KEY, Rgb(250, 167, 28)},
+      {Defines::SECOND_STONE_DIM_COLOR_KEY, Rgb(250, 167, 28, 0.3f)},
+      {Defines::FIRST_STONE_TEXT_COLOR_KEY, Rgb(255, 255, 255)},
+      {Defines::SECOND_STONE_TEXT_COLOR_KEY, Rgb(0, 0, 0)},
+      {Defines::MAIN_BG_COLOR_KEY, Rgb(7, 11, 29)},
+      {Defines::MAIN_FG_COLOR_KEY, Rgb(230, 230, 230)},
+      {Defines::BUTTON_BG_COLOR_KEY, Rgb(33, 23, 83)},
+      {Defines::PLAYING_COLOR_KEY, Rgb(0, 255, 0)},
+      {Defines::SLOT_BG_COLOR_KEY, Rgb(47, 33, 117)},
+      {Defines::BOARD_BG_COLOR_KEY, Rgb(64, 46, 159)},
+      {Defines::FIRST_PIECE_COLOR_KEY, Rgb(235, 55, 46)},
+      {Defines::SECOND_PIECE_COLOR_KEY, Rgb(250, 167, 28)},
+  };
+  for (const Entry& e : entries)
+    if (e.key == key) return e.color;
+  return {1, 1, 1, 1};
+}
+
+// Colors the object's image and text from the theme, now and on every theme change.
+App::Components::KColor& Paint(Object& o, std::string_view imageKey,
+                               std::string_view textKey = {}) {
+  if (auto* image = o.GetImage(); image && !imageKey.empty()) image->color = Fallback(imageKey);
+  if (auto* text = o.GetText(); text && !textKey.empty()) text->color = Fallback(textKey);
+  return App::Components::KColor::AddTo(
+      o, imageKey.empty() ? std::nullopt : std::optional<std::string>(imageKey),
+      textKey.empty() ? std::nullopt : std::optional<std::string>(textKey));
+}
+
+platform::Image& Shape(Object& o, platform::Sprite sprite) {
+  auto& image = o.AddComponent<platform::Image>();
+  image.sprite = std::move(sprite);
+  image.raycastTarget = false;
+  return image;
+}
+
+// A child that covers its parent and can still be moved or scaled (a stretched rectangle is held
+// at position 0; one stretched between anchors is not).
+Object& Cover(Object& parent, std::string name) {
+  Object& o = parent.CreateChild(std::move(name));
+  o.Rect().SetAnchors({0, 0}, {1, 1});
+  return o;
+}
+
+Track Tween(std::string target, AnimatedProperty property, std::array<float, 4> from,
+            std::array<float, 4> to, float duration, Ease ease = Ease::OutQuad, float delay = 0) {
+  Track t{std::move(target), property, from, to};
+  t.duration = duration;
+  t.ease = ease;
+  t.delay = delay;
+  return t;
+}
+
+Track FromCurrent(std::string target, AnimatedProperty property, std::array<float, 4> to,
+                  float duration, Ease ease = Ease::OutQuad) {
+  Track t{std::move(target), property, {}, to};
+  t.fromCurrent = true;
+  t.duration = duration;
+  t.ease = ease;
+  return t;
+}
+
+// ---- Looks
+// ----------------------------------------------------------------------------------------
+
+// A plain piece of a winning line breathes; every other plain piece rests.
+std::shared_ptr<const platform::AnimatorController> PieceLook() {
+  static const auto controller = [] {
+    platform::AnimatorController c;
+    const Track rest = Tween("Piece", AnimatedProperty::Scale, {1, 1}, {1, 1}, 0);
+    Track grow = Tween("Piece", AnimatedProperty::Scale, {1, 1}, {1.12f, 1.12f}, 0.45f,
+                       Ease::InOutQuad, 0.3f);
+    Track shrink = Tween("Piece", AnimatedProperty::Scale, {1.12f, 1.12f}, {1, 1}, 0.45f,
+                         Ease::InOutQuad, 0.75f);
+    c.states = {{"PieceNoHighlight", {rest}, false, {}},
+                {"Highlighted", {grow, shrink}, true, {}},
+                {"Unhighlight",
+                 {FromCurrent("Piece", AnimatedProperty::Scale, {1, 1}, 0.15f)},
+                 false,
+                 "PieceNoHighlight"}};
+    c.transitions = {{"", "Highlighted", "Show"}, {"", "Unhighlight", "Hide"}};
+    c.defaultState = "PieceNoHighlight";
+    return platform::MakeController(std::move(c));
+  }();
+  return controller;
+}
+
+// The ring of the last move, and of every piece of a winning line. It appears once the piece
+// has landed.
+std::shared_ptr<const platform::AnimatorController> MarkLook() {
+  static const auto controller = [] {
+    platform::AnimatorController c;
+    c.states = {
+        {"PieceNoHighlight",
+         {Tween("Mark", AnimatedProperty::GroupAlpha, {0}, {0}, 0),
+          Tween("Mark", AnimatedProperty::Scale, {1, 1}, {1, 1}, 0)},
+         false,
+         {}},
+        {"Highlighted",
+         {Tween("Mark", AnimatedProperty::GroupAlpha, {0}, {1}, 0.18f, Ease::OutQuad, 0.3f),
+          Tween("Mark", AnimatedProperty::Scale, {1.35f, 1.35f}, {1, 1}, 0.3f, Ease::OutBack,
+                0.3f)},
+         false,
+         {}},
+        {"Unhighlight",
+         {FromCurrent("Mark", AnimatedProperty::GroupAlpha, {0}, 0.15f)},
+         false,
+         "PieceNoHighlight"},
+    };
+    c.transitions = {{"", "Highlighted", "Show"}, {"", "Unhighlight", "Hide"}};
+    c.defaultState = "PieceNoHighlight";
+    return platform::MakeController(std::move(c));
+  }();
+  return controller;
+}
+
+// A side's panel: its glow is lit while a person is to move, pulses calmly while the computer
+// thinks, and goes out otherwise.
+std::shared_ptr<const platform::AnimatorController> PanelLook() {
+  static const auto controller = [] {
+    platform::AnimatorController c;
+    const auto glow = [](float to, float duration) {
+      return FromCurrent("Glow", AnimatedProperty::GroupAlpha, {to}, duration);
+    };
+    Track in = Tween("Glow", AnimatedProperty::GroupAlpha, {0.2f}, {0.9f}, 0.7f, Ease::InOutQuad);
+    Track out =
+        Tween("Glow", AnimatedProperty::GroupAlpha, {0.9f}, {0.2f}, 0.7f, Ease::InOutQuad, 0.7f);
+    Track iconIn =
+        Tween("Face/Piece", AnimatedProperty::Scale, {1, 1}, {0.86f, 0.86f}, 0.7f, Ease::InOutQuad);
+    Track iconOut = Tween("Face/Piece", AnimatedProperty::Scale, {0.86f, 0.86f}, {1, 1}, 0.7f,
+                          Ease::InOutQuad, 0.7f);
+    const Track iconRest = FromCurrent("Face/Piece", AnimatedProperty::Scale, {1, 1}, 0.2f);
+    c.states = {{"Idle", {glow(0, 0.25f), iconRest}, false, {}},
+                {"ToMove", {glow(1, 0.2f), iconRest}, false, {}},
+                {"Thinking", {in, out, iconIn, iconOut}, true, {}},
+                {"Ended", {glow(0, 0.3f), iconRest}, false, {}}};
+    c.defaultState = "Idle";
+    return platform::MakeController(std::move(c));
+  }();
+  return controller;
+}
+
+// ---- The sides' panels
+// ----------------------------------------------------------------------------
+
+struct Panel {
+  Object* root = nullptr;
+  Engine::Scene::Match::PlayerPieceSection* piece = nullptr;
+};
+
+Panel SidePanel(Object& header, std::string name, int index, Engine::Scene::Match::Main& match) {
+  using namespace Engine::Scene::Match;
+  Object& panel = header.CreateChild(std::move(name));
+  Object& glow = Cover(panel, "Glow");
+  Shape(glow, platform::Sprite::Rounded(CORNER + PANEL_GLOW));
+  Paint(glow, Defines::MAIN_FG_COLOR_KEY);
+  glow.AddComponent<platform::CanvasGroup>().alpha = 0;
+
+  Object& face = Cover(panel, "Face");
+  face.Rect().SetMargins({PANEL_GLOW, PANEL_GLOW, PANEL_GLOW, PANEL_GLOW});
+  Shape(face, platform::Sprite::Rounded(CORNER));
+  Paint(face, Defines::BUTTON_BG_COLOR_KEY);
+
+  // The piece icon in the side's color, with the side's name and what it is doing beside it.
+  Object& icon = Box(face, "Piece", ICON_SIZE, ICON_SIZE);
+  icon.Rect().SetLocalPosition(PANEL_PAD, -PANEL_PAD);
+  Shape(icon, platform::Sprite::Circle());
+  auto& pieceColor =
+      Paint(icon, index == 0 ? Defines::FIRST_PIECE_COLOR_KEY : Defines::SECOND_PIECE_COLOR_KEY);
+  auto& pieceSection = icon.AddComponent<PlayerPieceSection>();
+  pieceSection.playerIndex = index == 0 ? App::PlayerIndex::First : App::PlayerIndex::Second;
+  pieceSection.colorComponent = &pieceColor;
+
+  Object& nameText = face.CreateChild("Name");
+  nameText.Rect().SetAnchors({0, 0}, {1, 0});
+  nameText.Rect().SetMargins({PANEL_PAD * 2 + ICON_SIZE, PANEL_PAD, 0, 0});
+  nameText.Rect().SetSize(0, 56);
+  nameText.Rect().SetLocalPosition(0, -PANEL_PAD);
+  Label(nameText, "", NAME_SIZE, Defines::MAIN_FG_COLOR_KEY, true,
+        platform::TextAnchor::MiddleLeft);
+  Paint(nameText, {}, Defines::MAIN_FG_COLOR_KEY);
+
+  Object& status = face.CreateChild("Status");
+  status.Rect().SetAnchors({0, 0}, {1, 0});
+  status.Rect().SetMargins({PANEL_PAD * 2 + ICON_SIZE, PANEL_PAD, 0, 0});
+  status.Rect().SetSize(0, 40);
+  status.Rect().SetLocalPosition(0, -PANEL_PAD - 56);
+  Label(status, "", STATUS_SIZE, Defines::MAIN_FG_COLOR_KEY, false,
+        platform::TextAnchor::MiddleLeft);
+  Paint(status, {}, Defines::MAIN_FG_COLOR_KEY);
+
+  // The clock, and under it the bar of the time used.
+  Object& time = face.CreateChild("Time");
+  time.Rect().SetAnchors({0, 1}, {1, 1});
+  time.Rect().SetPivot({0, 1});
+  time.Rect().SetMargins({PANEL_PAD, PANEL_PAD, 0, 0});
+  time.Rect().SetSize(0, 96);
+  time.Rect().SetLocalPosition(0, PANEL_PAD + BAR_HEIGHT + 8);
+  Label(time, "", TIME_SIZE, Defines::MAIN_FG_COLOR_KEY, true, platform::TextAnchor::MiddleLeft);
+  Paint(time, {}, Defines::MAIN_FG_COLOR_KEY);
+  auto& clock = time.AddComponent<PlayerTimeSection>();
+  clock.firstPlayer = index == 0;
+  clock.secondPlayer = index == 1;
+  clock.matchComponent = &match;
+
+  Object& track = face.CreateChild("Track");
+  track.Rect().SetAnchors({0, 1}, {1, 1});
+  track.Rect().SetPivot({0, 1});
+  track.Rect().SetMargins({PANEL_PAD, PANEL_PAD, 0, 0});
+  track.Rect().SetSize(0, BAR_HEIGHT);
+  track.Rect().SetLocalPosition(0, PANEL_PAD);
+  Shape(track, platform::Sprite::Rounded(BAR_HEIGHT * 0.5f));
+  Paint(track, Defines::SLOT_BG_COLOR_KEY);
+  Object& bar = Box(track, "Bar", 0, BAR_HEIGHT);
+  Shape(bar, platform::Sprite::Rounded(BAR_HEIGHT * 0.5f));
+  Paint(bar, Defines::MAIN_FG_COLOR_KEY);
+  clock.progressBar = &bar.Rect();
+  clock.progressBarHeight = BAR_HEIGHT;
+  // The bar's full width is the track's, which the header's width decides: the time panel reads
+  // it from the track every frame through this small fit.
+  struct BarFit final : platform::Component {
+    PlayerTimeSection* clock = nullptr;
+    platform::RectTransform* track = nullptr;
+    void Update() override {
+      if (clock && track) clock->progressBarWidth = track->Width();
+    }
+  };
+  auto& barFit = track.AddComponent<BarFit>();
+  barFit.clock = &clock;
+  barFit.track = &track.Rect();
+
+  auto& turn = panel.AddComponent<PlayerTurnSection>();
+  turn.playerIndex = index;
+  turn.matchComponent = &match;
+  turn.name = nameText.GetText();
+  turn.status = status.GetText();
+  auto& look = panel.AddComponent<platform::Animator>();
+  look.controller = PanelLook();
+  turn.animator = &look;
+  return {&panel, &pieceSection};
+}
+
+// ---- The board
+// ------------------------------------------------------------------------------------
+
+enum class Kind { Empty, Plain, Dim, Mark };
+
+std::string_view PieceKey(Piece piece, Kind kind) {
+  const bool first = piece == Piece::First;
+  if (kind == Kind::Dim)
+    return first ? Defines::FIRST_STONE_DIM_COLOR_KEY : Defines::SECOND_STONE_DIM_COLOR_KEY;
+  return first ? Defines::FIRST_STONE_COLOR_KEY : Defines::SECOND_STONE_COLOR_KEY;
+}
+
+// The cell of a layer. The empty board's cells are the column taps; the others are slots, whose
+// group hides them until a piece is put, and that never catch a tap.
+platform::Prefab CellTemplate(Kind kind, Piece piece) {
+  return platform::Prefab("Cell", [kind, piece](Object& cell) {
+    if (kind == Kind::Empty) {
+      Shape(cell, platform::Sprite::Circle());
+      Paint(cell, Defines::SLOT_BG_COLOR_KEY);
+      auto& box = cell.AddComponent<platform::BoxCollider2D>();
+      box.isTrigger = true;
+      cell.AddComponent<Kolumo::SlotColumn>();
+      return;
+    }
+    auto& slot = cell.AddComponent<Kolumo::Slot>();
+    slot.color = piece;
+    slot.isDim = kind == Kind::Dim;
+    slot.isHighlight = kind == Kind::Mark;
+    slot.canvas = &cell.AddComponent<platform::CanvasGroup>();
+    slot.canvas->alpha = 0;
+    if (kind == Kind::Mark) {
+      Object& mark = Cover(cell, "Mark");
+      Shape(mark, platform::Sprite::Icon("circle-thin"));
+      Paint(mark, Defines::MAIN_FG_COLOR_KEY);
+      mark.AddComponent<platform::CanvasGroup>().alpha = 0;
+      auto& look = cell.AddComponent<platform::Animator>();
+      look.controller = MarkLook();
+      slot.animators.push_back(&look);
+      return;
+    }
+    // A little inside its hole, so the last move's ring shows around it.
+    Object& stone = Cover(cell, "Piece");
+    stone.Rect().SetAnchors({PIECE_INSET, PIECE_INSET}, {1 - PIECE_INSET, 1 - PIECE_INSET});
+    Shape(stone, platform::Sprite::Circle());
+    auto& number = stone.AddComponent<platform::Text>();
+    number.bold = true;
+    Paint(stone, PieceKey(piece, kind),
+          piece == Piece::First ? Defines::FIRST_STONE_TEXT_COLOR_KEY
+                                : Defines::SECOND_STONE_TEXT_COLOR_KEY);
+    if (kind == Kind::Dim) number.color.a = 0.45f;
+    slot.stone = &stone.AddComponent<App::Components::Stone>();
+    auto& drop = cell.AddComponent<Kolumo::PieceDrop>();
+    drop.target = &stone.Rect();
+    slot.drop = &drop;
+    if (kind == Kind::Plain) {
+      auto& look = cell.AddComponent<platform::Animator>();
+      look.controller = PieceLook();
+      slot.animators.push_back(&look);
+    }
+  });
+}
+
+platform::Prefab RowTemplate() {
+  return platform::Prefab("Row", [](Object& row) {
+    row.AddComponent<Engine::RowManager>();
+    auto& cells = row.AddComponent<platform::HorizontalLayoutGroup>();
+    cells.childControlWidth = true;
+    cells.childControlHeight = true;
+    cells.childForceExpandWidth = true;
+  });
+}
+
+Engine::UI::Board::UIBoardGenerate& Layer(Object& frame, std::string name, Kind kind, Piece piece) {
+  Object& layer = frame.CreateChild(std::move(name));
+  auto& rows = layer.AddComponent<platform::VerticalLayoutGroup>();
+  rows.childAlignment = platform::TextAnchor::UpperLeft;
+  if (kind != Kind::Empty) {
+    // The piece layers lie over the column taps and must let them through.
+    layer.AddComponent<platform::CanvasGroup>().blocksRaycasts = false;
+  }
+  auto& generate = layer.AddComponent<Engine::UI::Board::UIBoardGenerate>();
+  generate.rowTemplate = RowTemplate();
+  generate.columnTemplate = CellTemplate(kind, piece);
+  return generate;
+}
+
+}  // namespace
+
+void BuildMatch(platform::Scene& scene) {
+  using namespace Engine::Scene::Match;
+  const BoardSize size = CurrentBoardSize();
+  // Opened on its own (a test, --scene Match), the screen still wears the default theme.
+  if (!App::Settings::KColor::Has(Defines::FIRST_PIECE_COLOR_KEY)) Kolumo::SetupColors::Load();
+
+  Object& root = scene.CreateObject("Match");
+  root.Rect().SetStretch(true);
+  Shape(root, platform::Sprite::Rectangle());
+  Paint(root, Defines::MAIN_BG_COLOR_KEY);
+  // Started first: the fit sizes the layers before the controller builds them.
+  auto& fit = root.AddComponent<BoardFit>();
+  auto& sections = root.AddComponent<MatchSectionGenerate>();
+  auto& match = root.AddComponent<Main>();
+  fit.rows = size.rows;
+  fit.columns = size.columns;
+
+  // The header: the first side on the left, the second on the right.
+  Object& header = root.CreateChild("Header");
+  auto& panels = header.AddComponent<platform::HorizontalLayoutGroup>();
+  panels.spacing = PANEL_GAP;
+  panels.childControlWidth = panels.childControlHeight = panels.childForceExpandWidth = true;
+  const Panel first = SidePanel(header, "First", 0, match);
+  const Panel second = SidePanel(header, "Second", 1, match);
+
+  // The board: the empty board (the taps) at the bottom, the dimmed pieces under the pieces, the
+  // marks on top.
+  Object& board = root.CreateChild("Board");
+  Object& frame = board.CreateChild("Frame");
+  Shape(frame, platform::Sprite::Rounded(CORNER));
+  Paint(frame, Defines::BOARD_BG_COLOR_KEY);
+  sections.boardEmpty = &Layer(frame, "Empty", Kind::Empty, Piece::None);
+  sections.boardFirstPlainDim = &Layer(frame, "First Dim", Kind::Dim, Piece::First);
+  sections.boardSecondPlainDim = &Layer(frame, "Second Dim", Kind::Dim, Piece::Second);
+  sections.boardFirstPlain = &Layer(frame, "First", Kind::Plain, Piece::First);
+  sections.boardSecondPlain = &Layer(frame, "Second", Kind::Plain, Piece::Second);
+  sections.boardFirstPlainHighlighted = &Layer(frame, "First Mark", Kind::Mark, Piece::First);
+  sections.boardSecondPlainHighlighted = &Layer(frame, "Second Mark", Kind::Mark, Piece::Second);
+  sections.firstPlayerSection = &first.root->Rect();
+  sections.secondPlayerSection = &second.root->Rect();
+  sections.boardSection = &board.Rect();
+
+  // The actions: restart, undo, one move back, one move forward, leave.
+  Object& actions = root.CreateChild("Actions");
+  auto& strip = actions.AddComponent<platform::HorizontalLayoutGroup>();
+  strip.spacing = ACTION_GAP;
+  strip.childAlignment = platform::TextAnchor::MiddleCenter;
+  struct Action {
+    const char* name;
+    const char* icon;
+    App::Events event;
+  };
+  for (const Action& a : {Action{"Restart", "refresh", App::Events::Game_Start},
+                          Action{"Undo", "undo", App::Events::Undo},
+                          Action{"Back", "step-backward", App::Events::ClientLookBack},
+                          Action{"Forward", "step-forward", App::Events::ClientLookForward},
+                          Action{"Close", "times", App::Events::CloseMatch}}) {
+    Button(actions, a.name, "", ACTION_WIDTH, fit.actionsHeight - SHADOW_DROP, ButtonStyle::Common,
+           a.event, a.icon);
+  }
+
+  fit.header = &header.Rect();
+  fit.boardSection = &board.Rect();
+  fit.frame = &frame.Rect();
+  fit.actions = &actions.Rect();
+  fit.layers = {sections.boardEmpty,
+                sections.boardFirstPlainDim,
+                sections.boardSecondPlainDim,
+                sections.boardFirstPlain,
+                sections.boardSecondPlain,
+                sections.boardFirstPlainHighlighted,
+                sections.boardSecondPlainHighlighted};
+
+  match.generateUI = &sections;
+  match.firstPlayerPieceSection = first.piece;
+  match.secondPlayerPieceSection = second.piece;
+  match.sceneOverlay = &Overlay(root);
+}
+
+}  // namespace kolumo_scenes

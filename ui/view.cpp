@@ -1,0 +1,98 @@
+#include "ui/view.h"
+
+#include <stdexcept>
+
+namespace App::Views {
+
+void MoveToWorldX(platform::RectTransform& rect, float x) {
+  // What the anchors and pivot add to the corner, in world units: the corner's world x at local
+  // x 0, less the world x of the parent's own corner (where local positions count from).
+  const platform::Vector3 local = rect.LocalPosition();
+  rect.SetLocalPosition(platform::Vector3{0, local.y, local.z});
+  const float anchored = rect.WorldPosition().x;
+  rect.SetLocalPosition(local);
+  const platform::Object* parent = rect.GetObject().Parent();
+  const float origin = parent ? parent->Rect().WorldRect().x : 0.0f;
+
+  platform::Vector3 position = rect.WorldPosition();
+  position.x = x + (anchored - origin);
+  rect.SetWorldPosition(position);
+}
+
+Section& Section::Show() {
+  GetObject().SetActive(true);
+  return *this;
+}
+
+Section& Section::Hide() {
+  GetObject().SetActive(false);
+  return *this;
+}
+
+void View::Start() {
+  canvas = &Group();
+  rectTransform = &Rectangle();
+}
+
+platform::CanvasGroup& View::Group() {
+  if (!canvas) {
+    canvas = GetObject().GetCanvasGroup();
+    if (!canvas) canvas = &GetObject().AddComponent<platform::CanvasGroup>();
+  }
+  return *canvas;
+}
+
+platform::RectTransform& View::Rectangle() {
+  if (!rectTransform) rectTransform = &Rect();
+  return *rectTransform;
+}
+
+Section& View::FindSection(std::string_view key) const {
+  const auto found = Sections.find(key);
+  if (found == Sections.end() || !found->second)
+    throw std::out_of_range("Does not have this section!");
+  return *found->second;
+}
+
+View& View::Show(std::string_view key) {
+  try {
+    FindSection(key).Show();
+  } catch (const std::out_of_range&) {
+    // A screen asking for a section it does not have shows nothing new; nothing else happens.
+  }
+  return *this;
+}
+
+View& View::Hide(std::string_view key) {
+  try {
+    FindSection(key).Hide();
+  } catch (const std::out_of_range&) {
+  }
+  return *this;
+}
+
+View& View::Show() {
+  Group().alpha = 1;
+  MoveToWorldX(Rectangle(), 0);
+  return *this;
+}
+
+View& View::Hide() {
+  Group().alpha = 0;
+  MoveToWorldX(Rectangle(), PARKED_X);
+  return *this;
+}
+
+View& View::Enable() {
+  Group().interactable = true;
+  MoveToWorldX(Rectangle(), 0);
+  return *this;
+}
+
+View& View::Disable() {
+  Group().interactable = false;
+  MoveToWorldX(Rectangle(), PARKED_X);
+  return *this;
+}
+
+}  // namespace App::Views
