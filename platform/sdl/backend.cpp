@@ -140,9 +140,10 @@ std::string Usage(const std::string& program) {
   return "usage: " + program +
          " [--script FILE] [--data-dir DIR] [--scene NAME] [--size WxH] [--offscreen]"
          " [--software] [--version]\n"
-         "  --script FILE   run the actions in FILE (tap PATH, tap-at X Y, wait SECONDS,\n"
-         "                  idle SECONDS, key NAME, screenshot FILE.png, dump FILE.json, quit),\n"
-         "                  then exit; 1 when a step fails or the run is cut short\n"
+         "  --script FILE   run the actions in FILE (tap PATH, tap-at X Y, drag X1 Y1 X2 Y2 [S],\n"
+         "                  wait SECONDS, idle SECONDS, key NAME, screenshot FILE.png,\n"
+         "                  dump FILE.json, quit), then exit; 1 when a step fails or the run\n"
+         "                  is cut short\n"
          "  --data-dir DIR  keep the settings files in DIR instead of the per-user folder\n"
          "  --scene NAME    start with the scene NAME\n"
          "  --size WxH      the window's size (default 540x960)\n"
@@ -193,6 +194,22 @@ class ScriptPlayer {
   Result Next(Runtime& runtime, const Window& window,
               const std::function<bool(const std::string&, std::string&)>& screenshot,
               std::string& error) {
+    if (drag_) {
+      // One move a frame, then the release at the end point, as a finger does.
+      if (++drag_->move <= drag_->moves) {
+        const float f = static_cast<float>(drag_->move) / static_cast<float>(drag_->moves);
+        const Vector2 at = drag_->move == drag_->moves
+                               ? drag_->to
+                               : Vector2{drag_->from.x + (drag_->to.x - drag_->from.x) * f,
+                                         drag_->from.y + (drag_->to.y - drag_->from.y) * f};
+        PushMouse(window, SDL_MOUSEMOTION, at);
+      } else {
+        PushMouse(window, SDL_MOUSEBUTTONUP, drag_->to);
+        drag_.reset();
+      }
+      frames_left_ = 1;
+      return Result::RunFrames;
+    }
     if (idle_) {
       switch (Idle(runtime, error)) {
         case Result::RunFrames:
@@ -229,6 +246,20 @@ class ScriptPlayer {
             return fail("the point is outside the " + std::to_string(m.pixel_w) + "x" +
                         std::to_string(m.pixel_h) + " window.");
           PushClick(window, {step.x, step.y});
+          return run(1);
+        }
+        case ScriptStep::Kind::Drag: {
+          const WindowMetrics m = window.Metrics();
+          for (const Vector2 p : {Vector2{step.x, step.y}, Vector2{step.x2, step.y2}})
+            if (p.x < 0 || p.y < 0 || p.x >= m.pixel_w || p.y >= m.pixel_h)
+              return fail("the point " + FormatSeconds(p.x) + " " + FormatSeconds(p.y) +
+                          " is outside the " + std::to_string(m.pixel_w) + "x" +
+                          std::to_string(m.pixel_h) + " window.");
+          drag_ = DragInProgress{{step.x, step.y},
+                                 {step.x2, step.y2},
+                                 std::max<std::int64_t>(1, FramesFor(step.seconds)),
+                                 0};
+          PushMouse(window, SDL_MOUSEBUTTONDOWN, drag_->from);
           return run(1);
         }
         case ScriptStep::Kind::Wait:
@@ -274,13 +305,11 @@ class ScriptPlayer {
   bool RealTime() const { return idle_; }
 
   // Whether every step has been played (or a `quit` step reached).
-  bool Done() const {
-    return quit_ || (next_ == script_.steps.size() && frames_left_ == 0 && !idle_);
-  }
+  bool Done() const { return quit_ || (next_ == script_.steps.size() && !InProgress()); }
   // Where a run that is not Done() stopped and why: "run.txt:4: wait 3600: cut short by SIGTERM
   // (2 steps not played).", counting the step in progress.
   std::string Stopped(const std::string& cause) const {
-    const bool in_progress = next_ > 0 && (frames_left_ > 0 || idle_);
+    const bool in_progress = next_ > 0 && InProgress();
     const std::size_t at = in_progress ? next_ - 1 : next_;
     const std::size_t left = script_.steps.size() - at;
     const std::string where = at < script_.steps.size() ? Where(script_.steps[at])
@@ -290,6 +319,9 @@ class ScriptPlayer {
   }
 
  private:
+  // A step still has frames to run: a wait, a tap's frame, an idle or a drag.
+  bool InProgress() const { return frames_left_ > 0 || idle_ || drag_.has_value(); }
+
   std::string Where(const ScriptStep& step) const {
     return Printable(script_.name) + ":" + std::to_string(step.line) + ": " + Printable(step.text);
   }
@@ -330,6 +362,29 @@ class ScriptPlayer {
     const std::optional<Vector2> point = runtime.TapPointOf(path, &why);
     if (!point) return std::nullopt;
     return runtime.GetCanvas().CanvasToPixel(*point);
+  }
+
+  // One mouse event of the left button at a window pixel; a motion carries the held button.
+  static void PushMouse(const Window& window, Uint32 type, Vector2 pixel) {
+    const SDL_Point at = PixelToWindow(pixel.x, pixel.y, window.Metrics());
+    SDL_Event e{};
+    e.type = type;
+    if (type == SDL_MOUSEMOTION) {
+      e.motion.windowID = SDL_GetWindowID(window.sdl_window());
+      e.motion.which = 0;  // a real mouse, not SDL_TOUCH_MOUSEID
+      e.motion.state = SDL_BUTTON_LMASK;
+      e.motion.x = at.x;
+      e.motion.y = at.y;
+    } else {
+      e.button.windowID = SDL_GetWindowID(window.sdl_window());
+      e.button.which = 0;
+      e.button.button = SDL_BUTTON_LEFT;
+      e.button.state = type == SDL_MOUSEBUTTONDOWN ? SDL_PRESSED : SDL_RELEASED;
+      e.button.clicks = 1;
+      e.button.x = at.x;
+      e.button.y = at.y;
+    }
+    SDL_PushEvent(&e);
   }
 
   static void PushClick(const Window& window, Vector2 pixel) {
@@ -421,6 +476,12 @@ class ScriptPlayer {
   bool quit_ = false;
   bool idle_ = false;
   int idle_quiet_ = 0;
+  struct DragInProgress {
+    Vector2 from, to;
+    std::int64_t moves = 1;  // motion events, one a frame
+    std::int64_t move = 0;   // the last one pushed
+  };
+  std::optional<DragInProgress> drag_;
   std::chrono::steady_clock::time_point idle_since_{};
 };
 

@@ -170,6 +170,15 @@ bool ParseScript(std::string_view source, std::string name, Script& script, std:
       if (args != 2 || !Number(words[1], step.x) || !Number(words[2], step.y))
         return fail("\"tap-at\" takes two numbers, the window pixel X and Y.");
       step.kind = ScriptStep::Kind::TapAt;
+    } else if (verb == "drag") {
+      step.seconds = 0.25;
+      if ((args != 4 && args != 5) || !Number(words[1], step.x) || !Number(words[2], step.y) ||
+          !Number(words[3], step.x2) || !Number(words[4], step.y2) ||
+          (args == 5 && !Seconds(words[5], step.seconds)))
+        return fail(
+            "\"drag\" takes the window pixels X1 Y1 where it starts and X2 Y2 where it ends, and "
+            "maybe the seconds it takes (0.25 unless given).");
+      step.kind = ScriptStep::Kind::Drag;
     } else if (verb == "wait" || verb == "idle") {
       if (args != 1 || !Seconds(words[1], step.seconds))
         return fail("\"" + verb + "\" takes one number of seconds, from 0 to 1000000.");
@@ -190,8 +199,9 @@ bool ParseScript(std::string_view source, std::string name, Script& script, std:
       if (args != 0) return fail("\"quit\" takes nothing after it.");
       step.kind = ScriptStep::Kind::Quit;
     } else {
-      return fail("unknown action " + Quoted(verb) +
-                  "; the actions are tap, tap-at, wait, idle, key, screenshot, dump and quit.");
+      return fail(
+          "unknown action " + Quoted(verb) +
+          "; the actions are tap, tap-at, drag, wait, idle, key, screenshot, dump and quit.");
     }
     script.steps.push_back(std::move(step));
   }

@@ -3,6 +3,9 @@
 // One action a line, '#' starts a comment, blank lines are skipped:
 //   tap PATH            taps the object at that path of names from the scene root (MainMenu/Play)
 //   tap-at X Y          taps at a point in window pixels
+//   drag X1 Y1 X2 Y2 [SECONDS]
+//                       presses at one window pixel, moves in a straight line to the other over
+//                       SECONDS of game time (0.25 unless given), a move a frame, and releases
 //   wait SECONDS        advances that much game time, in frames at 60 per second
 //   idle SECONDS        runs frames until no background task runs and no animation moves (one
 //                       that loops for ever does not count), at real speed; fails when that
@@ -34,6 +37,7 @@ struct ScriptStep {
   enum class Kind {
     Tap,         // path
     TapAt,       // x, y
+    Drag,        // x, y to x2, y2 over seconds
     Wait,        // seconds
     Idle,        // seconds
     Key,         // name
@@ -45,9 +49,11 @@ struct ScriptStep {
   int line = 0;      // 1-based line in the script file
   std::string text;  // the line as written, without its comment, for messages
   std::string arg;   // path, key name or file
-  float x = 0;       // tap-at, window pixels
+  float x = 0;       // tap-at and drag, window pixels
   float y = 0;
-  double seconds = 0;  // wait, idle
+  float x2 = 0;  // drag: where it ends
+  float y2 = 0;
+  double seconds = 0;  // wait, idle, drag
 };
 
 struct Script {

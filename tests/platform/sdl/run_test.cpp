@@ -5,6 +5,7 @@
 
 #include <atomic>
 #include <chrono>
+#include <cmath>
 #include <filesystem>
 #include <fstream>
 #include <future>
@@ -42,6 +43,38 @@ class TaskWatcher : public Component {
 
  private:
   std::shared_ptr<std::atomic<bool>> finished_ = std::make_shared<std::atomic<bool>>(false);
+};
+
+// Follows a press on its object: where it went down, how many drag moves came and where the
+// last one was, where it went up, in window pixels of the default 540 x 960 window (half the
+// canvas).
+class DragLog : public Component {
+ public:
+  void OnPointerDown(const PointerData& data) override {
+    down_ = Point(data.position);
+    Show();
+  }
+  void OnDrag(const PointerData& data) override {
+    ++moves_;
+    last_ = Point(data.position);
+    Show();
+  }
+  void OnPointerUp(const PointerData& data) override {
+    up_ = Point(data.position);
+    Show();
+  }
+
+ private:
+  void Show() {
+    GetObject().GetText()->text =
+        "down" + down_ + " moves=" + std::to_string(moves_) + " last" + last_ + " up" + up_;
+  }
+  static std::string Point(Vector2 canvas) {
+    return "(" + std::to_string(std::lround(canvas.x / 2)) + "," +
+           std::to_string(std::lround(-canvas.y / 2)) + ")";
+  }
+  std::string down_, last_, up_;
+  int moves_ = 0;
 };
 
 // Shows the game time in quarter seconds.
@@ -241,6 +274,27 @@ TEST_F(Run, AFrameIsPresentedOnlyWhenThePictureChanged) {
   EXPECT_EQ(clock.frames, 61);
   // The scene is built at the end of the first frame, before any Update: "", then "0" to "4".
   EXPECT_EQ(clock.presented, 6);
+}
+
+TEST_F(Run, ADragPressesMovesAFrameAtATimeAndReleasesAtItsEnd) {
+  const int status =
+      Play("drag 100 200 300 500 0.5\ndump " + Path("tree.json") + "\n" + "drag 100 200 600 200\n",
+           [](Scene& scene) {
+             Object& pad = scene.CreateObject("Pad");
+             pad.Rect().SetSize(1080, 1920);
+             pad.AddComponent<Image>();
+             pad.AddComponent<Text>();
+             pad.AddComponent<DragLog>();
+           });
+  // 30 moves for half a second, the last one on the end point; every point in the window.
+  EXPECT_EQ(DumpedText("tree.json", "Pad"), "down(100,200) moves=30 last(300,500) up(300,500)")
+      << said_;
+  // A drag that would leave the window is refused before it starts.
+  EXPECT_EQ(status, 1);
+  EXPECT_NE(said_.find("script.txt:3: drag 100 200 600 200: the point 600 200 is outside the "
+                       "540x960 window."),
+            std::string::npos)
+      << said_;
 }
 
 }  // namespace

@@ -71,6 +71,10 @@ TEST(Script, MalformedLinesFailNamingTheFileAndLine) {
       {"idle -2\n", "run.txt:1: \"idle\" takes one number of seconds"},
       {"dump tree.txt\n", "run.txt:1: the dump file \"tree.txt\" does not end in .json"},
       {"dump\n", "run.txt:1: \"dump\" takes one file name ending in .json"},
+      {"drag 1 2 3\n", "run.txt:1: \"drag\" takes the window pixels X1 Y1"},
+      {"drag 1 2 3 4 5 6\n", "run.txt:1: \"drag\" takes the window pixels X1 Y1"},
+      {"drag a 2 3 4\n", "run.txt:1: \"drag\" takes the window pixels X1 Y1"},
+      {"drag 1 2 3 4 -1\n", "run.txt:1: \"drag\" takes the window pixels X1 Y1"},
   };
   for (const auto& c : cases) {
     Script script;
@@ -125,7 +129,7 @@ TEST(Script, ControlBytesInAScriptNeverReachTheTerminal) {
   EXPECT_FALSE(ParseScript("\x1b[2J\x1b]0;owned\x07 now\n", "run\x1b[31m.txt", script, error));
   EXPECT_EQ(error,
             "run\\x1b[31m.txt:1: unknown action \"\\x1b[2J\\x1b]0;owned\\x07\"; the actions are "
-            "tap, tap-at, wait, idle, key, screenshot, dump and quit.");
+            "tap, tap-at, drag, wait, idle, key, screenshot, dump and quit.");
 }
 
 TEST(Script, PrintableEscapesControlsAndBrokenUtf8AndKeepsTheRest) {
@@ -149,6 +153,21 @@ TEST(Script, PrintableEscapesControlsAndBrokenUtf8AndKeepsTheRest) {
   };
   for (const auto& c : cases)
     EXPECT_EQ(Printable(c.in), c.out) << c.out;
+}
+
+TEST(Script, DragsTakeTwoPointsAndMaybeTheirSeconds) {
+  Script script;
+  std::string error;
+  ASSERT_TRUE(ParseScript("drag 10 20.5 300 40\ndrag 1 2 3 4 1.5\n", "run.txt", script, error))
+      << error;
+  ASSERT_EQ(script.steps.size(), 2u);
+  EXPECT_EQ(script.steps[0].kind, Kind::Drag);
+  EXPECT_FLOAT_EQ(script.steps[0].x, 10);
+  EXPECT_FLOAT_EQ(script.steps[0].y, 20.5f);
+  EXPECT_FLOAT_EQ(script.steps[0].x2, 300);
+  EXPECT_FLOAT_EQ(script.steps[0].y2, 40);
+  EXPECT_DOUBLE_EQ(script.steps[0].seconds, 0.25);  // as the headless driver's drags
+  EXPECT_DOUBLE_EQ(script.steps[1].seconds, 1.5);
 }
 
 TEST(Script, EmptyScriptHasNoSteps) {
