@@ -704,7 +704,20 @@ bool Program::PollEvents() {
       runtime_->RequestQuit();
     } else if (event.type == SDL_WINDOWEVENT) {
       // Shown, exposed, resized, moved to another display: draw again, at the new size (at once,
-      // so that clicks queued after it map to the canvas as it is drawn) and refresh rate.
+      // so that clicks queued after it map to the canvas as it is drawn) and refresh rate. The
+      // pointer entering or leaving, focus and moves change nothing drawn.
+      switch (event.window.event) {
+        case SDL_WINDOWEVENT_SHOWN:
+        case SDL_WINDOWEVENT_EXPOSED:
+        case SDL_WINDOWEVENT_RESIZED:
+        case SDL_WINDOWEVENT_SIZE_CHANGED:
+        case SDL_WINDOWEVENT_MAXIMIZED:
+        case SDL_WINDOWEVENT_RESTORED:
+        case SDL_WINDOWEVENT_DISPLAY_CHANGED:
+          break;
+        default:
+          continue;
+      }
       const WindowMetrics now = window_.Metrics();
       if (now.pixel_w != metrics_.pixel_w || now.pixel_h != metrics_.pixel_h ||
           now.window_w != metrics_.window_w || now.window_h != metrics_.window_h)
