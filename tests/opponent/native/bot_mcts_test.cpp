@@ -8,6 +8,7 @@
 #include <cstdint>
 #include <cstring>
 #include <random>
+#include <span>
 #include <stdexcept>
 #include <string>
 #include <vector>
@@ -127,7 +128,7 @@ TEST(TreeSearch, ChoosesExactlyWhatThePlainAlgorithmChoosesNearFullBoards) {
 // std::log at run time; the compiler's folded logarithm is an ulp away for some n.
 TEST(TreeSearch, LogarithmTableMatchesTheLibraryForEveryEntry) {
   double (*volatile runtime_log)(double) = [](double x) { return std::log(x); };
-  const std::vector<double>& table = native::log_table();
+  const std::span<const double, native::kLogTableSize> table = native::log_table();
   ASSERT_EQ(table.size(), native::kLogTableSize);
   int32_t differing = 0;
   for (uint32_t n = 1; n < native::kLogTableSize; ++n) {
