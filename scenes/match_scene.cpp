@@ -15,6 +15,7 @@
 #include "screen/board_fit.h"
 #include "screen/board_size.h"
 #include "screen/column_manager.h"
+#include "screen/match_actions.h"
 #include "screen/match_section_generate.h"
 #include "screen/player_piece_section.h"
 #include "screen/player_time_section.h"
@@ -446,13 +447,21 @@ void BuildMatch(platform::Scene& scene) {
     const char* icon;
     App::Events event;
   };
+  auto& available = actions.AddComponent<MatchActions>();
+  available.matchComponent = &match;
+  int index = 0;
   for (const Action& a : {Action{"Restart", "refresh", App::Events::Game_Start},
                           Action{"Undo", "undo", App::Events::Undo},
                           Action{"Back", "step-backward", App::Events::ClientLookBack},
                           Action{"Forward", "step-forward", App::Events::ClientLookForward},
                           Action{"Close", "times", App::Events::CloseMatch}}) {
-    Button(actions, a.name, "", ACTION_WIDTH, fit.actionsHeight - SHADOW_DROP, ButtonStyle::Common,
-           a.event, a.icon);
+    Object& button = Button(actions, a.name, "", ACTION_WIDTH, fit.actionsHeight - SHADOW_DROP,
+                            ButtonStyle::Common, a.event, a.icon);
+    // A button whose action would be ignored now is shown faded (Close always works).
+    if (index < MatchActions::COUNT)
+      available.buttons[static_cast<std::size_t>(index)] =
+          &button.AddComponent<platform::CanvasGroup>();
+    ++index;
   }
 
   fit.header = &header.Rect();

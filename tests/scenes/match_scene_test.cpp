@@ -148,6 +148,31 @@ TEST_F(MatchScreen, PanelsShowTheSidesTheirClocksAndTheComputerThinking) {
   EXPECT_EQ(Driver().AnimatorStateOf("Match/Header/Second"), "Idle");
 }
 
+TEST_F(MatchScreen, ActionsThatWouldBeIgnoredLookFaded) {
+  Open({.opponent = App::Opponent::AI});
+  const auto alpha = [this](const char* action) {
+    return Driver().AlphaOf(std::string("Match/Actions/") + action);
+  };
+  EXPECT_EQ(alpha("Restart"), 1);
+  EXPECT_LT(alpha("Undo"), 1);  // nothing to take back yet
+  EXPECT_LT(alpha("Back"), 1);
+  EXPECT_LT(alpha("Forward"), 1);
+  EXPECT_EQ(alpha("Close"), 1);
+  TapColumn(3);
+  Driver().Step();
+  for (const char* action : {"Restart", "Undo", "Back", "Forward"})
+    EXPECT_LT(alpha(action), 1) << action << " while the computer thinks";
+  EXPECT_EQ(alpha("Close"), 1);
+  ASSERT_TRUE(RunSearch());
+  Driver().Step();
+  EXPECT_EQ(alpha("Undo"), 1);
+  EXPECT_EQ(alpha("Back"), 1);
+  EXPECT_LT(alpha("Forward"), 1);
+  TapAction("Back");
+  Driver().Step();
+  EXPECT_EQ(alpha("Forward"), 1);
+}
+
 // ---- Fitting the window
 // -------------------------------------------------------------------------------
 
