@@ -33,6 +33,7 @@ void Visit(const Object& o, const Affine& parent, Vector2 parentSize, float alph
     item.rect = t.Box({0, 0}, size);
     item.alpha = alpha;
     item.rotation = rotation;
+    item.scale = std::fabs(t.scale.y);
     item.image = image;
     item.text = text;
     draw(item, context);

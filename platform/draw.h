@@ -23,6 +23,7 @@ struct DrawItem {
   platform::Rect rect;           // canvas units, top-left corner and size
   float alpha = 1;               // product of the CanvasGroup alphas from the root down
   float rotation = 0;            // degrees about z, summed down the tree (counter-clockwise)
+  float scale = 1;               // the vertical scale down the tree: texts and corners follow it
   const Image* image = nullptr;  // drawn first, tinted by image->color with alpha * color.a
   const Text* text = nullptr;    // drawn over the image, in text->color with alpha * color.a
 };

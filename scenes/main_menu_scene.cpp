@@ -12,9 +12,7 @@ constexpr float MENU_BUTTON_HEIGHT = 150;
 }  // namespace
 
 void BuildMainMenu(platform::Scene& scene) {
-  const Screen screen = MakeScreen(scene, "MainMenu", 0);
-  auto& page_column = *screen.page->GetComponent<platform::VerticalLayoutGroup>();
-  page_column.childAlignment = platform::TextAnchor::MiddleCenter;
+  const Screen screen = MakeScreen(scene, "MainMenu", 120);
   auto& controller = screen.root->AddComponent<App::Scenes::MainMenu::Main>();
 
   // The title: the game's mark above its name.
@@ -27,8 +25,6 @@ void BuildMainMenu(platform::Scene& scene) {
         App::Defines::MAIN_FG_COLOR_KEY, true);
   Label(Box(title, "Tagline", PAGE_WIDTH, 60), "Drop. Connect. Win.", HEADING_SIZE,
         App::Defines::BUTTON_SPECIAL_BG_COLOR_KEY);
-
-  Box(*screen.page, "Gap", PAGE_WIDTH, 140);
 
   platform::Object& buttons = Box(*screen.page, "Buttons", PAGE_WIDTH, 620);
   auto& button_column = buttons.AddComponent<platform::VerticalLayoutGroup>();

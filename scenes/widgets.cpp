@@ -4,6 +4,7 @@
 #include <array>
 #include <optional>
 #include <utility>
+#include <vector>
 
 #include "frame/click.h"
 #include "theme/colored_component.h"
@@ -43,26 +44,32 @@ std::shared_ptr<const platform::AnimatorController> PressController() {
     down.fromCurrent = true;
     down.duration = 0.06f;
     down.ease = platform::Ease::OutQuad;
-    platform::Track up{"", platform::AnimatedProperty::Scale, {0.93f, 0.93f}, {1, 1}};
+    platform::Track up{"", platform::AnimatedProperty::Scale, {}, {1, 1}};
+    up.fromCurrent = true;
     up.duration = 0.18f;
     up.ease = platform::Ease::OutBack;
-    c.states = {{"Idle", {}, false, {}},
-                {"Pressed", {down}, false, "Released"},
-                {"Released", {up}, false, {}}};
-    c.transitions = {{"", "Pressed", "Press"}};
+    c.states = {
+        {"Idle", {}, false, {}}, {"Held", {down}, false, {}}, {"Released", {up}, false, {}}};
+    c.transitions = {{"", "Held", "Down"}, {"", "Released", "Up"}};
     c.defaultState = "Idle";
     return platform::MakeController(std::move(c));
   }();
   return controller;
 }
 
-// Plays the press animation of its object when it is tapped; the tap still reaches the other
-// components of the object (the Click that raises the button's event).
+// Sinks its object while a finger holds it and lets it spring back when the finger lifts; the
+// tap itself goes on to the other components of the object (the Click that raises the event).
 class PressPulse final : public platform::Component {
  public:
   platform::Animator* animator = nullptr;
-  void OnPointerClick(const platform::PointerData&) override {
-    if (animator) animator->SetTrigger("Press");
+  void OnPointerDown(const platform::PointerData&) override { Trigger("Down", "Up"); }
+  void OnPointerUp(const platform::PointerData&) override { Trigger("Up", "Down"); }
+
+ private:
+  void Trigger(const char* set, const char* clear) {
+    if (!animator) return;
+    animator->ResetTrigger(clear);
+    animator->SetTrigger(set);
   }
 };
 
@@ -93,7 +100,7 @@ platform::Text& Label(Object& object, std::string text, float size, std::string_
   return label;
 }
 
-Screen MakeScreen(platform::Scene& scene, std::string name, float spacing) {
+Screen MakeScreen(platform::Scene& scene, std::string name, float spacing, bool allowTwoColumns) {
   Screen screen;
   Object& root = scene.CreateObject(std::move(name));
   root.Rect().SetStretch(true);
@@ -105,12 +112,86 @@ Screen MakeScreen(platform::Scene& scene, std::string name, float spacing) {
   Object& page = Box(root, "Page", PAGE_WIDTH, PAGE_HEIGHT);
   page.Rect().SetAnchor({0.5f, 0.5f});
   page.Rect().SetPivot({0.5f, 0.5f});
-  auto& column = page.AddComponent<platform::VerticalLayoutGroup>();
-  column.childAlignment = platform::TextAnchor::UpperCenter;
-  column.spacing = spacing;
+  auto& flow = page.AddComponent<PageFlow>();
+  flow.spacing = spacing;
+  flow.allowTwoColumns = allowTwoColumns;
   screen.root = &root;
   screen.page = &page;
   return screen;
+}
+
+void PageFlow::Update() {
+  if (GetRuntime().GetCanvas().Size() != arrangedFor_) Arrange();
+}
+
+void PageFlow::Arrange() {
+  const platform::Vector2 canvas = GetRuntime().GetCanvas().Size();
+  arrangedFor_ = canvas;
+  Object& page = GetObject();
+  std::vector<Object*> children;
+  for (std::size_t i = 0; i < page.ChildCount(); ++i)
+    if (page.Child(i).ActiveSelf()) children.push_back(&page.Child(i));
+  if (children.empty()) return;
+  Object* header = children.front()->Name() == "Header" ? children.front() : nullptr;
+  const std::size_t first = header ? 1 : 0;
+  auto height = [](const Object* o) { return o->Rect().RequestedSize().y; };
+
+  // One column: every child under the last.
+  float one_height = 0;
+  for (const Object* o : children)
+    one_height += height(o);
+  one_height += spacing * static_cast<float>(children.size() - 1);
+  const float one_width = PAGE_WIDTH;
+
+  // Two columns: the body's children split where the left column reaches half the height.
+  float body = 0;
+  for (std::size_t i = first; i < children.size(); ++i)
+    body += height(children[i]) + spacing;
+  std::size_t split = first;
+  float left = 0;
+  while (split < children.size() && left + height(children[split]) * 0.5f < body * 0.5f)
+    left += height(children[split++]) + spacing;
+  float right = body - left;
+  const float top = header ? height(header) + spacing : 0;
+  const float two_height = top + std::max(left, right) - spacing;
+  const float two_width = 2 * PAGE_WIDTH + columnGap;
+
+  const float room_x = canvas.x * (1 - 2 * margin), room_y = canvas.y * (1 - 2 * margin);
+  const float one_scale = std::min(room_x / one_width, room_y / one_height);
+  const float two_scale = std::min(room_x / two_width, room_y / two_height);
+  twoColumns_ =
+      allowTwoColumns && split > first && split < children.size() && two_scale > one_scale * 1.1f;
+
+  auto place = [](Object* o, float x, float y, float width) {
+    o->Rect().SetLocalPosition(x + (width - o->Rect().RequestedSize().x) * 0.5f, -y);
+  };
+  if (!twoColumns_) {
+    if (header) header->Rect().SetSize(PAGE_WIDTH, height(header));
+    float y = 0;
+    for (Object* o : children) {
+      place(o, 0, y, one_width);
+      y += height(o) + spacing;
+    }
+    Rect().SetSize(one_width, one_height);
+    Rect().SetLocalScale({one_scale, one_scale, 1});
+    return;
+  }
+  if (header) {
+    header->Rect().SetSize(two_width, height(header));
+    place(header, 0, 0, two_width);
+  }
+  float y = top;
+  for (std::size_t i = first; i < split; ++i) {
+    place(children[i], 0, y, PAGE_WIDTH);
+    y += height(children[i]) + spacing;
+  }
+  y = top;
+  for (std::size_t i = split; i < children.size(); ++i) {
+    place(children[i], PAGE_WIDTH + columnGap, y, PAGE_WIDTH);
+    y += height(children[i]) + spacing;
+  }
+  Rect().SetSize(two_width, two_height);
+  Rect().SetLocalScale({two_scale, two_scale, 1});
 }
 
 Object& Header(Object& page, std::string title, App::Events backEvent) {

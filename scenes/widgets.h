@@ -47,13 +47,37 @@ platform::Text& Label(platform::Object& object, std::string text, float size, st
                       bool bold = false,
                       platform::TextAnchor alignment = platform::TextAnchor::MiddleCenter);
 
+// Places the children of a screen's page and scales the page to fill the window. In a tall
+// window the children stand in one column; in a wide one they may stand in two, side by side,
+// with the header (a first child named "Header") across the top: whichever lets the page be
+// drawn larger. The page stays centred; paths do not change with the arrangement.
+class PageFlow : public platform::Component {
+ public:
+  float spacing = 24;
+  float columnGap = 80;
+  bool allowTwoColumns = true;
+  // The margin kept free around the page, as a share of the window.
+  float margin = 0.03f;
+
+  bool TwoColumns() const { return twoColumns_; }
+  void Start() override { Arrange(); }
+  void Update() override;
+  // Places the children for the current canvas now.
+  void Arrange();
+
+ private:
+  platform::Vector2 arrangedFor_{-1, -1};
+  bool twoColumns_ = false;
+};
+
 // The root of a screen: stretched over the canvas, painted with the main background, holding a
-// centred column ("<name>/Page") that the screen fills from the top.
+// centred page ("<name>/Page") whose children a PageFlow places.
 struct Screen {
   platform::Object* root = nullptr;
   platform::Object* page = nullptr;
 };
-Screen MakeScreen(platform::Scene& scene, std::string name, float spacing = 24);
+Screen MakeScreen(platform::Scene& scene, std::string name, float spacing = 24,
+                  bool allowTwoColumns = true);
 
 // The screen's header: an optional back button at the left (tap raises `backEvent`) and the
 // title in the middle. The back button is "<header>/Back".

@@ -142,9 +142,14 @@ void Slot::Handlers(Events e, const App::Payload& p) {
   }
 }
 
+// Both read the whole payload before changing anything: a bad one ends the raise at the first
+// slot, which it leaves as it was.
 void Slot::OnPut(const App::Payload& p) {
+  const int32_t r = IntAt(p, 0);
+  const int32_t c = IntAt(p, 1);
+  const Piece piece = PieceAt(p, 2);
   turn = IntAt(p, 3);
-  if (!IsCell(IntAt(p, 0), IntAt(p, 1)) || PieceAt(p, 2) != color) return;
+  if (!IsCell(r, c) || piece != color) return;
   isFilled = true;
   ShowAlpha();
   if (stone) stone->Refresh(turn, false, false);
@@ -152,9 +157,12 @@ void Slot::OnPut(const App::Payload& p) {
 }
 
 void Slot::OnHighlight(const App::Payload& p) {
+  const int32_t r = IntAt(p, 0);
+  const int32_t c = IntAt(p, 1);
+  const Piece piece = PieceAt(p, 2);
   if (!isHighlight) return;
-  const bool here = IsCell(IntAt(p, 0), IntAt(p, 1));
-  if (here && PieceAt(p, 2) == color && !isHighlighted)
+  const bool here = IsCell(r, c);
+  if (here && piece == color && !isHighlighted)
     Highlight();
   else if (!here && isHighlighted)
     Hide();

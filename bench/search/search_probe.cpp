@@ -1,5 +1,7 @@
 // One search per run, for measurements that need a whole process:
-//   kolumo_search_probe real|plain TREES ITERATIONS   search the empty 7 x 6 board (callgrind)
+//   kolumo_search_probe real|plain TREES ITERATIONS [ROWS COLUMNS WIN]
+//                                                     search an empty board, 7 x 6 with four in a
+//                                                     row unless given (callgrind)
 //   kolumo_search_probe memory                        peak memory of a level-5 search per node
 //   kolumo_search_probe signature                     games and columns over fixed positions
 #include <sys/resource.h>
@@ -15,11 +17,13 @@
 
 namespace {
 
-native::SearchOptions Options(int32_t trees, int32_t iterations) {
+// A level-5 time limit by default; the instruction counts use one out of reach, since a search
+// under valgrind runs many times slower and must still end by its iteration limit.
+native::SearchOptions Options(int32_t trees, int32_t iterations, double max_time = 18) {
   native::SearchOptions options;
   options.thread_count = trees;
   options.max_iterations = iterations;
-  options.max_time = 18;
+  options.max_time = max_time;
   return options;
 }
 
@@ -85,9 +89,11 @@ int Signature() {
 int main(int argc, char** argv) {
   if (argc == 2 && std::strcmp(argv[1], "memory") == 0) return Memory();
   if (argc == 2 && std::strcmp(argv[1], "signature") == 0) return Signature();
-  if (argc == 4) {
-    const native::ColumnGame game;
-    const native::SearchOptions options = Options(std::atoi(argv[2]), std::atoi(argv[3]));
+  if (argc == 4 || argc == 7) {
+    const native::ColumnGame game =
+        argc == 7 ? native::ColumnGame(std::atoi(argv[4]), std::atoi(argv[5]), std::atoi(argv[6]))
+                  : native::ColumnGame();
+    const native::SearchOptions options = Options(std::atoi(argv[2]), std::atoi(argv[3]), 1e6);
     if (std::strcmp(argv[1], "real") == 0) {
       std::printf("column %d\n", native::run_search(game, options).move);
       return 0;
@@ -97,6 +103,8 @@ int main(int argc, char** argv) {
       return 0;
     }
   }
-  std::fprintf(stderr, "usage: %s real|plain TREES ITERATIONS | memory | signature\n", argv[0]);
+  std::fprintf(stderr,
+               "usage: %s real|plain TREES ITERATIONS [ROWS COLUMNS WIN] | memory | signature\n",
+               argv[0]);
   return 2;
 }

@@ -1,5 +1,5 @@
 // The tree search. Index:
-//   Position    - the search's working copy of a ColumnGame (padded grid, free cells per column)
+//   Position    - the search's working copy of a ColumnGame (line masks, free cells per column)
 //   SearchNode  - one tree node, 16 bytes, kept in a NodeArena
 //   grow_tree   - one tree: selection, expansion, playout, back-propagation
 //   run_search  - the trees on their threads, the merge, the pick and the report
@@ -19,6 +19,7 @@
 #include <exception>
 #include <iomanip>
 #include <iostream>
+#include <limits>
 #include <memory>
 #include <random>
 #include <thread>
@@ -29,29 +30,39 @@
 #endif
 
 #include "opponent/native/kolumo_native.h"
+#include "opponent/native/random.h"
 
 namespace native {
+
+const std::vector<double>& log_table() {
+  // Filled on first use through a pointer the compiler cannot see through: a logarithm of a
+  // constant is folded at compile time, correctly rounded, and the library's std::log, which the
+  // plain formula calls at run time, is an ulp away for some n.
+  static const std::vector<double> table = [] {
+    double (*volatile runtime_log)(double) = [](double x) { return std::log(x); };
+    std::vector<double> logs(kLogTableSize);
+    for (uint32_t n = 1; n < kLogTableSize; ++n)
+      logs[n] = runtime_log(static_cast<double>(n));
+    return logs;
+  }();
+  return table;
+}
+
 namespace {
 
-// The playout's draws are inlined whole: the standard distribution is not, by default.
+// The playout's drop and draw are inlined whole into its loop.
 #if defined(__GNUC__)
 #define KOLUMO_HOT [[gnu::flatten]]
 #else
 #define KOLUMO_HOT
 #endif
 
-// Bit scans of words known to be non-zero, without the zero test of the std:: forms.
+// A bit scan of a word known to be non-zero, without the zero test of the std:: form.
 #if defined(__GNUC__)
-inline int32_t count_leading_zeros(uint32_t x) {
-  return __builtin_clz(x);
-}
 inline int32_t count_trailing_zeros(uint32_t x) {
   return __builtin_ctz(x);
 }
 #else
-inline int32_t count_leading_zeros(uint32_t x) {
-  return std::countl_zero(x);
-}
 inline int32_t count_trailing_zeros(uint32_t x) {
   return std::countr_zero(x);
 }
@@ -65,14 +76,14 @@ std::atomic<bool> stop_requested{false};
 // ============================================================================================
 
 // The position of a ColumnGame in the form the hot loop wants: each side's pieces as bit masks of
-// every row and diagonal, so that the length of a line through a new piece is a couple of bit
-// scans; per column the free cells, so that a drop needs no search, and the run of equal pieces at
-// the top, which is the vertical line through a new piece. The winner is
-// worked out once per drop, through the dropped piece only, exactly as winner_marker() does it.
-// Assumes a board built by drops (no piece above an empty cell).
+// every row, column and diagonal, so that the four lines through a new piece fit in one 64-bit
+// word, 16 bits a line, and a run of win_row pieces in any of them is a few shifts and ands; per
+// column the free cells, so that a drop needs no search. The winner is worked out once per drop,
+// through the dropped piece only, exactly as winner_marker() does it. Assumes a board built by
+// drops (no piece above an empty cell).
 class Position {
  public:
-  explicit Position(const ColumnGame& game) : player_(game.player_to_move), win_row_(game.win_row) {
+  explicit Position(const ColumnGame& game) : player_(game.player_to_move) {
     for (int32_t col = 0; col < game.num_cols; ++col) {
       for (int32_t row = 0; row < game.num_rows; ++row) {
         const char marker = game.board[row][col];
@@ -80,17 +91,19 @@ class Position {
         if (marker == player_markers[2]) place(1, row, col);
         if (marker == player_markers[0]) ++free_[col];
       }
-      // The run of equal pieces at the top of the column, for the vertical line.
-      for (int32_t row = free_[col]; row < game.num_rows; ++row) {
-        const int32_t side = game.board[row][col] == player_markers[1] ? 1 : 2;
-        if (row == free_[col]) top_side_[col] = static_cast<uint8_t>(side);
-        if (side != top_side_[col]) break;
-        ++top_run_[col];
-      }
       if (game.board[0][col] == player_markers[0]) {
         open_ |= 1u << col;
         ++open_count_;
       }
+    }
+    // The shifts that leave a bit set where win_row set bits start: each step doubles the run
+    // it looks for, the last one only as far as needed (4: 1, 2; 5: 1, 2, 1; 7: 1, 2, 3).
+    // A line is at most 15 long, so a longer win_row never wins; win_row 1 or less always does.
+    can_win_ = game.win_row <= max_board_size;
+    int32_t run = 1;
+    for (uint32_t& step : run_steps_) {
+      step = static_cast<uint32_t>(std::clamp(game.win_row - run, 0, run));
+      run += static_cast<int32_t>(step);
     }
     const char winner = game.winner_marker();
     winner_ = winner == player_markers[1] ? 1 : winner == player_markers[2] ? 2 : 0;
@@ -107,13 +120,11 @@ class Position {
     const int32_t row = --free_[col];
     const int32_t side = player_ - 1;
     place(side, row, col);
-    top_run_[col] = top_side_[col] == player_ ? top_run_[col] + 1 : 1;
-    top_side_[col] = static_cast<uint8_t>(player_);
     if (row == 0) {
       open_ &= ~(1u << col);
       --open_count_;
     }
-    if (top_run_[col] >= win_row_ || line_through(side, row, col)) {
+    if (can_win_ && has_run(lines_through(side, row, col))) {
       winner_ = player_;
       close();
     }
@@ -121,12 +132,11 @@ class Position {
   }
 
   // Draws columns until one has room, as ColumnGame::random_drop does, and drops there.
-  KOLUMO_HOT void random_drop(std::mt19937_64& engine,
-                              std::uniform_int_distribution<int32_t>& column) {
-    int32_t col = column(engine);
+  KOLUMO_HOT void random_drop(Mt19937_64& engine, uint32_t columns) {
+    uint32_t col = draw_below(engine, columns);
     while ((open_ >> col & 1u) == 0)
-      col = column(engine);
-    drop(col);
+      col = draw_below(engine, columns);
+    drop(static_cast<int32_t>(col));
   }
 
  private:
@@ -141,53 +151,43 @@ class Position {
 
   void place(int32_t side, int32_t row, int32_t col) {
     rows_[side][row] |= static_cast<uint16_t>(1u << col);
+    columns_[side][col] |= static_cast<uint16_t>(1u << row);
     falling_[side][row - col + max_board_size - 1] |= static_cast<uint16_t>(1u << col);
     rising_[side][row + col] |= static_cast<uint16_t>(1u << col);
   }
 
-  // The length of the run of set bits of `line` through bit `at`, which is set. Both scans see
-  // a clear bit before they run out of the word, so neither looks at zero.
-  static int32_t run_through(uint32_t line, int32_t at) {
-    const int32_t from_at_down = count_leading_zeros(~(line << (31 - at)));
-    const int32_t from_at_up = count_trailing_zeros(~(line >> at));
-    return from_at_down + from_at_up - 1;
+  // The row, the column and both diagonals through (row, col) of `side`, one in each 16 bits.
+  // Bit 15 of each part is always clear, so no run reaches from one line into the next.
+  uint64_t lines_through(int32_t side, int32_t row, int32_t col) const {
+    return uint64_t{rows_[side][row]} | uint64_t{columns_[side][col]} << 16 |
+           uint64_t{falling_[side][row - col + max_board_size - 1]} << 32 |
+           uint64_t{rising_[side][row + col]} << 48;
   }
 
-  // At least win_row pieces of `side` in a line through (row, col), which holds one of them:
-  // horizontal and the two diagonals. (The vertical line is the run at the column's top.)
-  bool line_through(int32_t side, int32_t row, int32_t col) const {
-    if (run_through(rows_[side][row], col) >= win_row_) return true;
-    if (run_through(falling_[side][row - col + max_board_size - 1], col) >= win_row_) return true;
-    return run_through(rising_[side][row + col], col) >= win_row_;
+  // Some line holds win_row pieces in a row. Before the drop none did (the game would be over),
+  // so such a run goes through the new piece, as in winner_marker().
+  bool has_run(uint64_t lines) const {
+    for (const uint32_t step : run_steps_)
+      lines &= lines >> step;
+    return lines != 0;
   }
 
   std::array<std::array<uint16_t, max_board_size>, 2> rows_{};
+  std::array<std::array<uint16_t, max_board_size>, 2> columns_{};
   std::array<std::array<uint16_t, kDiagonals>, 2> falling_{};
   std::array<std::array<uint16_t, kDiagonals>, 2> rising_{};
-  std::array<uint8_t, max_board_size> free_{};      // empty cells per column
-  std::array<uint8_t, max_board_size> top_side_{};  // side of the column's top piece
-  std::array<uint8_t, max_board_size> top_run_{};   // equal pieces from the top down
-  uint32_t open_ = 0;                               // columns with room, one bit each
+  std::array<uint8_t, max_board_size> free_{};  // empty cells per column
+  std::array<uint32_t, 4> run_steps_{};         // enough for a run of 15
+  uint32_t open_ = 0;                           // columns with room, one bit each
   int32_t open_count_ = 0;
   int32_t player_;
   int32_t winner_;
-  int32_t win_row_;
+  bool can_win_;
 };
 
-// ln n for the visit counts of most nodes, from the same std::log at run time, so each entry is
-// the very double the formula would compute.
-constexpr uint32_t kLogTableSize = 4096;
-const std::array<double, kLogTableSize> log_table = [] {
-  std::array<double, kLogTableSize> table{};
-  for (uint32_t n = 1; n < kLogTableSize; ++n) {
-    volatile double x = n;  // evaluated by the library at run time, never folded by the compiler
-    table[n] = std::log(x);
-  }
-  return table;
-}();
-
-double log_of(uint32_t n) {
-  return n < kLogTableSize ? log_table[n] : std::log(static_cast<double>(n));
+// ln n from the table below its size, from std::log above.
+double log_of(const double* table, uint32_t n) {
+  return n < kLogTableSize ? table[n] : std::log(static_cast<double>(n));
 }
 
 // ============================================================================================
@@ -201,8 +201,9 @@ constexpr uint32_t kNoBlock = UINT32_MAX;
 // points, the selection score is not kept, and the untried moves are not stored: they are the
 // position's legal moves with each child's move taken out in order of creation, exactly as the
 // plain list shrinks, and are worked out again at each expansion (at most 15 x 15 steps).
-// The children are one block in order of creation, its capacity 1, 2, 4, 8, 16 capped at
-// move_count, so that the many nodes with a child or two do not hold room for seven.
+// The children are one block in order of creation, exactly as large as their number: a new child
+// moves them to a block one larger (a few copies per iteration buy a node storage of almost
+// exactly 16 bytes a node).
 struct SearchNode {
   uint32_t half_wins;  // for the side that made `move`
   uint32_t visits;
@@ -213,11 +214,6 @@ struct SearchNode {
   uint8_t unused;
 };
 static_assert(sizeof(SearchNode) == 16);
-
-// The room a block of `child_count` children has.
-uint32_t block_capacity(uint32_t child_count, uint32_t move_count) {
-  return std::min(std::bit_ceil(child_count), move_count);
-}
 
 // The nodes of one tree, in chunks that never move, so node pointers stay valid while the tree
 // grows. A block never straddles two chunks. Blocks given back when a node's children move to a
@@ -275,11 +271,20 @@ struct TreeSummary {
 
 // The child with the greatest wins / visits + sqrt(2 ln N / visits), the first among equals.
 // Evaluated in double in the same order as the plain formula, so the scores match to the bit.
-SearchNode* select_child(SearchNode& node, NodeArena& arena) {
+SearchNode* select_child(SearchNode& node, NodeArena& arena, const double* logs) {
   SearchNode* const children = arena.at(node.first_child);
   const int32_t count = node.child_count;
-  const double two_log_n = 2 * log_of(node.visits);
-  std::array<double, max_board_size + 1> scores;
+  const double two_log_n = 2 * log_of(logs, node.visits);
+  // Every score is finite (each child has a visit), so the first child beats -infinity and only
+  // a strictly greater score moves the best on: the first among equals, as in the plain search.
+  double best_score = -std::numeric_limits<double>::infinity();
+  int32_t best = 0;
+  const auto consider = [&](double score, int32_t i) {
+    if (score > best_score) {
+      best_score = score;
+      best = i;
+    }
+  };
   int32_t i = 0;
 #if defined(__SSE2__)
   // Two children at a time: packed IEEE division, square root and sum give each lane exactly
@@ -292,22 +297,19 @@ SearchNode* select_child(SearchNode& node, NodeArena& arena) {
         _mm_mul_pd(_mm_set_pd(children[i + 1].half_wins, children[i].half_wins), half);
     const __m128d score =
         _mm_add_pd(_mm_div_pd(wins, visits), _mm_sqrt_pd(_mm_div_pd(two_log, visits)));
-    _mm_storeu_pd(&scores[i], score);
+    consider(_mm_cvtsd_f64(score), i);
+    consider(_mm_cvtsd_f64(_mm_unpackhi_pd(score, score)), i + 1);
   }
 #endif
   for (; i < count; ++i) {
     const double visits = children[i].visits;
-    scores[i] = children[i].half_wins * 0.5 / visits + std::sqrt(two_log_n / visits);
-  }
-  int32_t best = 0;
-  for (int32_t j = 1; j < count; ++j) {
-    if (scores[j] > scores[best]) best = j;
+    consider(children[i].half_wins * 0.5 / visits + std::sqrt(two_log_n / visits), i);
   }
   return children + best;
 }
 
 // Makes the child of a uniformly drawn untried move, plays that move on `state`, returns the child.
-SearchNode* expand(SearchNode& node, Position& state, std::mt19937_64& engine, NodeArena& arena) {
+SearchNode* expand(SearchNode& node, Position& state, Mt19937_64& engine, NodeArena& arena) {
   const uint32_t count = node.child_count;
 
   // The untried list as the plain node keeps it: legal moves ascending, then for each child in
@@ -325,15 +327,15 @@ SearchNode* expand(SearchNode& node, Position& state, std::mt19937_64& engine, N
       untried[at] = untried[--untried_count];
     }
   }
-  const int32_t pick = std::uniform_int_distribution<int32_t>(0, untried_count - 1)(engine);
+  const uint32_t pick = draw_below(engine, static_cast<uint32_t>(untried_count));
   const uint8_t move = untried[pick];
 
-  // Room for one more child: a block of twice the size, or of all the moves.
+  // Room for one more child: a block one larger. The block given back is the very size some
+  // node with one child fewer asks for next, so the arena holds little more than the nodes.
   if (count == 0) {
     node.first_child = arena.allocate(1);
-  } else if (count == block_capacity(count, node.move_count)) {
-    const uint32_t larger = block_capacity(count + 1, node.move_count);
-    const uint32_t block = arena.allocate(larger);
+  } else {
+    const uint32_t block = arena.allocate(count + 1);
     std::copy_n(arena.at(node.first_child), count, arena.at(block));
     arena.release(node.first_child, count);
     node.first_child = block;
@@ -346,10 +348,11 @@ SearchNode* expand(SearchNode& node, Position& state, std::mt19937_64& engine, N
 }
 
 TreeSummary grow_tree(const ColumnGame& root_state, const SearchOptions& options, uint64_t seed) {
-  std::mt19937_64 engine(seed);
+  Mt19937_64 engine(seed);
   KOLUMO_NATIVE_ASSERT(options.max_iterations >= 0 || options.max_time >= 0);
   KOLUMO_NATIVE_ASSERT(root_state.player_to_move == 1 || root_state.player_to_move == 2);
 
+  const double* const logs = log_table().data();
   const Position root_position(root_state);
   const int32_t root_player = root_position.player_to_move();
   TreeSummary summary;
@@ -360,7 +363,7 @@ TreeSummary grow_tree(const ColumnGame& root_state, const SearchOptions& options
 
   const auto start = std::chrono::steady_clock::now();
   if (options.max_iterations != 0) {
-    std::uniform_int_distribution<int32_t> column(0, root_state.num_cols - 1);
+    const auto columns = static_cast<uint32_t>(root_state.num_cols);
     // Every step down the tree drops a piece, so a path is at most one node per cell long.
     std::array<SearchNode*, max_board_size * max_board_size + 1> path;
     for (int64_t iteration = 1;; ++iteration) {
@@ -371,7 +374,7 @@ TreeSummary grow_tree(const ColumnGame& root_state, const SearchOptions& options
 
       // Step 1. Selection: down through fully expanded nodes.
       while (node->child_count == node->move_count && node->child_count != 0) {
-        node = select_child(*node, arena);
+        node = select_child(*node, arena, logs);
         state.drop(node->move);
         path[depth++] = node;
       }
@@ -385,7 +388,7 @@ TreeSummary grow_tree(const ColumnGame& root_state, const SearchOptions& options
 
       // Step 3. Playout: random drops to the end of the game.
       while (state.can_move())
-        state.random_drop(engine, column);
+        state.random_drop(engine, columns);
 
       // Step 4. Back-propagation: each node on the path scores the end for the side that moved
       // into it: 2 half points for a win, 1 for a draw, 0 for a loss.

@@ -10,6 +10,7 @@
 
 #include <array>
 #include <cstdint>
+#include <vector>
 
 #include "opponent/native/bot_kolumo.h"
 
@@ -35,6 +36,13 @@ struct SearchResult {
   std::array<int64_t, max_board_size> visits{};
   std::array<int64_t, max_board_size> half_wins{};
 };
+
+// ln n for every n below kLogTableSize (entry 0 unused), the very doubles std::log gives at run
+// time, filled at the first search (about 1.5 ms, 512 KiB). Selection looks the logarithm of a
+// visit count up here; only nodes with more visits, a deep tree's root and its first children,
+// call std::log. Eight times the size would save another 4 % at level 5 for 4 MiB and 12 ms.
+inline constexpr uint32_t kLogTableSize = 1u << 16;
+const std::vector<double>& log_table();
 
 // The column to play in `root_state`, which must have at least one legal move. A single legal
 // move is returned at once without growing a tree; when no tree made a child (no iteration, no

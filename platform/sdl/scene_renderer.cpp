@@ -72,7 +72,8 @@ DrawStats SceneRenderer::Draw(const Runtime& runtime, Color background) {
             shapes_.Draw(Shape::Rect, box, 0, color, angle);
             break;
           case SpriteShape::RoundedRect:
-            shapes_.Draw(Shape::RoundedRect, box, image->sprite.cornerRadius * scale, color, angle);
+            shapes_.Draw(Shape::RoundedRect, box, image->sprite.cornerRadius * scale * item.scale,
+                         color, angle);
             break;
           case SpriteShape::Circle:
             shapes_.Draw(Shape::Circle, box, 0, color, angle);
@@ -89,7 +90,7 @@ DrawStats SceneRenderer::Draw(const Runtime& runtime, Color background) {
         ++stats.texts;
         TextStyle style;
         style.face = text->bold ? Face::Bold : Face::Regular;
-        style.pixel_size = text_.SizeForLineHeight(style.face, text->fontSize * scale);
+        style.pixel_size = text_.SizeForLineHeight(style.face, text->fontSize * scale * item.scale);
         style.wrap_width = text->wrap ? std::max(box.w, 1) : 0;
         style.horizontal = Horizontal(text->alignment);
         style.vertical = Vertical(text->alignment);

@@ -1,6 +1,6 @@
-// The shared fixture really puts everything back: each pair of tests below dirties the state in
-// the first test and checks it in the second. gtest runs tests in the order they are declared, and
-// the checks also hold when a test runs alone.
+// The shared fixture really puts everything back. ctest runs every test in a process of its own,
+// so each check dirties the state and resets it within one test: by ResetProcessState(), and by
+// a second fixture made while the first one lives, as the next test of an executable would be.
 #include "tests/common/fixture.h"
 
 #include <gtest/gtest.h>
@@ -13,23 +13,32 @@
 #include "frame/main.h"
 #include "opponent/native/bot_kolumo.h"
 #include "opponent/native/kolumo_native.h"
-#include "setup/match_setup_main.h"
+#include "setup/match_settings.h"
+#include "theme/color_registry.h"
+#include "theme/colored_component.h"
+#include "theme/setup_colors.h"
+#include "ui/screen_helpers.h"
 
 namespace {
 
 using Engine::Scene::Match::MatchHandOver;
-using Engine::Scene::MatchSetup::MatchSetupMain;
+using MatchSetupMain = Engine::Scene::MatchSetup::MatchSetupSettings;
 
 void Ignore(App::Events, const App::Payload&) {}
 
 int extraResets = 0;
 const kolumo_test::ResetStep countResets([] { ++extraResets; });
 
-std::filesystem::path firstFolder;
-
 class Fixture : public kolumo_test::KolumoTest {};
 
-TEST_F(Fixture, A_DirtiesEveryProcessWideState) {
+// The next test's fixture, made inside this one.
+struct NextTest : kolumo_test::KolumoTest {
+  void TestBody() override {}
+  using KolumoTest::DataFolder;
+  using KolumoTest::Tasks;
+};
+
+void DirtyEverything() {
   App::Main::Subscribe(App::Handler::Of<&Ignore>());
   MatchSetupMain::boardWidth = App::BoardWidth::BOARD_WIDTH_15;
   MatchSetupMain::Opponent = App::Opponent::Human;
@@ -37,13 +46,13 @@ TEST_F(Fixture, A_DirtiesEveryProcessWideState) {
   MatchHandOver::Publish(MatchHandOver::BeginSearch(), 3);
   reset(9, 9, 5);
   put(4);
-  ASSERT_TRUE(App::FileManager::WriteToFile("color_settings.json", "{}"));
-  firstFolder = DataFolder();
-  Tasks().Post([] {});
-  EXPECT_EQ(Tasks().Pending(), 1u);
+  Kolumo::SetupColors::Load();
+  App::Components::KColor::refreshedGlobalIndex = 12;
+  App::Settings::Game::ShowStoneTurnText = false;
+  DBG::message = "left over";
 }
 
-TEST_F(Fixture, B_FindsEveryProcessWideStateAtItsStart) {
+void ExpectEverythingAtItsStart() {
   EXPECT_FALSE(App::Main::HasSubscribers());
   EXPECT_EQ(MatchSetupMain::boardWidth, App::BoardWidth::BOARD_WIDTH_7);
   EXPECT_EQ(MatchSetupMain::Opponent, App::Opponent::AI);
@@ -57,14 +66,40 @@ TEST_F(Fixture, B_FindsEveryProcessWideStateAtItsStart) {
   EXPECT_EQ(game.win_row, 4);
   EXPECT_EQ(game.last_col, -1);
 
-  EXPECT_NE(DataFolder(), firstFolder) << "a fresh folder for every test";
-  EXPECT_EQ(App::FileManager::GetDataFolder(), DataFolder()) << "the file store follows it";
-  EXPECT_TRUE(std::filesystem::is_empty(DataFolder()));
-  if (!firstFolder.empty()) {
-    EXPECT_FALSE(std::filesystem::exists(firstFolder));
+  EXPECT_TRUE(App::Settings::KColor::Colors().empty());
+  EXPECT_EQ(App::Components::KColor::refreshedGlobalIndex, 0);
+  EXPECT_TRUE(App::Settings::Game::ShowStoneTurnText);
+  EXPECT_EQ(DBG::message, std::nullopt);
+}
+
+TEST_F(Fixture, ResettingPutsEveryProcessWideStateBack) {
+  DirtyEverything();
+  const int before = extraResets;
+  kolumo_test::ResetProcessState();
+  ExpectEverythingAtItsStart();
+  EXPECT_EQ(extraResets, before + 1) << "registered resets run too";
+}
+
+TEST_F(Fixture, TheNextTestStartsCleanInAFolderOfItsOwn) {
+  ASSERT_TRUE(App::FileManager::WriteToFile("color_settings.json", "{}"));
+  Tasks().Post([] {});
+  DirtyEverything();
+  std::filesystem::path inner;
+  {
+    NextTest next;
+    ExpectEverythingAtItsStart();
+    inner = next.DataFolder();
+    EXPECT_NE(inner, DataFolder());
+    EXPECT_EQ(App::FileManager::GetDataFolder(), inner) << "the file store follows it";
+    EXPECT_TRUE(std::filesystem::is_empty(inner));
+    EXPECT_EQ(next.Tasks().Pending(), 0u);
+    DirtyEverything();
   }
-  EXPECT_EQ(Tasks().Pending(), 0u);
-  EXPECT_GE(extraResets, 1) << "registered resets run too";
+  ExpectEverythingAtItsStart();
+  EXPECT_FALSE(std::filesystem::exists(inner)) << "its folder goes with it";
+  EXPECT_EQ(App::FileManager::GetDataFolder(), DataFolder());
+  EXPECT_TRUE(std::filesystem::exists(DataFolder() / "color_settings.json"));
+  EXPECT_EQ(Tasks().Pending(), 1u);
 }
 
 TEST_F(Fixture, TheDriverIsMadeOnFirstUseAndEndedBeforeTheReset) {

@@ -5,7 +5,7 @@
 #include "controller/hand_over.h"
 #include "frame/main.h"
 #include "opponent/native/kolumo_native.h"
-#include "setup/match_setup_main.h"
+#include "setup/match_settings.h"
 #include "theme/color_registry.h"
 #include "theme/colored_component.h"
 #include "ui/screen_helpers.h"
@@ -25,7 +25,7 @@ void ResetBus() {
 }
 
 void ResetMatchSettings() {
-  using Engine::Scene::MatchSetup::MatchSetupMain;
+  using MatchSetupMain = Engine::Scene::MatchSetup::MatchSetupSettings;
   MatchSetupMain::Piece = App::Piece::First;
   MatchSetupMain::Opponent = App::Opponent::AI;
   MatchSetupMain::Timer = App::Timer::Game;

@@ -219,7 +219,8 @@ TEST_F(Theme, AnyJsonNumberFormIsReadInAnyMemberOrder) {
   const auto& fields = ColorSerialize::Fields();
   for (auto field = fields.rbegin(); field != fields.rend(); ++field)
     reversed[std::string(field->member)] = {{"a", 1}, {"b", 0}, {"g", 5e-1}, {"r", 0.25}};
-  std::string text = "\n  " + reversed.dump(2) + "\n";
+  // With a byte-order mark and spaces around, as an editor might save it.
+  std::string text = "\xEF\xBB\xBF\n  " + reversed.dump(2) + "\n";
   WriteThemeFile(text);
 
   ASSERT_TRUE(Registry::Load());

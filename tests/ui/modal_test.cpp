@@ -163,6 +163,15 @@ TEST_F(Modals, ReopeningWhileHidingCancelsThePendingPark) {
   EXPECT_FLOAT_EQ(X(), Modal::PARKED_X);
 }
 
+TEST_F(Modals, ADialogDestroyedWhileHidingIsNeverParked) {
+  Build(true);
+  modal->Show();
+  modal->Hide();
+  modal->GetObject().Destroy();
+  Driver().Run(0.3f);  // the pending park of a destroyed dialog does not run
+  EXPECT_EQ(Driver().GetRuntime().PendingCalls(), 0u);
+}
+
 TEST_F(Modals, ADialogCentredByItsAnchorsShowsCentredAndParksFarRightOfThat) {
   Object& screen = Driver().GetRuntime().CreateRoot("Screen");
   screen.Rect().SetStretch(true);  // the canvas: 1080 wide

@@ -4,7 +4,9 @@
 
 #include <atomic>
 #include <chrono>
+#include <cmath>
 #include <cstdint>
+#include <cstring>
 #include <random>
 #include <stdexcept>
 #include <string>
@@ -88,11 +90,61 @@ TEST(TreeSearch, ChoosesExactlyWhatThePlainAlgorithmChooses) {
   }
 }
 
+// A random position with only a few empty cells left: playouts of a move or two, full boards,
+// columns closing during selection.
+ColumnGame RandomNearlyFullPosition(std::mt19937_64& random) {
+  for (;;) {
+    const auto pick = [&](int32_t low, int32_t high) {
+      return std::uniform_int_distribution<int32_t>(low, high)(random);
+    };
+    // Long lines are rare on a full board, so most of these games stay open to the end; lines
+    // longer than the board cannot be made at all.
+    ColumnGame game(pick(3, 15), pick(3, 15), pick(4, 16));
+    const int32_t left = pick(2, 6);
+    const int32_t prefix = game.num_rows * game.num_cols - left;
+    for (int32_t i = 0; i < prefix && game.can_move(); ++i)
+      game.random_drop(random);
+    if (game.can_move() && game.legal_moves().size() >= 2) return game;
+  }
+}
+
+TEST(TreeSearch, ChoosesExactlyWhatThePlainAlgorithmChoosesNearFullBoards) {
+  std::mt19937_64 random(977);
+  for (int32_t position = 0; position < 100; ++position) {
+    const ColumnGame game = RandomNearlyFullPosition(random);
+    const int32_t iterations = std::uniform_int_distribution<int32_t>(1, 300)(random);
+    const int32_t threads = std::uniform_int_distribution<int32_t>(1, 4)(random);
+    SCOPED_TRACE(testing::Message()
+                 << "position " << position << ": " << game.num_rows << "x" << game.num_cols
+                 << " win " << game.win_row << ", " << game.legal_moves().size()
+                 << " open columns, " << iterations << " iterations, " << threads << " trees");
+    ExpectSameAsLiteral(game, Options(iterations, kNoTimeLimit, threads));
+    if (HasFatalFailure()) return;
+  }
+}
+
+// Selection's table of logarithms holds, for every n, the very double the plain formula gets from
+// std::log at run time; the compiler's folded logarithm is an ulp away for some n.
+TEST(TreeSearch, LogarithmTableMatchesTheLibraryForEveryEntry) {
+  double (*volatile runtime_log)(double) = [](double x) { return std::log(x); };
+  const std::vector<double>& table = native::log_table();
+  ASSERT_EQ(table.size(), native::kLogTableSize);
+  int32_t differing = 0;
+  for (uint32_t n = 1; n < native::kLogTableSize; ++n) {
+    const double expected = runtime_log(static_cast<double>(n));
+    if (std::memcmp(&table[n], &expected, sizeof expected) != 0 && ++differing <= 5)
+      ADD_FAILURE() << "ln " << n << ": table " << table[n] << ", std::log " << expected;
+  }
+  EXPECT_EQ(differing, 0);
+}
+
 // Deeper trees reach decided and full positions during selection and fully expanded nodes.
 TEST(TreeSearch, ChoosesExactlyWhatThePlainAlgorithmChoosesInDeepTrees) {
-  const std::vector<ColumnGame> games = {ColumnGame(6, 7, 4), Played(4, 4, 3, {1, 2}),
-                                         Played(3, 5, 3, {2, 2, 0, 4, 4}),
-                                         Played(6, 7, 4, {3, 3, 2, 4, 2, 2, 4, 4, 1, 5})};
+  const std::vector<ColumnGame> games = {
+      ColumnGame(6, 7, 4), Played(4, 4, 3, {1, 2}), Played(3, 5, 3, {2, 2, 0, 4, 4}),
+      Played(6, 7, 4, {3, 3, 2, 4, 2, 2, 4, 4, 1, 5}),
+      // Every piece wins; nothing can; a long line on 15 x 15.
+      ColumnGame(3, 3, 1), ColumnGame(4, 5, 16), ColumnGame(15, 15, 9)};
   for (const ColumnGame& game : games)
     ExpectSameAsLiteral(game, Options(3000, kNoTimeLimit, 2));
 }

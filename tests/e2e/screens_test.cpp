@@ -1,0 +1,187 @@
+// The program's screens as the program registers them, driven headless: the whole road between
+// the screens, and the keyboard.
+#include <gtest/gtest.h>
+
+#include <string>
+#include <vector>
+
+#include "app/keyboard.h"
+#include "app/scenes.h"
+#include "frame/main.h"
+#include "platform/platform.h"
+#include "scenes/scene_names.h"
+#include "setup/match_settings.h"
+#include "tests/common/event_recorder.h"
+#include "tests/common/fixture.h"
+
+namespace {
+
+using App::Events;
+using Settings = Engine::Scene::MatchSetup::MatchSetupSettings;
+
+class Screens : public kolumo_test::KolumoTest {
+ protected:
+  Screens() {
+    kolumo_app::RegisterScenes(driver.GetRuntime());
+    EXPECT_TRUE(driver.Load(kolumo_scenes::START_SCENE));
+    driver.Run(0.5f);
+  }
+
+  std::string Shown() { return driver.GetRuntime().ActiveSceneName(); }
+  void TapAndWait(const std::string& path) {
+    ASSERT_TRUE(driver.Tap(path)) << driver.LastError();
+    driver.Run(0.5f);
+  }
+  void Key(const std::string& name, bool shift = false) {
+    platform::KeyEvent key;
+    key.name = name;
+    key.shift = shift;
+    driver.GetRuntime().Key(key);
+    key.down = false;
+    driver.GetRuntime().Key(key);
+    driver.Step();
+  }
+
+  platform::HeadlessDriver& driver = Driver();
+};
+
+TEST_F(Screens, EveryScreenIsReachedFromTheMenuAndLeadsBack) {
+  ASSERT_EQ(Shown(), kolumo_scenes::MAIN_MENU_SCENE);
+  EXPECT_EQ(driver.Ads().Calls(), 1);
+  const std::vector<std::pair<std::string, std::string>> roads{
+      {"MainMenu/Page/Buttons/Play", "MatchSetup/Page/Header/Back"},
+      {"MainMenu/Page/Buttons/Settings", "Settings/Page/Header/Back"},
+      {"MainMenu/Page/Buttons/Credits", "Credits/Page/Header/Back"},
+  };
+  for (const auto& [open, back] : roads) {
+    TapAndWait(open);
+    EXPECT_EQ(Shown(), back.substr(0, back.find('/')));
+    EXPECT_LT(driver.AlphaOf(Shown() + "/Overlay"), 0.01f) << "the overlay has cleared";
+    TapAndWait(back);
+    EXPECT_EQ(Shown(), kolumo_scenes::MAIN_MENU_SCENE);
+  }
+  EXPECT_EQ(driver.Ads().Calls(), 1) << "the start scene is built once";
+}
+
+TEST_F(Screens, TheCreditsLinksOpenTheBrowser) {
+  TapAndWait("MainMenu/Page/Buttons/Credits");
+  TapAndWait("Credits/Page/Opponent/Link");
+  TapAndWait("Credits/Page/Icons/Link");
+  TapAndWait("Credits/Page/FiveInARow/Link");
+  EXPECT_EQ(driver.Browser().Urls().size(), 3u);
+  EXPECT_EQ(Shown(), kolumo_scenes::CREDITS_SCENE);
+}
+
+TEST_F(Screens, EveryScreenFitsPortraitLandscapeAndSquareWindows) {
+  const std::vector<platform::PixelSize> windows{
+      {480, 480}, {540, 960}, {960, 540}, {1080, 1920}, {2560, 1440}, {1440, 2560}, {1000, 1000}};
+  const std::vector<std::string> pages{"MainMenu/Page", "MatchSetup/Page", "Settings/Page",
+                                       "Credits/Page"};
+  const std::vector<std::string> opens{"", "MainMenu/Page/Buttons/Play",
+                                       "MainMenu/Page/Buttons/Settings",
+                                       "MainMenu/Page/Buttons/Credits"};
+  for (std::size_t i = 0; i < pages.size(); ++i) {
+    if (!opens[i].empty()) TapAndWait(opens[i]);
+    for (const platform::PixelSize& window : windows) {
+      driver.Screen().Resize(window);
+      driver.Step();
+      const platform::Vector2 canvas = driver.GetRuntime().GetCanvas().Size();
+      const platform::Rect page = driver.RectOf(pages[i]);
+      // Whole and centred: inside the canvas, the same margin left and right, top and bottom.
+      EXPECT_GE(page.x, -0.5f) << pages[i] << " " << window.width << "x" << window.height;
+      EXPECT_LE(page.x + page.width, canvas.x + 0.5f) << pages[i];
+      EXPECT_NEAR(page.x, canvas.x - (page.x + page.width), 1.0f) << pages[i];
+      EXPECT_LE(page.y, 0.5f) << pages[i];
+      EXPECT_NEAR(-page.y, canvas.y - (-page.y + page.height), 1.0f) << pages[i];
+    }
+    driver.Screen().Resize({1080, 1920});
+    driver.Step();
+    if (!opens[i].empty()) {
+      const std::string back = pages[i].substr(0, pages[i].find('/')) + "/Page/Header/Back";
+      TapAndWait(back);
+    }
+  }
+}
+
+TEST_F(Screens, EscapeGoesBackEverywhereAndReturnStarts) {
+  Key("Return");
+  driver.Run(0.5f);
+  ASSERT_EQ(Shown(), kolumo_scenes::MATCH_SETUP_SCENE);
+  Key("Escape");
+  driver.Run(0.5f);
+  ASSERT_EQ(Shown(), kolumo_scenes::MAIN_MENU_SCENE);
+
+  TapAndWait("MainMenu/Page/Buttons/Settings");
+  TapAndWait("Settings/Page/Colors/Line6/Board");
+  EXPECT_LT(driver.WorldPositionOf("Settings/ColorDialog").x, 1);
+  Key("Escape");
+  driver.Run(0.5f);
+  EXPECT_GT(driver.WorldPositionOf("Settings/ColorDialog").x, 5000) << "the dialog closes first";
+  EXPECT_EQ(Shown(), kolumo_scenes::SETTINGS_SCENE);
+  Key("Escape");
+  driver.Run(0.5f);
+  EXPECT_EQ(Shown(), kolumo_scenes::MAIN_MENU_SCENE);
+
+  TapAndWait("MainMenu/Page/Buttons/Credits");
+  Key("Escape");
+  driver.Run(0.5f);
+  EXPECT_EQ(Shown(), kolumo_scenes::MAIN_MENU_SCENE);
+
+  TapAndWait("MainMenu/Page/Buttons/Play");
+  kolumo_test::EventRecorder events;
+  Key("Return");
+  EXPECT_EQ(events.Of(Events::MatchLocalStartClick).size(), 1u);
+
+  EXPECT_FALSE(driver.GetRuntime().QuitRequested());
+}
+
+TEST_F(Screens, EscapeOnTheMenuQuits) {
+  Key("Escape");
+  EXPECT_TRUE(driver.GetRuntime().QuitRequested());
+}
+
+// The match's keys raise what its controls raise; a stand-in match scene keeps this test to the
+// keyboard.
+TEST_F(Screens, MatchKeysRaiseTheEventsOfTheMatchControls) {
+  driver.Register(kolumo_scenes::MATCH_SCENE,
+                  [](platform::Scene& scene) { scene.CreateObject("Match"); });
+  Settings::boardWidth = App::BoardWidth::BOARD_WIDTH_5;
+  ASSERT_TRUE(driver.Load(kolumo_scenes::MATCH_SCENE));
+  kolumo_test::EventRecorder events;
+
+  auto columns = [&events] {
+    std::vector<int32_t> found;
+    for (const auto& raise : events.Of(Events::SlotColumn_Click))
+      found.push_back(std::any_cast<int32_t>(raise.payload.at(1)));
+    return found;
+  };
+  Key("3");
+  Key("9");       // no ninth column on a board five wide
+  Key("Return");  // the cursor stays where the last drop was
+  Key("Right");
+  Key("Right");
+  Key("Right");  // stops at the last column
+  Key("Down");
+  Key("Left");
+  Key("Space");
+  EXPECT_EQ(columns(), (std::vector<int32_t>{2, 2, 4, 3}));
+
+  events.Clear();
+  Key("U");
+  Key("R");
+  Key("[");
+  Key("]");
+  Key("Left", true);
+  Key("Right", true);
+  Key("Escape");
+  EXPECT_EQ(events.Events(),
+            (std::vector<Events>{Events::Undo, Events::Game_Start, Events::ClientLookBack,
+                                 Events::ClientLookForward, Events::ClientLookBack,
+                                 Events::ClientLookForward, Events::CloseMatch}));
+  for (const auto& raise : events.Raises()) {
+    ASSERT_EQ(raise.payload.size(), 1u);
+    EXPECT_EQ(raise.payload[0].type(), typeid(platform::PointerData)) << "as a tap would";
+  }
+}
+
+}  // namespace

@@ -1,0 +1,161 @@
+// Shutdown of the real program while the computer searches at level 5: a SIGTERM, or a click on
+// the window's close button, ends it at once (well within the search's 18 seconds) with status
+// 0, no sanitizer report, and both settings files whole and as the game last wrote them.
+//
+// The program plays a script: from the main menu to the setup screen, the computer at level 5
+// opening the game on the largest board, Start; then it idles in the match while the computer
+// thinks. The test waits until the search's threads run and ends the program at once. The time from
+// the signal to the exit is printed; the bound asserted is a hang guard, loose enough for a loaded
+// machine and a sanitizer build.
+#include <signal.h>
+
+#include <gtest/gtest.h>
+
+#include <algorithm>
+#include <chrono>
+#include <cstdio>
+#include <cstdlib>
+#include <filesystem>
+#include <fstream>
+#include <string>
+#include <thread>
+
+#include "platform/services.h"
+#include "tests/reliability/program.h"
+#include "tests/reliability/scratch_disk.h"
+#include "tests/reliability/window_closer.h"
+
+namespace kolumo_test {
+namespace {
+
+namespace fs = std::filesystem;
+using namespace std::chrono_literals;
+
+// Far below the level-5 search time, so a program that waits for its search fails.
+constexpr auto HANG_GUARD = 5000ms;
+
+// What the match start writes for the choices of the script.
+constexpr const char* MATCH_SETTINGS =
+    R"({"Piece":2,"Opponent":2,"Timer":1,"Time":6,"AITime":0,"Rules":0,"boardHeight":15,)"
+    R"("boardWidth":15,"winRow":7})";
+constexpr const char* OLD_MATCH_SETTINGS =
+    R"({"Piece":1,"Opponent":1,"Timer":1,"Time":6,"AITime":0,"Rules":0,"boardHeight":6,)"
+    R"("boardWidth":9,"winRow":4})";
+
+int Threads(pid_t pid) {
+  std::error_code ec;
+  int n = 0;
+  for (auto it = fs::directory_iterator("/proc/" + std::to_string(pid) + "/task", ec);
+       !ec && it != fs::directory_iterator(); ++it)
+    ++n;
+  return n;
+}
+
+class Shutdown : public ::testing::Test {
+ protected:
+  void SetUp() override {
+    data_ = folder_.Path() / "data";
+    fs::create_directories(data_);
+    std::ofstream(data_ / "match_settings.json") << OLD_MATCH_SETTINGS;
+    // A theme of the player's own; nothing in the run may touch it.
+    theme_ = ThemeText();
+    std::ofstream(data_ / "color_settings.json") << theme_;
+    // The largest board makes the computer's first search last longest.
+    std::ofstream(folder_.Path() / "run.txt") << "wait 0.5\n"
+                                                 "tap MainMenu/Page/Buttons/Play\n"
+                                                 "wait 0.5\n"
+                                                 "tap MatchSetup/Page/Opponent/Buttons/Computer\n"
+                                                 "tap MatchSetup/Page/Level/Buttons/5\n"
+                                                 "tap MatchSetup/Page/Piece/Buttons/Second\n"
+                                                 "tap MatchSetup/Page/Width/Buttons/15\n"
+                                                 "tap MatchSetup/Page/Height/Buttons/15\n"
+                                                 "tap MatchSetup/Page/WinRow/Buttons/7\n"
+                                                 "tap MatchSetup/Page/Start\n"
+                                                 "wait 100000\n";
+  }
+
+  // A whole theme file with every color of its 14 set to one value.
+  static std::string ThemeText() {
+    std::string text = "{";
+    for (const char* member :
+         {"bg_main", "bg_secondary", "fg_main", "fg_secondary", "board", "board_slot",
+          "first_piece", "second_piece", "button_common_bg", "button_common_fg",
+          "button_special_bg", "button_special_fg", "button_selected_bg", "button_selected_fg"}) {
+      if (text.size() > 1) text += ',';
+      text += std::string("\"") + member + "\":{\"key\":\"" + member +
+              "\",\"r\":0.2,\"g\":0.4,\"b\":0.6,\"a\":1}";
+    }
+    return text + "}";
+  }
+
+  // Starts the program; extra arguments go before the script.
+  void StartProgram(std::vector<std::string> args) {
+    args.insert(args.end(),
+                {"--data-dir", data_.string(), "--script", (folder_.Path() / "run.txt").string()});
+    std::string why;
+    ASSERT_TRUE(program_.Start(KOLUMO_EXE, args, Log(), why)) << why;
+    // The search runs on eight threads of its own. The program has threads of its own too, the
+    // more so in a real window (the X and GL drivers'), so the count before the match, once the
+    // match start has written the settings, is the base.
+    int before = 0;
+    int now = 0;
+    const auto deadline = Program::Clock::now() + 60s;
+    while (Program::Clock::now() < deadline) {
+      const bool matchStarted = ReadBytes(data_ / "match_settings.json") == MATCH_SETTINGS;
+      now = Threads(program_.Pid());
+      if (!matchStarted)
+        before = std::max(before, now);
+      else if (now >= before + 8)
+        return;
+      std::this_thread::sleep_for(1ms);
+    }
+    FAIL() << "the computer never started searching (" << now << " threads, " << before
+           << " before the match):\n"
+           << ReadBytes(Log());
+  }
+
+  void ExpectCleanEnd(const Program::Exit& exit, const char* how) {
+    const auto ms = std::chrono::duration_cast<std::chrono::milliseconds>(exit.took).count();
+    std::printf("%s: the program ended %lld ms after it was told to\n", how,
+                static_cast<long long>(ms));
+    RecordProperty("shutdown_ms", static_cast<int>(ms));
+    EXPECT_TRUE(exit.exited) << "it did not end within " << HANG_GUARD.count() << " ms"
+                             << (exit.signal
+                                     ? " (it died of signal " + std::to_string(exit.signal) + ")"
+                                     : std::string());
+    EXPECT_EQ(exit.status, 0) << ReadBytes(Log());
+    EXPECT_EQ(SanitizerReport(Log()), "");
+    EXPECT_EQ(ReadBytes(data_ / "match_settings.json"), MATCH_SETTINGS);
+    EXPECT_EQ(ReadBytes(data_ / "color_settings.json"), theme_);
+    EXPECT_EQ(Listing(data_), "color_settings.json match_settings.json");
+  }
+
+  fs::path Log() const { return folder_.Path() / "kolumo.log"; }
+
+  platform::TemporaryDataFolder folder_;
+  fs::path data_;
+  std::string theme_;
+  Program program_;
+};
+
+TEST_F(Shutdown, SigtermWhileTheComputerSearchesEndsAtOnceWithStatusZero) {
+  StartProgram({"--offscreen"});
+  if (HasFatalFailure()) return;
+  program_.Signal(SIGTERM);
+  ExpectCleanEnd(program_.Wait(HANG_GUARD), "SIGTERM");
+}
+
+// Needs an X server (the test is run under xvfb-run when Xvfb is installed).
+TEST_F(Shutdown, ClosingTheWindowWhileTheComputerSearchesEndsAtOnceWithStatusZero) {
+  if (std::getenv("KOLUMO_REAL_WINDOW") == nullptr)
+    GTEST_SKIP() << "needs a real X window; ctest runs it under xvfb-run";
+  StartProgram({});
+  if (HasFatalFailure()) return;
+  std::string why;
+  ASSERT_TRUE(AskToClose("Kolumo", why)) << why;
+  program_.MarkTold();
+  ExpectCleanEnd(program_.Wait(HANG_GUARD), "close button");
+}
+
+}  // namespace
+}  // namespace kolumo_test
