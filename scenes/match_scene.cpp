@@ -181,8 +181,8 @@ std::shared_ptr<const platform::AnimatorController> MarkLook() {
   return controller;
 }
 
-// A side's panel: its glow is lit while a person is to move, pulses calmly while the computer
-// thinks, and goes out otherwise.
+// A side's panel: its glow is lit while a person is to move and for the winner, pulses calmly
+// while the computer thinks, and goes out otherwise.
 std::shared_ptr<const platform::AnimatorController> PanelLook() {
   static const auto controller = [] {
     platform::AnimatorController c;
@@ -200,6 +200,7 @@ std::shared_ptr<const platform::AnimatorController> PanelLook() {
     c.states = {{"Idle", {glow(0, 0.25f), iconRest}, false, {}},
                 {"ToMove", {glow(1, 0.2f), iconRest}, false, {}},
                 {"Thinking", {in, out, iconIn, iconOut}, true, {}},
+                {"Won", {glow(1, 0.3f), iconRest}, false, {}},
                 {"Ended", {glow(0, 0.3f), iconRest}, false, {}}};
     c.defaultState = "Idle";
     return platform::MakeController(std::move(c));
@@ -209,6 +210,16 @@ std::shared_ptr<const platform::AnimatorController> PanelLook() {
 
 // ---- The sides' panels
 // ----------------------------------------------------------------------------
+
+// The bar's full width is its track's, which the window's shape decides.
+class BarWidthFromTrack final : public platform::Component {
+ public:
+  Engine::Scene::Match::PlayerTimeSection* clock = nullptr;
+  platform::RectTransform* track = nullptr;
+  void Update() override {
+    if (clock && track) clock->progressBarWidth = track->Width();
+  }
+};
 
 struct Panel {
   Object* root = nullptr;
@@ -283,18 +294,9 @@ Panel SidePanel(Object& header, std::string name, int index, Engine::Scene::Matc
   Paint(bar, Defines::MAIN_FG_COLOR_KEY);
   clock.progressBar = &bar.Rect();
   clock.progressBarHeight = BAR_HEIGHT;
-  // The bar's full width is the track's, which the header's width decides: the time panel reads
-  // it from the track every frame through this small fit.
-  struct BarFit final : platform::Component {
-    PlayerTimeSection* clock = nullptr;
-    platform::RectTransform* track = nullptr;
-    void Update() override {
-      if (clock && track) clock->progressBarWidth = track->Width();
-    }
-  };
-  auto& barFit = track.AddComponent<BarFit>();
-  barFit.clock = &clock;
-  barFit.track = &track.Rect();
+  auto& barWidth = track.AddComponent<BarWidthFromTrack>();
+  barWidth.clock = &clock;
+  barWidth.track = &track.Rect();
 
   auto& turn = panel.AddComponent<PlayerTurnSection>();
   turn.playerIndex = index;
