@@ -358,7 +358,6 @@ platform::Prefab CellTemplate(Kind kind, Piece piece) {
     Paint(stone, PieceKey(piece, kind),
           piece == Piece::First ? Defines::FIRST_STONE_TEXT_COLOR_KEY
                                 : Defines::SECOND_STONE_TEXT_COLOR_KEY);
-    if (kind == Kind::Dim) number.color.a = 0.45f;
     slot.stone = &stone.AddComponent<App::Components::Stone>();
     auto& drop = cell.AddComponent<Kolumo::PieceDrop>();
     drop.target = &stone.Rect();
