@@ -199,7 +199,7 @@ TEST_F(MatchScreen, FitsPortraitLandscapeAndSquareWindowsAtEverySize) {
   };
   for (const Window window : {Window{1080, 1920}, Window{1920, 1080}, Window{1000, 1000}}) {
     for (const auto& [rows, columns] : {std::pair{3, 3}, std::pair{6, 7}, std::pair{15, 15},
-                                       std::pair{3, 15}, std::pair{15, 3}}) {
+                                        std::pair{3, 15}, std::pair{15, 3}}) {
       Open({.rows = rows, .columns = columns});
       Driver().Screen().Resize({window.width, window.height});
       Driver().Step();
