@@ -98,6 +98,17 @@ TEST_F(MatchController, PieceSettingWithoutASideDrawsTheSidesAtRandom) {
   }
 }
 
+TEST_F(MatchController, SizesOutsideTheBoardsLimitsAreBroughtInside) {
+  Open({.rows = 1, .columns = 99, .winRow = 42});
+  EXPECT_EQ(Last().height, 3);
+  EXPECT_EQ(Last().width, 15);
+  EXPECT_EQ(Last().winRow, 7);
+  EXPECT_EQ(native::copy_current_game().num_cols, 15);
+  EXPECT_NE(Driver().Find("Match/Board/Frame/Empty/Row 2/Cell 14"), nullptr);
+  TapColumn(14);
+  EXPECT_EQ(Boards(), 2u);
+}
+
 TEST_F(MatchController, UntimedClocksNeverEndTheGame) {
   Open({.timer = App::Timer::None});
   Driver().Run(120);
