@@ -91,6 +91,11 @@ TEST_F(MatchScreen, WinMarksTheLineAndUndoClearsTheMarks) {
   }
   EXPECT_FALSE(SlotAt("Second Mark", 3, 1).isHighlighted);
   EXPECT_EQ(Driver().TextOf("Match/Header/First/Face/Status"), "Wins!");
+  // The line breathes for a few seconds, then rests with its rings on: the end screen is still.
+  EXPECT_EQ(Driver().AnimatorStateOf(CellPath("First", 2, 0)), "Highlighted");
+  Driver().Run(4);
+  EXPECT_EQ(Driver().AnimatorStateOf(CellPath("First", 2, 0)), "Marked");
+  EXPECT_EQ(Driver().AlphaOf(CellPath("First Mark", 2, 0) + "/Mark"), 1);
   TapAction("Undo");
   EXPECT_TRUE(Main::isPlaying);
   EXPECT_EQ(Shown("First", 2, 0), 0);
