@@ -128,8 +128,7 @@ Track FromCurrent(std::string target, AnimatedProperty property, std::array<floa
   return t;
 }
 
-// ---- Looks
-// ----------------------------------------------------------------------------------------
+// ---- Looks -------------------------------------------------------------------------------------
 
 // A plain piece of a winning line breathes three times and then rests, its ring staying on;
 // every other plain piece rests.
@@ -215,8 +214,7 @@ std::shared_ptr<const platform::AnimatorController> PanelLook() {
   return controller;
 }
 
-// ---- The sides' panels
-// ----------------------------------------------------------------------------
+// ---- The sides' panels -------------------------------------------------------------------------
 
 // The bar's full width is its track's, which the window's shape decides.
 class BarWidthFromTrack final : public platform::Component {
@@ -316,8 +314,7 @@ Panel SidePanel(Object& header, std::string name, int index, Engine::Scene::Matc
   return {&panel, &pieceSection};
 }
 
-// ---- The board
-// ------------------------------------------------------------------------------------
+// ---- The board ---------------------------------------------------------------------------------
 
 enum class Kind { Empty, Plain, Dim, Mark };
 

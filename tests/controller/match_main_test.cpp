@@ -259,8 +259,7 @@ TEST_F(MatchController, DrawOnThreeByThreeAfterNineMoves) {
   EXPECT_EQ(IntAt(Recorded().Of(Events::Slot_Highlight)[0].payload, 1), 1);
 }
 
-// ---- Restart
-// --------------------------------------------------------------------------------------
+// ---- Restart -----------------------------------------------------------------------------------
 
 TEST_F(MatchController, RestartSetsUpANewGameAndEmptiesTheBoardView) {
   Open();
@@ -323,8 +322,7 @@ TEST_F(MatchController, LeavingKeepsTheProcessStateAndComingBackStartsANewGame) 
   EXPECT_EQ(Main::gameIndex.load(), game + 1);
 }
 
-// ---- Clocks
-// ---------------------------------------------------------------------------------------
+// ---- Clocks ------------------------------------------------------------------------------------
 
 TEST_F(MatchController, GameClockRunningOutEndsTheGameOnTheNextFrame) {
   Open({.time = App::Time::Match_1});
@@ -367,8 +365,7 @@ TEST_F(MatchController, UndoReopensAGameEndedOnTimeAndItsClockCanRunOutAgain) {
   EXPECT_FALSE(Main::isPlaying);
 }
 
-// ---- Undo
-// -----------------------------------------------------------------------------------------
+// ---- Undo --------------------------------------------------------------------------------------
 
 TEST_F(MatchController, UndoAgainstTheComputerAfterThreePairsOfMoves) {
   Open({.opponent = App::Opponent::AI});
@@ -477,8 +474,7 @@ TEST_F(MatchController, UndoAfterTheComputersClockRanOutGoesBackToThePersonsTurn
   EXPECT_EQ(NativeRows(), BoardRows(Last()));
 }
 
-// ---- Review
-// ---------------------------------------------------------------------------------------
+// ---- Review ------------------------------------------------------------------------------------
 
 TEST_F(MatchController, LookBackFiveAndSixTimesOverFiveMoves) {
   Open();
@@ -537,8 +533,7 @@ TEST_F(MatchController, ReviewWaitsWhileTheComputerThinks) {
   EXPECT_EQ(Index(), 1);
 }
 
-// ---- Whole games
-// ----------------------------------------------------------------------------------
+// ---- Whole games -------------------------------------------------------------------------------
 
 // The person always plays the leftmost open column; the real search answers.
 TEST_F(MatchController, FullGameAgainstTheComputerAtLevelOne) {

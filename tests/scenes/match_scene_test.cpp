@@ -57,8 +57,7 @@ class MatchScreen : public MatchTest {
   }
 };
 
-// ---- The board view follows the game
-// --------------------------------------------------------------
+// ---- The board view follows the game -----------------------------------------------------------
 
 TEST_F(MatchScreen, ATapDropsThePieceIntoItsCellWithItsNumberAndRing) {
   Open();
@@ -129,8 +128,7 @@ TEST_F(MatchScreen, CloseFillsTheOverlayAndReturnsToTheMainMenu) {
   EXPECT_EQ(Driver().AlphaOf("Match/Overlay"), 1);
 }
 
-// ---- The panels
-// ---------------------------------------------------------------------------------------
+// ---- The panels --------------------------------------------------------------------------------
 
 TEST_F(MatchScreen, PanelsShowTheSidesTheirClocksAndTheComputerThinking) {
   Open({.piece = Piece::Second, .opponent = App::Opponent::AI});
@@ -178,8 +176,7 @@ TEST_F(MatchScreen, ActionsThatWouldBeIgnoredLookFaded) {
   EXPECT_EQ(alpha("Forward"), 1);
 }
 
-// ---- Fitting the window
-// -------------------------------------------------------------------------------
+// ---- Fitting the window ------------------------------------------------------------------------
 
 platform::Rect RectOfPath(platform::HeadlessDriver& d, const std::string& path) {
   return d.RectOf(path);
@@ -240,8 +237,7 @@ TEST_F(MatchScreen, FitsPortraitLandscapeAndSquareWindowsAtEverySize) {
   }
 }
 
-// ---- Whole matches
-// ------------------------------------------------------------------------------------
+// ---- Whole matches -----------------------------------------------------------------------------
 
 TEST_F(MatchScreen, WholeGameAgainstTheComputerAtLevelOne) {
   Open({.opponent = App::Opponent::AI, .level = App::AILevel::AILevel_1});
