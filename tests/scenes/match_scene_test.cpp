@@ -77,6 +77,15 @@ TEST_F(MatchScreen, ATapDropsThePieceIntoItsCellWithItsNumberAndRing) {
   EXPECT_FALSE(SlotAt("First Mark", 5, 3).isHighlighted);
   EXPECT_TRUE(SlotAt("Second Mark", 4, 3).isHighlighted);
   EXPECT_EQ(Driver().AlphaOf(CellPath("First Mark", 5, 3) + "/Mark"), 0);
+  // Under the pieces, only the newest move's dim slot is shown, hidden by its own piece.
+  TapColumn(4);
+  int dims = 0;
+  for (const char* layer : {"First Dim", "Second Dim"})
+    for (int r = 0; r < 6; ++r)
+      for (int c = 0; c < 7; ++c)
+        dims += Shown(layer, r, c) > 0 ? 1 : 0;
+  EXPECT_EQ(dims, 1);
+  EXPECT_EQ(Shown("First Dim", 5, 4), 1);
 }
 
 TEST_F(MatchScreen, WinMarksTheLineAndUndoClearsTheMarks) {
