@@ -32,7 +32,7 @@ void PlayerTimeSection::Update() {
     if (seconds < 0) {
       text->text = "--:--";
     } else {
-      char digits[8];
+      char digits[16];  // wide enough for any count of minutes the compiler can imagine
       std::snprintf(digits, sizeof digits, "%02d:%02d", seconds / 60, seconds % 60);
       text->text = digits;
     }
