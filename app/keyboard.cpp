@@ -6,8 +6,10 @@
 #include "frame/main.h"
 #include "platform/object.h"
 #include "platform/runtime.h"
+#include "platform/ui.h"
 #include "scenes/scene_names.h"
 #include "setup/match_settings.h"
+#include "theme/colored_component.h"
 
 namespace kolumo_app {
 
@@ -27,6 +29,34 @@ bool DialogOpen(const platform::Runtime& runtime) {
 }
 
 }  // namespace
+
+void Keyboard::Update() {
+  platform::Runtime& runtime = GetRuntime();
+  if (runtime.ScenesLoaded() != markerScene_) {
+    // A new scene: the old marker went with the old one.
+    marker_ = nullptr;
+    markerScene_ = runtime.ScenesLoaded();
+    cursorShown_ = false;
+  }
+  if (!cursorShown_ || runtime.ActiveSceneName() != kolumo_scenes::MATCH_SCENE) return;
+  const platform::Object* cell =
+      runtime.Find("Match/Board/Frame/Empty/Row 0/Cell " + std::to_string(cursor_));
+  platform::Object* match = runtime.Find("Match");
+  if (!cell || !match) return;
+  if (!marker_) {
+    marker_ = &match->CreateChild("KeyCursor");
+    marker_->Rect().SetIgnoreLayout(true);
+    auto& image = marker_->AddComponent<platform::Image>();
+    image.sprite = platform::Sprite::Icon("caret-down");
+    image.raycastTarget = false;
+    App::Components::KColor::AddTo(*marker_,
+                                   std::string(App::Defines::BUTTON_SPECIAL_BG_COLOR_KEY));
+  }
+  const platform::Rect box = cell->Rect().WorldRect();
+  const float side = box.width * 0.55f;
+  marker_->Rect().SetSize(side, side);
+  marker_->Rect().SetWorldPosition({box.x + (box.width - side) * 0.5f, box.y + side * 1.05f, 0});
+}
 
 void Keyboard::OnKey(const platform::KeyEvent& key) {
   if (!key.down) return;
@@ -65,8 +95,10 @@ void Keyboard::MatchKey(const platform::KeyEvent& key) {
     RaiseAsTap(Events::ClientLookForward);
   } else if (name == "Left") {
     cursor_ = std::max(0, cursor_ - 1);
+    cursorShown_ = true;
   } else if (name == "Right") {
     cursor_ = std::min(width - 1, cursor_ + 1);
+    cursorShown_ = true;
   } else if (key.repeat) {
     return;  // only the cursor and the look steps repeat while a key is held
   } else if (name == "Return" || name == "Keypad Enter" || name == "Space" || name == "Down") {
@@ -75,6 +107,7 @@ void Keyboard::MatchKey(const platform::KeyEvent& key) {
     const int column = name[0] == '0' ? 9 : name[0] - '1';
     if (column < width) {
       cursor_ = column;
+      cursorShown_ = true;
       DropIn(column);
     }
   } else if (name == "U") {
@@ -82,6 +115,8 @@ void Keyboard::MatchKey(const platform::KeyEvent& key) {
   } else if (name == "R") {
     RaiseAsTap(Events::Game_Start);
   } else if (name == "Escape") {
+    if (marker_) marker_->SetActive(false);
+    cursorShown_ = false;
     RaiseAsTap(Events::CloseMatch);
   }
 }

@@ -33,7 +33,8 @@ int32_t TicketAbandoned(void* context) {
 }
 
 int32_t Searched(int32_t column) {
-  if (column < 0) platform::LogError("computer move: the searched position has no legal column");
+  // The native module has written why on the standard error stream (no legal move, no thread).
+  if (column < 0) platform::LogError("computer opponent: the search found no column to play");
   return column;
 }
 

@@ -179,8 +179,15 @@ void HeadlessDriver::Drag(Vector2 from, Vector2 to, float seconds) {
 }
 
 void HeadlessDriver::PressKey(std::string name) {
-  runtime_->Key({name, true, false});
-  runtime_->Key({std::move(name), false, false});
+  PressKey(KeyEvent{std::move(name)});
+}
+
+void HeadlessDriver::PressKey(KeyEvent key) {
+  key.down = true;
+  key.repeat = false;
+  runtime_->Key(key);
+  key.down = false;
+  runtime_->Key(std::move(key));
   Step();
 }
 

@@ -59,7 +59,9 @@ class HeadlessDriver {
   // frame. On failure returns false with LastError() and nothing is pressed.
   bool Drag(std::string_view path, Vector2 to, float seconds = 0.25f);
   void Drag(Vector2 from, Vector2 to, float seconds = 0.25f);
+  // Presses and releases a key (with the modifiers the event carries) and runs one frame.
   void PressKey(std::string name);
+  void PressKey(KeyEvent key);
   const std::string& LastError() const { return error_; }
 
   // Lookups by path; Get throws std::runtime_error with a sentence when the path leads nowhere.

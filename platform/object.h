@@ -2,9 +2,10 @@
 //
 // Coordinates are canvas units (see canvas.h). The world origin is the top-left corner of the
 // screen, x grows to the right and y grows upwards, so everything on screen has y <= 0. A
-// rectangle is pivoted at its top-left corner: its position is where that corner is, and it
-// covers x .. x + width, y - height .. y. "The world y of A minus the height of A" is therefore
-// directly below A.
+// rectangle is pivoted at its top-left corner by default: its position is where that corner is,
+// and it covers x .. x + width, y - height .. y. "The world y of A minus the height of A" is
+// therefore directly below A. Anchors and a pivot can pin it elsewhere (RectTransform, below);
+// world positions and rectangles always name the top-left corner.
 //
 // Ownership: a scene owns its root objects, an object owns its children and its components.
 // Destroy() takes an object and its subtree out of the tree at once (OnDestroy() runs right

@@ -15,13 +15,16 @@
 #include "screen/board_fit.h"
 #include "screen/board_size.h"
 #include "screen/column_manager.h"
+#include "screen/match_actions.h"
 #include "screen/match_section_generate.h"
 #include "screen/player_piece_section.h"
 #include "screen/player_time_section.h"
 #include "screen/player_turn_section.h"
 #include "screen/slot.h"
 #include "screen/ui_board_generate.h"
+#include "theme/color_registry.h"
 #include "theme/colored_component.h"
+#include "theme/setup_colors.h"
 
 namespace kolumo_scenes {
 
@@ -46,6 +49,7 @@ constexpr float STATUS_SIZE = 34;
 constexpr float TIME_SIZE = 84;
 constexpr float BAR_HEIGHT = 14;
 constexpr float ACTION_GAP = 24;
+constexpr float PIECE_INSET = 0.07f;  // of a cell, on every side
 constexpr float ACTION_WIDTH = 176;
 
 constexpr Color Rgb(int r, int g, int b, float a = 1) {
@@ -177,8 +181,8 @@ std::shared_ptr<const platform::AnimatorController> MarkLook() {
   return controller;
 }
 
-// A side's panel: its glow is lit while a person is to move, pulses calmly while the computer
-// thinks, and goes out otherwise.
+// A side's panel: its glow is lit while a person is to move and for the winner, pulses calmly
+// while the computer thinks, and goes out otherwise.
 std::shared_ptr<const platform::AnimatorController> PanelLook() {
   static const auto controller = [] {
     platform::AnimatorController c;
@@ -196,6 +200,7 @@ std::shared_ptr<const platform::AnimatorController> PanelLook() {
     c.states = {{"Idle", {glow(0, 0.25f), iconRest}, false, {}},
                 {"ToMove", {glow(1, 0.2f), iconRest}, false, {}},
                 {"Thinking", {in, out, iconIn, iconOut}, true, {}},
+                {"Won", {glow(1, 0.3f), iconRest}, false, {}},
                 {"Ended", {glow(0, 0.3f), iconRest}, false, {}}};
     c.defaultState = "Idle";
     return platform::MakeController(std::move(c));
@@ -205,6 +210,16 @@ std::shared_ptr<const platform::AnimatorController> PanelLook() {
 
 // ---- The sides' panels
 // ----------------------------------------------------------------------------
+
+// The bar's full width is its track's, which the window's shape decides.
+class BarWidthFromTrack final : public platform::Component {
+ public:
+  Engine::Scene::Match::PlayerTimeSection* clock = nullptr;
+  platform::RectTransform* track = nullptr;
+  void Update() override {
+    if (clock && track) clock->progressBarWidth = track->Width();
+  }
+};
 
 struct Panel {
   Object* root = nullptr;
@@ -279,18 +294,9 @@ Panel SidePanel(Object& header, std::string name, int index, Engine::Scene::Matc
   Paint(bar, Defines::MAIN_FG_COLOR_KEY);
   clock.progressBar = &bar.Rect();
   clock.progressBarHeight = BAR_HEIGHT;
-  // The bar's full width is the track's, which the header's width decides: the time panel reads
-  // it from the track every frame through this small fit.
-  struct BarFit final : platform::Component {
-    PlayerTimeSection* clock = nullptr;
-    platform::RectTransform* track = nullptr;
-    void Update() override {
-      if (clock && track) clock->progressBarWidth = track->Width();
-    }
-  };
-  auto& barFit = track.AddComponent<BarFit>();
-  barFit.clock = &clock;
-  barFit.track = &track.Rect();
+  auto& barWidth = track.AddComponent<BarWidthFromTrack>();
+  barWidth.clock = &clock;
+  barWidth.track = &track.Rect();
 
   auto& turn = panel.AddComponent<PlayerTurnSection>();
   turn.playerIndex = index;
@@ -343,7 +349,9 @@ platform::Prefab CellTemplate(Kind kind, Piece piece) {
       slot.animators.push_back(&look);
       return;
     }
+    // A little inside its hole, so the last move's ring shows around it.
     Object& stone = Cover(cell, "Piece");
+    stone.Rect().SetAnchors({PIECE_INSET, PIECE_INSET}, {1 - PIECE_INSET, 1 - PIECE_INSET});
     Shape(stone, platform::Sprite::Circle());
     auto& number = stone.AddComponent<platform::Text>();
     number.bold = true;
@@ -392,6 +400,8 @@ Engine::UI::Board::UIBoardGenerate& Layer(Object& frame, std::string name, Kind 
 void BuildMatch(platform::Scene& scene) {
   using namespace Engine::Scene::Match;
   const BoardSize size = CurrentBoardSize();
+  // Opened on its own (a test, --scene Match), the screen still wears the default theme.
+  if (!App::Settings::KColor::Has(Defines::FIRST_PIECE_COLOR_KEY)) Kolumo::SetupColors::Load();
 
   Object& root = scene.CreateObject("Match");
   root.Rect().SetStretch(true);
@@ -439,13 +449,21 @@ void BuildMatch(platform::Scene& scene) {
     const char* icon;
     App::Events event;
   };
+  auto& available = actions.AddComponent<MatchActions>();
+  available.matchComponent = &match;
+  int index = 0;
   for (const Action& a : {Action{"Restart", "refresh", App::Events::Game_Start},
                           Action{"Undo", "undo", App::Events::Undo},
                           Action{"Back", "step-backward", App::Events::ClientLookBack},
                           Action{"Forward", "step-forward", App::Events::ClientLookForward},
                           Action{"Close", "times", App::Events::CloseMatch}}) {
-    Button(actions, a.name, "", ACTION_WIDTH, fit.actionsHeight - SHADOW_DROP, ButtonStyle::Common,
-           a.event, a.icon);
+    Object& button = Button(actions, a.name, "", ACTION_WIDTH, fit.actionsHeight - SHADOW_DROP,
+                            ButtonStyle::Common, a.event, a.icon);
+    // A button whose action would be ignored now is shown faded (Close always works).
+    if (index < MatchActions::COUNT)
+      available.buttons[static_cast<std::size_t>(index)] =
+          &button.AddComponent<platform::CanvasGroup>();
+    ++index;
   }
 
   fit.header = &header.Rect();

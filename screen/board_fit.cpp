@@ -24,42 +24,53 @@ void BoardFit::Fit() {
   fitted_ = canvas;
   const float w = canvas.x;
   const float h = canvas.y;
-  const float stripWidth = std::min(w - 2 * margin, maxStripWidth);
+  const float cols = static_cast<float>(std::max(columns, 1));
+  const float rws = static_cast<float>(std::max(rows, 1));
+  const auto pitchFor = [&](float roomW, float roomH) {
+    return std::floor(std::max(
+        0.0f, std::min(roomW / (cols + 2 * frameBorder), roomH / (rws + 2 * frameBorder))));
+  };
 
-  // The header at the top and the action strip at the bottom, centred.
+  // Step 1. Two arrangements: the panels above the board (portrait), or beside it (landscape,
+  // where the board then gets the whole height). The one with the larger cells wins.
+  const float stripWidth = std::min(w - 2 * margin, maxStripWidth);
+  const float tallTop = margin + headerHeight;
+  const float tallSection = std::max(0.0f, h - tallTop - margin - actionsHeight);
+  const float tallPitch = pitchFor(w - 2 * margin, tallSection - 2 * margin);
+  const float wideSection = std::max(0.0f, h - margin - actionsHeight);
+  const float widePitch = pitchFor(w - 2 * (panelWidth + 2 * margin), wideSection - 2 * margin);
+  const bool wide = widePitch > tallPitch * 1.05f;
+  const float top = wide ? 0.0f : tallTop;
+  const float sectionHeight = wide ? wideSection : tallSection;
+  pitch_ = std::max(wide ? widePitch : tallPitch, 4.0f);
+  space_ = std::max(2, static_cast<int32_t>(std::lround(pitch_ * gapShare)));
+  const float border = std::round(pitch_ * frameBorder);
+  const float cellsW = pitch_ * cols;
+  const float cellsH = pitch_ * rws;
+  const float fw = cellsW + 2 * border;
+  const float fh = cellsH + 2 * border;
+
+  // Step 2. The header, centred: its two panels side by side, or on either side of the board.
   if (header) {
-    header->SetLocalPosition((w - stripWidth) * 0.5f, -margin);
-    header->SetSize(stripWidth, headerHeight);
+    const float headerWidth = wide ? fw + 2 * (panelWidth + 2 * margin) - 2 * margin : stripWidth;
+    header->SetLocalPosition(std::round((w - headerWidth) * 0.5f),
+                             wide ? -std::round((sectionHeight - fh) * 0.5f) : -margin);
+    header->SetSize(headerWidth, headerHeight);
+    if (auto* group = header->GetObject().GetLayoutGroup())
+      group->spacing = wide ? fw + 2 * margin : panelGap;
   }
   if (actions) {
     actions->SetLocalPosition((w - stripWidth) * 0.5f, -(h - margin - actionsHeight));
     actions->SetSize(stripWidth, actionsHeight);
   }
 
-  // Step 1. The board section: everything between the two strips.
-  const float top = margin + headerHeight;
-  const float sectionHeight = std::max(0.0f, h - top - margin - actionsHeight);
+  // Step 3. The board section between the strips, the frame centred in it, the layers inside
+  // the frame's border.
   if (boardSection) {
     boardSection->SetLocalPosition(0, -top);
     boardSection->SetSize(w, sectionHeight);
   }
-
-  // Step 2. The largest pitch whose board, with its border and a margin of room, fits.
-  const float cols = static_cast<float>(std::max(columns, 1));
-  const float rws = static_cast<float>(std::max(rows, 1));
-  const float roomW = std::max(0.0f, w - 2 * margin);
-  const float roomH = std::max(0.0f, sectionHeight - 2 * margin);
-  pitch_ = std::floor(std::min(roomW / (cols + 2 * frameBorder), roomH / (rws + 2 * frameBorder)));
-  pitch_ = std::max(pitch_, 4.0f);
-  space_ = std::max(2, static_cast<int32_t>(std::lround(pitch_ * gapShare)));
-  const float border = std::round(pitch_ * frameBorder);
-  const float cellsW = pitch_ * cols;
-  const float cellsH = pitch_ * rws;
-
-  // Step 3. The frame centred in the section, the layers inside its border.
   if (frame) {
-    const float fw = cellsW + 2 * border;
-    const float fh = cellsH + 2 * border;
     frame->SetLocalPosition(std::round((w - fw) * 0.5f), -std::round((sectionHeight - fh) * 0.5f));
     frame->SetSize(fw, fh);
     if (auto* image = frame->GetObject().GetImage()) {
@@ -71,6 +82,7 @@ void BoardFit::Fit() {
     layer->Rect().SetLocalPosition(border, -border);
     FitLayer(*layer, cellsW);
   }
+  wide_ = wide;
   GetRuntime().MarkLayoutDirty();
 }
 

@@ -1,8 +1,9 @@
 // screen/board_fit.h - fits the match screen to the window: the header at the top, the action
 // strip at the bottom and the board between them with cells as large as the room allows.
 //
-// The canvas keeps the reference rectangle whole and grows in the other direction, so the same
-// arrangement serves portrait, landscape and square windows; only the cell pitch changes. It
+// The canvas keeps the reference rectangle whole and grows in the other direction. In a tall or
+// square window the panels stand above the board; in a wide one, when that gives larger cells,
+// they stand on either side of it and the board takes the whole height. It
 // fits when it starts (before the board's layers are built, which read their width) and again
 // whenever the canvas changes size; a frame without a change costs one comparison.
 #pragma once
@@ -35,6 +36,8 @@ class BoardFit : public platform::Component {
   float headerHeight = 280;
   float actionsHeight = 170;
   float maxStripWidth = 1400;  // header and actions stay this wide at most in wide windows
+  float panelWidth = 640;      // a side's panel when the panels stand beside the board
+  float panelGap = 30;         // between the panels when they stand above it
   float frameBorder = 0.22f;   // of a cell's pitch, around the cells
   float gapShare = 0.09f;      // of a cell's pitch, between neighbouring cells
   float numberShare = 0.36f;   // the move number's height, of a cell
@@ -42,6 +45,8 @@ class BoardFit : public platform::Component {
   // The pitch of a cell and the gap between cells of the last fit.
   float Pitch() const { return pitch_; }
   int32_t Space() const { return space_; }
+  // Whether the panels stand beside the board (a wide window) rather than above it.
+  bool Wide() const { return wide_; }
   // Fits now.
   void Fit();
 
@@ -55,6 +60,7 @@ class BoardFit : public platform::Component {
   bool refitted_ = false;  // once more on the first frame, over the rows built after Start()
   float pitch_ = 0;
   int32_t space_ = 0;
+  bool wide_ = false;
 };
 
 }  // namespace Engine::Scene::Match

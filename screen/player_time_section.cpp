@@ -2,7 +2,6 @@
 
 #include <algorithm>
 #include <chrono>
-#include <cstdio>
 
 namespace Engine::Scene::Match {
 
@@ -32,9 +31,12 @@ void PlayerTimeSection::Update() {
     if (seconds < 0) {
       text->text = "--:--";
     } else {
-      char digits[16];  // wide enough for any count of minutes the compiler can imagine
-      std::snprintf(digits, sizeof digits, "%02d:%02d", seconds / 60, seconds % 60);
-      text->text = digits;
+      // Minutes within the hour and seconds, both below 60: two digits each.
+      const int m = seconds / 60;
+      const int s = seconds % 60;
+      const char digits[] = {static_cast<char>('0' + m / 10), static_cast<char>('0' + m % 10), ':',
+                             static_cast<char>('0' + s / 10), static_cast<char>('0' + s % 10)};
+      text->text.assign(digits, sizeof digits);
     }
   }
 

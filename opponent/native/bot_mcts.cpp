@@ -1,5 +1,5 @@
 // The tree search. Index:
-//   Position    - the search's working copy of a ColumnGame (padded grid, free cells per column)
+//   Position    - the search's working copy of a ColumnGame (line masks, free cells per column)
 //   SearchNode  - one tree node, 16 bytes, kept in a NodeArena
 //   grow_tree   - one tree: selection, expansion, playout, back-propagation
 //   run_search  - the trees on their threads, the merge, the pick and the report
@@ -50,25 +50,19 @@ const std::vector<double>& log_table() {
 
 namespace {
 
-// The playout's draws are inlined whole: the standard distribution is not, by default.
+// The playout's drop and draw are inlined whole into its loop.
 #if defined(__GNUC__)
 #define KOLUMO_HOT [[gnu::flatten]]
 #else
 #define KOLUMO_HOT
 #endif
 
-// Bit scans of words known to be non-zero, without the zero test of the std:: forms.
+// A bit scan of a word known to be non-zero, without the zero test of the std:: form.
 #if defined(__GNUC__)
-inline int32_t count_leading_zeros(uint32_t x) {
-  return __builtin_clz(x);
-}
 inline int32_t count_trailing_zeros(uint32_t x) {
   return __builtin_ctz(x);
 }
 #else
-inline int32_t count_leading_zeros(uint32_t x) {
-  return std::countl_zero(x);
-}
 inline int32_t count_trailing_zeros(uint32_t x) {
   return std::countr_zero(x);
 }

@@ -14,6 +14,7 @@
 #include "controller/match_main.h"
 #include "frame/main.h"
 #include "platform/headless_driver.h"
+#include "scenes/match_scene.h"
 #include "platform/thread_pool.h"
 #include "setup/match_setup_main.h"
 #include "tests/common/event_recorder.h"
@@ -59,23 +60,34 @@ class MatchTest : public KolumoTest {
     ASSERT_TRUE(Driver().Load(TEST_MATCH_SCENE)) << Driver().Log().Texts().back();
     main_ = FindMain();
     ASSERT_NE(main_, nullptr);
+    Driver().Step();  // the first frame: the board is fitted to the window
   }
 
-  // The scene the tests run: a root with the controller alone.
+  // The scene the tests run: the game's own match screen.
   void RegisterScene(platform::HeadlessDriver& driver) {
-    driver.Register(TEST_MATCH_SCENE, [](platform::Scene& scene) {
-      scene.CreateObject("Match").AddComponent<Main>();
-    });
+    driver.Register(TEST_MATCH_SCENE, kolumo_scenes::BuildMatch);
   }
   Main* FindMain() { return Driver().Get("Match").GetComponent<Main>(); }
 
   Main& M() { return *main_; }
   EventRecorder& Recorded() { return *recorder_; }
 
-  // A person's tap on a column, as the board view raises it, then one frame.
+  // A person's tap on the top cell of a column of the board, then one frame. A column outside
+  // the board has no cell: its event is raised as a cell would raise it.
   void TapColumn(int32_t column, int32_t row = 0) {
-    App::Main::Handle(Events::SlotColumn_Click, App::Payload{row, column});
-    Driver().Step();
+    const auto& first = *main_->board->history.front();
+    if (column < 0 || column >= first.width || row < 0 || row >= first.height) {
+      App::Main::Handle(Events::SlotColumn_Click, App::Payload{row, column});
+      Driver().Step();
+      return;
+    }
+    const std::string cell = "Match/Board/Frame/Empty/Row " + std::to_string(row) + "/Cell " +
+                             std::to_string(column);
+    ASSERT_TRUE(Driver().Tap(cell)) << Driver().LastError();
+  }
+  // A tap on a button of the action strip: Restart, Undo, Back, Forward, Close.
+  void TapAction(const std::string& name) {
+    ASSERT_TRUE(Driver().Tap("Match/Actions/" + name)) << Driver().LastError();
   }
   void Raise(Events e) {
     App::Main::Handle(e, App::Payload{std::any{}});

@@ -18,6 +18,7 @@
 #include "platform/json.h"
 #include "platform/sdl/png.h"
 #include "scenes/scene_names.h"
+#include "setup/match_settings.h"
 
 namespace {
 
@@ -57,7 +58,7 @@ struct Dumped {
 }
 
 // All texts of a dump, one string.
-[[maybe_unused]] std::string DumpTexts(const fs::path& dump) {
+std::string DumpTexts(const fs::path& dump) {
   std::string all;
   std::ifstream in(dump);
   for (std::string line; std::getline(in, line);) {
@@ -105,6 +106,35 @@ bool Near(Rgb got, Rgb want, int tolerance = 12) {
 constexpr Rgb MAIN_BACKGROUND{7, 11, 29};
 constexpr Rgb SELECTED_BUTTON{255, 83, 91};
 constexpr Rgb SPECIAL_BUTTON{255, 187, 83};
+constexpr Rgb FIRST_PIECE{235, 55, 46};
+constexpr Rgb SECOND_PIECE{250, 167, 28};
+
+using Settings = Engine::Scene::MatchSetup::MatchSetupSettings;
+
+// The board of a 5 x 4 match to three in a row, as the setup screen will choose it.
+struct SmallBoard {
+  SmallBoard() {
+    Settings::boardWidth = App::BoardWidth::BOARD_WIDTH_5;
+    Settings::boardHeight = App::BoardHeight::BOARD_HEIGHT_4;
+    Settings::winRow = App::WinRow::Row_3;
+    Settings::Opponent = App::Opponent::Human;
+  }
+  ~SmallBoard() {
+    Settings::boardWidth = App::BoardWidth::BOARD_WIDTH_7;
+    Settings::boardHeight = App::BoardHeight::BOARD_HEIGHT_6;
+    Settings::winRow = App::WinRow::Row_4;
+    Settings::Opponent = App::Opponent::AI;
+  }
+};
+
+std::string Cell(int row, int column) {
+  return "Match/Board/Frame/Empty/Row " + std::to_string(row) + "/Cell " + std::to_string(column);
+}
+
+// A tap at the window pixel of a board cell.
+std::string TapCell(const Spot& spot) {
+  return "tap-at " + std::to_string(spot.x) + " " + std::to_string(spot.y) + "\n";
+}
 
 class Play : public ::testing::Test {
  protected:
@@ -116,6 +146,12 @@ class Play : public ::testing::Test {
   }
 
   fs::path Artifact(const std::string& name) const { return dir_ / name; }
+  // Whether a choice of the setup screen is lit in a screenshot of it.
+  bool Lit(const std::string& png, const std::string& choice) const {
+    const Spot spot =
+        WhereIs(kolumo_scenes::MATCH_SETUP_SCENE, "MatchSetup/Page/" + choice + "/Face");
+    return Near(PixelAt(Artifact(png), spot.x - spot.width / 3, spot.y), SELECTED_BUTTON);
+  }
 
   // Runs the program offscreen on a fresh data folder with `script` (artifact names in it are
   // written as @name); returns its exit status and keeps what it printed.
@@ -139,6 +175,9 @@ class Play : public ::testing::Test {
     const int status = ::pclose(pipe);
     return WIFEXITED(status) ? WEXITSTATUS(status) : -1;
   }
+
+  // Whether the program's scripts know a step (the test needs it).
+  bool Knows(const std::string& line) { return Run(line + "\nquit\n") == 0; }
 
   std::string SettingsFile() const { return ReadText(dir_ / "data" / "match_settings.json"); }
 
@@ -171,6 +210,133 @@ quit
       WhereIs(kolumo_scenes::MATCH_SETUP_SCENE, "MatchSetup/Page/Width/Buttons/5/Face");
   EXPECT_TRUE(Near(PixelAt(Artifact("setup.png"), five.x, five.y - 10), SELECTED_BUTTON));
   EXPECT_TRUE(fs::exists(Artifact("menu-again.png")));
+}
+
+TEST_F(Play, TheLevelLastsForTheRunButANewRunStartsAtThree) {
+  ASSERT_EQ(Run(R"(wait 0.5
+tap MainMenu/Page/Buttons/Play
+wait 0.5
+tap MatchSetup/Page/Level/Buttons/5
+tap MatchSetup/Page/Header/Back
+wait 0.5
+tap MainMenu/Page/Buttons/Play
+wait 0.5
+screenshot @same-run.png
+quit
+)"),
+            0)
+      << output_;
+  EXPECT_TRUE(Lit("same-run.png", "Level/Buttons/5"));
+  EXPECT_FALSE(Lit("same-run.png", "Level/Buttons/3"));
+
+  ASSERT_EQ(Run(R"(wait 0.5
+tap MainMenu/Page/Buttons/Play
+wait 0.5
+screenshot @next-run.png
+quit
+)"),
+            0)
+      << output_;
+  EXPECT_TRUE(Lit("next-run.png", "Level/Buttons/3"));
+  EXPECT_FALSE(Lit("next-run.png", "Level/Buttons/5"));
+}
+
+// Main menu, setup of a 5 x 4 board to three in a row against a person, a game won with taps on
+// the cells, and back to the menu; each screen's picture is kept.
+TEST_F(Play, APersonAgainstAPersonWinsOnASmallBoardAndReturnsToTheMenu) {
+  Spot cells[4][5];
+  {
+    SmallBoard board;
+    for (int c = 0; c < 5; ++c)
+      for (int r = 0; r < 4; ++r)
+        cells[r][c] = WhereIs(kolumo_scenes::MATCH_SCENE, Cell(r, c));
+  }
+  std::string script = R"(wait 0.5
+screenshot @1-menu.png
+tap MainMenu/Page/Buttons/Play
+wait 0.5
+tap MatchSetup/Page/Width/Buttons/5
+tap MatchSetup/Page/Height/Buttons/4
+tap MatchSetup/Page/WinRow/Buttons/3
+tap MatchSetup/Page/Opponent/Buttons/Person
+wait 0.3
+screenshot @2-setup.png
+tap MatchSetup/Page/Start
+wait 0.6
+screenshot @3-match.png
+)";
+  // First piece in column 0 three times, second piece in column 1 in between: a column of three.
+  for (int column : {0, 1, 0, 1, 0})
+    script += TapCell(cells[0][column]) + "wait 0.5\n";
+  script += R"(wait 0.5
+screenshot @4-won.png
+tap Match/Actions/Close
+wait 0.6
+screenshot @5-menu.png
+quit
+)";
+  ASSERT_EQ(Run(script), 0) << output_;
+
+  EXPECT_EQ(SettingsFile(), R"({"Piece":1,"Opponent":1,"Timer":1,"Time":6,"AITime":0,"Rules":0,)"
+                            R"("boardHeight":4,"boardWidth":5,"winRow":3})");
+  // The board: three first pieces up column 0 (the bottom row is 3), two second pieces beside.
+  const std::string won = "4-won.png";
+  for (int r : {3, 2, 1}) {
+    const Rgb p = PixelAt(Artifact(won), cells[r][0].x, cells[r][0].y + cells[r][0].width / 4);
+    EXPECT_TRUE(Near(p, FIRST_PIECE, 40)) << "row " << r << ": " << p.r << "," << p.g << "," << p.b;
+  }
+  for (int r : {3, 2}) {
+    const Rgb p = PixelAt(Artifact(won), cells[r][1].x, cells[r][1].y + cells[r][1].width / 4);
+    EXPECT_TRUE(Near(p, SECOND_PIECE, 40))
+        << "row " << r << ": " << p.r << "," << p.g << "," << p.b;
+  }
+  const Rgb empty = PixelAt(Artifact(won), cells[0][0].x, cells[0][0].y);
+  EXPECT_FALSE(Near(empty, FIRST_PIECE, 40));
+  const Rgb before = PixelAt(Artifact("3-match.png"), cells[3][0].x, cells[3][0].y);
+  EXPECT_FALSE(Near(before, FIRST_PIECE, 40)) << "the board starts empty";
+
+  const Spot play = WhereIs(kolumo_scenes::START_SCENE, "MainMenu/Page/Buttons/Play/Face");
+  EXPECT_TRUE(
+      Near(PixelAt(Artifact("5-menu.png"), play.x + play.width / 3, play.y), SPECIAL_BUTTON))
+      << "back on the menu";
+}
+
+// A whole game against the computer at level 1: the person taps the columns in turn, and each
+// computer move is waited for with the idle step, until the game is over.
+TEST_F(Play, AWholeGameAgainstTheComputerAtLevelOne) {
+  if (!Knows("idle 1") || !Knows("dump @probe.json"))
+    GTEST_SKIP() << "the script language has no idle step yet";
+  Spot cells[5];
+  {
+    SmallBoard board;
+    Settings::Opponent = App::Opponent::AI;
+    for (int c = 0; c < 5; ++c)
+      cells[c] = WhereIs(kolumo_scenes::MATCH_SCENE, Cell(0, c));
+  }
+  std::string script = R"(wait 0.5
+tap MainMenu/Page/Buttons/Play
+wait 0.5
+tap MatchSetup/Page/Width/Buttons/5
+tap MatchSetup/Page/Height/Buttons/4
+tap MatchSetup/Page/WinRow/Buttons/3
+tap MatchSetup/Page/Opponent/Buttons/Computer
+tap MatchSetup/Page/Level/Buttons/1
+tap MatchSetup/Page/GameClock/Buttons/Unlimited
+tap MatchSetup/Page/Start
+wait 0.6
+)";
+  // Taps on a full column or after the end change nothing, so cycling the columns long enough
+  // plays the game out.
+  for (int i = 0; i < 50; ++i)
+    script += TapCell(cells[i % 5]) + "idle 60\nwait 0.2\n";
+  script += "wait 1\nscreenshot @final.png\ndump @final.json\nquit\n";
+  ASSERT_EQ(Run(script), 0) << output_;
+  const std::string texts = DumpTexts(Artifact("final.json"));
+  EXPECT_TRUE(texts.find("Wins!") != std::string::npos || texts.find("Draw") != std::string::npos)
+      << texts;
+  EXPECT_EQ(texts.find("Your move"), std::string::npos) << "the game is over";
+  EXPECT_EQ(texts.find("Thinking"), std::string::npos) << "the game is over";
+  EXPECT_NE(SettingsFile().find(R"("Opponent":2)"), std::string::npos);
 }
 
 }  // namespace

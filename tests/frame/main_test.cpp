@@ -367,8 +367,19 @@ TEST_F(Bus, UnsubscribingInOnDestroyStillWorksBesideTheLifetimeTie) {
 }
 
 #ifndef NDEBUG
-TEST(BusDeathTest, RaisingOffTheMainThreadAbortsInDebugBuilds) {
+TEST(BusDeathTest, RaisingOrSubscribingAComponentOffTheMainThreadAbortsInDebugBuilds) {
   EXPECT_DEATH(std::thread([] { Main::Handle(Events::Undo); }).join(), "off the main thread");
+  EXPECT_DEATH(
+      {
+        platform::HeadlessDriver driver;
+        Careless& c = driver.GetRuntime().CreateRoot("C").AddComponent<Careless>();
+        std::thread([&] { Main::Subscribe(Handler::Of<&Careless::MainHandler>(&c)); }).join();
+      },
+      "Subscribe of a component called off the main thread");
+  // A plain object may subscribe from any thread.
+  Listener plain{"plain", nullptr};
+  std::thread([&] { Main::Subscribe(plain.handler()); }).join();
+  Main::Unsubscribe(plain.handler());
 }
 #endif
 

@@ -10,8 +10,8 @@
 #include <deque>
 #include <filesystem>
 #include <mutex>
-#include <ostream>
 #include <optional>
+#include <ostream>
 #include <string>
 #include <thread>
 #include <vector>
@@ -173,6 +173,30 @@ TEST_F(BotSearch, BadInputIsRefusedWithALogLineAndLeavesTheNativeGameAlone) {
 TEST_F(BotSearch, SearchPlaysTheWinningColumnWithTheSettingsLimits) {
   WinInColumnThree();
   EXPECT_EQ(Bot::Search(), 3);  // level 1: 10,000 iterations per tree, long before 3 seconds
+}
+
+// Searching a decided game is a broken precondition of the native search: it answers no column
+// instead of throwing through the C entry point, and the task publishes nothing.
+TEST_F(BotSearch, SearchOfADecidedGameGivesNoColumnAndPublishesNothing) {
+  platform::RecordingLog log;
+  platform::ScopedService<platform::DebugLog> log_guard(log);
+  platform::ScopedManualTaskRunner runner;
+  WinInColumnThree();
+  ASSERT_EQ(Bot::Put(3), 1);  // X wins
+  testing::internal::CaptureStderr();
+  int32_t column = 0;
+  EXPECT_NO_THROW(column = Bot::Search());
+  MatchHandOver::NewGame();
+  Bot::StartSearchTask();
+  runner->RunAll();
+  const std::string native_lines = testing::internal::GetCapturedStderr();
+  EXPECT_EQ(column, -1);
+  EXPECT_EQ(log.Count("computer opponent: the search found no column to play"), 2);
+  EXPECT_NE(native_lines.find("search refused: Assertion failed: moves.size() > 0"),
+            std::string::npos)
+      << native_lines;
+  EXPECT_EQ(MatchHandOver::playerMove.load(), -1);
+  EXPECT_EQ(MatchHandOver::Take(), std::nullopt);
 }
 
 TEST_F(BotSearch, SingleLegalColumnIsReturnedAtOnceAtTheStrongestLevel) {

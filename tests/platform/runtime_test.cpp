@@ -395,6 +395,22 @@ TEST_F(HitTest, KeysReachStartedComponents) {
   driver.Step();
   driver.PressKey("Escape");
   EXPECT_EQ(keys.seen, (std::vector<std::string>{"Escape down", "Escape up"}));
+
+  struct Shortcut : platform::Component {
+    int undos = 0;
+    void OnKey(const platform::KeyEvent& key) override {
+      if (key.down && key.name == "Z" && key.control && !key.shift && !key.alt) ++undos;
+    }
+  };
+  Shortcut& shortcut = runtime.CreateRoot("Shortcut").AddComponent<Shortcut>();
+  driver.Step();
+  platform::KeyEvent z{"Z"};
+  driver.PressKey(z);
+  z.control = true;
+  driver.PressKey(z);
+  z.shift = true;
+  driver.PressKey(z);
+  EXPECT_EQ(shortcut.undos, 1);
 }
 
 TEST_F(HitTest, WindowPixelsBecomeCanvasPointsThroughTheScaler) {

@@ -2,54 +2,269 @@
 
 #include <gtest/gtest.h>
 
+#include <algorithm>
 #include <string>
 
 #include "controller/match_main.h"
 #include "platform/platform.h"
 #include "screen/slot.h"
 #include "setup/match_settings.h"
-#include "tests/common/event_recorder.h"
-#include "tests/common/fixture.h"
+#include "tests/controller/match_fixture.h"
 
 namespace kolumo_test {
 namespace {
 
-using App::Events;
-using App::Piece;
-using Engine::Scene::Match::Main;
-using Settings = Engine::Scene::MatchSetup::MatchSetupSettings;
-
-const ResetStep resetPlaying([] { Main::isPlaying = false; });
-
-class MatchScene : public KolumoTest {
+class MatchScreen : public MatchTest {
  protected:
-  void Open() {
-    Driver().Register("Match", kolumo_scenes::BuildMatch);
-    ASSERT_TRUE(Driver().Load("Match"));
-    Driver().Run(0.5f);
-  }
   static std::string CellPath(const std::string& layer, int row, int column) {
     return "Match/Board/Frame/" + layer + "/Row " + std::to_string(row) + "/Cell " +
            std::to_string(column);
   }
+  const Kolumo::Slot& SlotAt(const std::string& layer, int row, int column) {
+    return *Driver().Get(CellPath(layer, row, column)).GetComponent<Kolumo::Slot>();
+  }
   float Shown(const std::string& layer, int row, int column) {
-    return Driver().Get(CellPath(layer, row, column)).GetComponent<Kolumo::Slot>()->canvas->alpha;
+    return SlotAt(layer, row, column).canvas->alpha;
+  }
+  // The person drops into the first open column from the middle outwards; the real search
+  // answers.
+  void PlayToTheEnd(int columns) {
+    for (int guard = 0; Main::isPlaying && guard < 300; ++guard) {
+      if (M().SideToMove()->IsHuman()) {
+        const auto& moves = Last().moves;
+        for (int k = 0; k < columns; ++k) {
+          const int c = columns / 2 + ((k % 2) ? -(k + 1) / 2 : k / 2);
+          if (moves[static_cast<std::size_t>(c)] >= 0) {
+            TapColumn(c);
+            break;
+          }
+        }
+      } else {
+        ASSERT_TRUE(RunSearch());
+      }
+    }
+  }
+  int CountHighlighted() {
+    int n = 0;
+    for (const char* layer :
+         {"First", "Second", "First Dim", "Second Dim", "First Mark", "Second Mark"}) {
+      const platform::Object& o = Driver().Get(std::string("Match/Board/Frame/") + layer);
+      for (std::size_t r = 0; r < o.ChildCount(); ++r)
+        for (std::size_t c = 0; c < o.Child(r).ChildCount(); ++c)
+          n += o.Child(r).Child(c).GetComponent<Kolumo::Slot>()->isHighlighted ? 1 : 0;
+    }
+    return n;
   }
 };
 
-TEST_F(MatchScene, PutOfTheSecondPieceShowsTheSecondLayers) {
-  Settings::Opponent = App::Opponent::Human;
+// ---- The board view follows the game
+// --------------------------------------------------------------
+
+TEST_F(MatchScreen, ATapDropsThePieceIntoItsCellWithItsNumberAndRing) {
   Open();
-  App::Main::Handle(Events::Slot_Put, {int32_t{5}, int32_t{0}, Piece::Second, int32_t{1}});
+  TapColumn(3);
+  EXPECT_EQ(Shown("First", 5, 3), 1);
+  EXPECT_EQ(Shown("Second", 5, 3), 0);
+  EXPECT_EQ(Driver().TextOf(CellPath("First", 5, 3) + "/Piece"), "1");
+  EXPECT_TRUE(SlotAt("First Mark", 5, 3).isHighlighted);
+  // It falls from above the board and lands.
+  EXPECT_GT(Driver().Get(CellPath("First", 5, 3) + "/Piece").Rect().LocalPosition().y, 0);
+  Driver().Run(1);
+  EXPECT_EQ(Driver().Get(CellPath("First", 5, 3) + "/Piece").Rect().LocalPosition().y, 0);
+  EXPECT_EQ(Driver().AlphaOf(CellPath("First Mark", 5, 3) + "/Mark"), 1);
+  // The next move takes the ring.
+  TapColumn(3);
+  Driver().Run(1);
+  EXPECT_FALSE(SlotAt("First Mark", 5, 3).isHighlighted);
+  EXPECT_TRUE(SlotAt("Second Mark", 4, 3).isHighlighted);
+  EXPECT_EQ(Driver().AlphaOf(CellPath("First Mark", 5, 3) + "/Mark"), 0);
+}
+
+TEST_F(MatchScreen, WinMarksTheLineAndUndoClearsTheMarks) {
+  Open();
+  for (int c : {0, 1, 0, 1, 0, 1, 0})
+    TapColumn(c);
+  ASSERT_FALSE(Main::isPlaying);
+  for (int row = 2; row < 6; ++row) {
+    EXPECT_TRUE(SlotAt("First", row, 0).isHighlighted) << row;
+    EXPECT_TRUE(SlotAt("First Mark", row, 0).isHighlighted) << row;
+  }
+  EXPECT_FALSE(SlotAt("Second Mark", 3, 1).isHighlighted);
+  EXPECT_EQ(Driver().TextOf("Match/Header/First/Face/Status"), "Wins!");
+  TapAction("Undo");
+  EXPECT_TRUE(Main::isPlaying);
+  EXPECT_EQ(Shown("First", 2, 0), 0);
+  EXPECT_EQ(CountHighlighted(), 1);  // only the ring of the move that is last again
+  EXPECT_TRUE(SlotAt("Second Mark", 3, 1).isHighlighted);
+}
+
+TEST_F(MatchScreen, LookBackDimsAndRestartClearsTheBoard) {
+  Open();
+  for (int c : {2, 4})
+    TapColumn(c);
+  TapAction("Back");
+  EXPECT_EQ(Shown("Second Dim", 5, 4), 1);
+  EXPECT_EQ(Shown("Second", 5, 4), 0);
+  EXPECT_EQ(Shown("First", 5, 2), 1);
+  TapAction("Forward");
+  EXPECT_EQ(Shown("Second Dim", 5, 4), 0);
+  EXPECT_EQ(Shown("Second", 5, 4), 1);
+  TapAction("Restart");
+  EXPECT_EQ(Boards(), 1u);
+  EXPECT_EQ(Shown("First", 5, 2), 0);
+  EXPECT_EQ(Shown("Second", 5, 4), 0);
+}
+
+TEST_F(MatchScreen, CloseFillsTheOverlayAndReturnsToTheMainMenu) {
+  Open();
+  TapAction("Close");
+  EXPECT_TRUE(Recorded().Of(Events::ShowMainMenu).empty());
+  Driver().Run(0.3f);
+  EXPECT_EQ(Recorded().Of(Events::ShowMainMenu).size(), 1u);
+  EXPECT_EQ(Driver().AlphaOf("Match/Overlay"), 1);
+}
+
+// ---- The panels
+// ---------------------------------------------------------------------------------------
+
+TEST_F(MatchScreen, PanelsShowTheSidesTheirClocksAndTheComputerThinking) {
+  Open({.piece = Piece::Second, .opponent = App::Opponent::AI});
+  Driver().Run(1);
+  EXPECT_EQ(Driver().TextOf("Match/Header/First/Face/Name"), "You");
+  EXPECT_EQ(Driver().TextOf("Match/Header/Second/Face/Name"), "Computer");
+  EXPECT_EQ(Driver().TextOf("Match/Header/Second/Face/Status"), "Thinking");
+  EXPECT_EQ(Driver().AnimatorStateOf("Match/Header/Second"), "Thinking");
+  EXPECT_EQ(Driver().TextOf("Match/Header/First/Face/Time"), "06:00");
+  EXPECT_EQ(Driver().TextOf("Match/Header/Second/Face/Time").substr(0, 4), "05:5");
+  // The computer holds the first piece: the icons follow the pieces, not the sides.
+  const auto& first = *Driver().Get("Match/Header/First/Face/Piece").GetImage();
+  const auto& second = *Driver().Get("Match/Header/Second/Face/Piece").GetImage();
+  const auto& stone = *Driver().Get(CellPath("Second", 5, 0) + "/Piece").GetImage();
+  EXPECT_EQ(first.color, stone.color);
+  EXPECT_NE(second.color, first.color);
+  ASSERT_TRUE(RunSearch());
+  Driver().Run(0.5f);
+  EXPECT_EQ(Driver().TextOf("Match/Header/First/Face/Status"), "Your move");
+  EXPECT_EQ(Driver().AnimatorStateOf("Match/Header/Second"), "Idle");
+}
+
+TEST_F(MatchScreen, ActionsThatWouldBeIgnoredLookFaded) {
+  Open({.opponent = App::Opponent::AI});
+  const auto alpha = [this](const char* action) {
+    return Driver().AlphaOf(std::string("Match/Actions/") + action);
+  };
+  EXPECT_EQ(alpha("Restart"), 1);
+  EXPECT_LT(alpha("Undo"), 1);  // nothing to take back yet
+  EXPECT_LT(alpha("Back"), 1);
+  EXPECT_LT(alpha("Forward"), 1);
+  EXPECT_EQ(alpha("Close"), 1);
+  TapColumn(3);
   Driver().Step();
-  EXPECT_EQ(Shown("Second", 5, 0), 1);
-  EXPECT_EQ(Shown("First", 5, 0), 0);
-  for (int32_t row = 5; row >= 0; --row)
-    App::Main::Handle(Events::Slot_Put, {row, int32_t{1}, (row / 2) % 2 == 0 ? Piece::First : Piece::Second, int32_t{row + 2}});
+  for (const char* action : {"Restart", "Undo", "Back", "Forward"})
+    EXPECT_LT(alpha(action), 1) << action << " while the computer thinks";
+  EXPECT_EQ(alpha("Close"), 1);
+  ASSERT_TRUE(RunSearch());
   Driver().Step();
-  for (int32_t row = 5; row >= 0; --row)
-    EXPECT_EQ(Shown("Second", row, 1), (row / 2) % 2 == 0 ? 0 : 1) << row;
-  EXPECT_GT(Driver().Get(CellPath("Second", 3, 1) + "/Piece").GetImage()->color.g, 0.5f);
+  EXPECT_EQ(alpha("Undo"), 1);
+  EXPECT_EQ(alpha("Back"), 1);
+  EXPECT_LT(alpha("Forward"), 1);
+  TapAction("Back");
+  Driver().Step();
+  EXPECT_EQ(alpha("Forward"), 1);
+}
+
+// ---- Fitting the window
+// -------------------------------------------------------------------------------
+
+platform::Rect RectOfPath(platform::HeadlessDriver& d, const std::string& path) {
+  return d.RectOf(path);
+}
+
+bool Overlaps(const platform::Rect& a, const platform::Rect& b) {
+  // Rectangles are (x, y) top-left with y up; they overlap when both extents do.
+  const bool x = a.x < b.x + b.width && b.x < a.x + a.width;
+  const bool y = a.y - a.height < b.y && b.y - b.height < a.y;
+  return x && y;
+}
+
+bool Inside(const platform::Rect& inner, const platform::Rect& outer) {
+  return inner.x >= outer.x - 0.5f && inner.x + inner.width <= outer.x + outer.width + 0.5f &&
+         inner.y <= outer.y + 0.5f && inner.y - inner.height >= outer.y - outer.height - 0.5f;
+}
+
+TEST_F(MatchScreen, FitsPortraitLandscapeAndSquareWindowsAtEverySize) {
+  struct Window {
+    int width;
+    int height;
+  };
+  for (const Window window : {Window{1080, 1920}, Window{1920, 1080}, Window{1000, 1000}}) {
+    for (const auto& [rows, columns] : {std::pair{3, 3}, std::pair{6, 7}, std::pair{15, 15},
+                                       std::pair{3, 15}, std::pair{15, 3}}) {
+      Open({.rows = rows, .columns = columns});
+      Driver().Screen().Resize({window.width, window.height});
+      Driver().Step();
+      Driver().Step();
+      const std::string where = std::to_string(window.width) + "x" + std::to_string(window.height) +
+                                " board " + std::to_string(rows) + "x" + std::to_string(columns);
+      const platform::Rect screen = RectOfPath(Driver(), "Match");
+      const platform::Rect frame = RectOfPath(Driver(), "Match/Board/Frame");
+      const platform::Rect first = RectOfPath(Driver(), "Match/Header/First");
+      const platform::Rect second = RectOfPath(Driver(), "Match/Header/Second");
+      const platform::Rect actions = RectOfPath(Driver(), "Match/Actions");
+      for (const platform::Rect& r : {frame, first, second, actions})
+        EXPECT_TRUE(Inside(r, screen)) << where;
+      EXPECT_FALSE(Overlaps(frame, first)) << where;
+      EXPECT_FALSE(Overlaps(frame, second)) << where;
+      EXPECT_FALSE(Overlaps(frame, actions)) << where;
+      EXPECT_FALSE(Overlaps(first, second)) << where;
+      // The cells fill the room: the board touches the room's limit in one direction.
+      const platform::Rect cell = RectOfPath(Driver(), "Match/Board/Frame/Empty/Row 0/Cell 0");
+      EXPECT_NEAR(cell.width, cell.height, 1) << where;
+      const platform::Rect last =
+          RectOfPath(Driver(), "Match/Board/Frame/Empty/Row " + std::to_string(rows - 1) +
+                                   "/Cell " + std::to_string(columns - 1));
+      EXPECT_TRUE(Inside(last, frame)) << where;
+      const float roomW = screen.width - 60;
+      EXPECT_TRUE(frame.width > roomW * 0.6f || frame.height > screen.height * 0.45f) << where;
+      // Every column can be tapped.
+      EXPECT_TRUE(
+          Driver().IsTappable("Match/Board/Frame/Empty/Row 0/Cell " + std::to_string(columns - 1)))
+          << where;
+      EXPECT_TRUE(Driver().IsTappable("Match/Actions/Undo")) << where;
+    }
+  }
+}
+
+// ---- Whole matches
+// ------------------------------------------------------------------------------------
+
+TEST_F(MatchScreen, WholeGameAgainstTheComputerAtLevelOne) {
+  Open({.opponent = App::Opponent::AI, .level = App::AILevel::AILevel_1});
+  PlayToTheEnd(7);
+  EXPECT_FALSE(Main::isPlaying);
+  const auto& last = Last();
+  EXPECT_TRUE(last.winSeq.sequence.size() == 4u || Boards() == 43u);
+  Driver().Run(1);
+  EXPECT_GE(CountHighlighted(), 1);
+}
+
+TEST_F(MatchScreen, WholeMatchOnFifteenByFifteenWithSevenInARow) {
+  Open({.opponent = App::Opponent::AI,
+        .level = App::AILevel::AILevel_1,
+        .rows = 15,
+        .columns = 15,
+        .winRow = 7});
+  PlayToTheEnd(15);
+  EXPECT_FALSE(Main::isPlaying);
+  EXPECT_TRUE(Last().winSeq.sequence.size() == 7u || Boards() == 226u);
+  // The pieces on the screen are the board's.
+  const auto& board = Last();
+  for (int r = 0; r < 15; ++r)
+    for (int c = 0; c < 15; ++c) {
+      const Piece p = board.board[r][c]->piece;
+      EXPECT_EQ(Shown("First", r, c), p == Piece::First ? 1 : 0) << r << "," << c;
+      EXPECT_EQ(Shown("Second", r, c), p == Piece::Second ? 1 : 0) << r << "," << c;
+    }
 }
 
 }  // namespace
