@@ -589,7 +589,8 @@ TEST_P(Soak, RandomPlayKeepsTheGameWholeAndMemoryFlat) {
   Run(GetParam(), ActionsPerRun());
 }
 
-INSTANTIATE_TEST_SUITE_P(Seeds, Soak, ::testing::ValuesIn(Seeds()));
+INSTANTIATE_TEST_SUITE_P(Seeds, Soak, ::testing::ValuesIn(Seeds()),
+                         [](const auto& info) { return "Seed" + std::to_string(info.param); });
 
 }  // namespace
 }  // namespace kolumo_test
