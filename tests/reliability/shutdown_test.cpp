@@ -149,6 +149,11 @@ TEST_F(Shutdown, SigtermWhileTheComputerSearchesEndsAtOnceWithStatusZero) {
 TEST_F(Shutdown, ClosingTheWindowWhileTheComputerSearchesEndsAtOnceWithStatusZero) {
   if (std::getenv("KOLUMO_REAL_WINDOW") == nullptr)
     GTEST_SKIP() << "needs a real X window; ctest runs it under xvfb-run";
+  // The D-Bus library that SDL's X11 driver loads keeps an allocation to exit, in frames no
+  // suppression can match; the game's own leaks are checked by the offscreen run above, which
+  // ends through the same quit request.
+  const char* asan = std::getenv("ASAN_OPTIONS");
+  ::setenv("ASAN_OPTIONS", (std::string(asan ? asan : "") + ":detect_leaks=0").c_str(), 1);
   StartProgram({});
   if (HasFatalFailure()) return;
   std::string why;
