@@ -22,6 +22,10 @@ int main(int argc, char** argv) {
     std::fputs(platform::sdl::Usage("kolumo").c_str(), stdout);
     return 0;
   }
+  if (options.version) {
+    std::printf("kolumo %s\n", KOLUMO_VERSION);
+    return 0;
+  }
 
   platform::sdl::AppInfo info;
   info.first_scene = kolumo_scenes::START_SCENE;

@@ -412,6 +412,31 @@ void Runtime::AdvanceAnimators() {
   }
 }
 
+const Animator* Runtime::MovingAnimator(bool loops) const {
+  for (const Animator* a : animators_) {
+    if (!a || !a->IsMoving() || !Runs(a)) continue;
+    // state_ indexes the controller it was entered with (stateFor_) until the next advance.
+    if (!loops && a->controller && a->stateFor_ == a->controller.get() && a->state_ >= 0 &&
+        a->controller->states[static_cast<std::size_t>(a->state_)].loop)
+      continue;
+    return a;
+  }
+  return nullptr;
+}
+
+std::optional<Clock::MonotonicPoint> Runtime::NextCallDue() const {
+  std::optional<Clock::MonotonicPoint> due;
+  for (const Call& c : calls_)
+    if (!due || c.due < *due) due = c.due;
+  return due;
+}
+
+bool Runtime::HasUpdaters() const {
+  for (const Component* c : updaters_)
+    if (c && !c->updateUnused_ && Runs(c)) return true;
+  return false;
+}
+
 void Runtime::DestroyScene() {
   for (std::size_t i = roots_.size(); i-- > 0;) {
     if (i >= roots_.size()) continue;  // an OnDestroy took other roots with it

@@ -162,6 +162,16 @@ class Runtime {
   std::size_t LiveComponents() const { return liveComponents_; }
   std::size_t PendingCalls() const { return calls_.size(); }
 
+  // ---- What the next frames will do (a backend deciding whether to draw or sleep) ------------
+  // An animator on an active object whose state is still tweening; nullptr when none is. With
+  // `loops` false, looping states (a pulsing highlight), which never end, do not count.
+  const Animator* MovingAnimator(bool loops = true) const;
+  // When the earliest delayed call is due; nullopt when none is waiting.
+  std::optional<Clock::MonotonicPoint> NextCallDue() const;
+  // Whether some started, enabled component has an Update() of its own, so that a frame may
+  // change things without any input.
+  bool HasUpdaters() const;
+
  private:
   friend class Object;
   friend class Component;

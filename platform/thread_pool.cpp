@@ -45,6 +45,11 @@ void ThreadPool::Post(Task task) {
   }
 }
 
+std::size_t ThreadPool::Busy() const {
+  std::lock_guard lock(mutex_);
+  return queue_.size() + running_;
+}
+
 std::size_t ThreadPool::WorkerCount() const {
   std::lock_guard lock(mutex_);
   return workers_.size();
@@ -72,6 +77,7 @@ void ThreadPool::Work() {
     if (stopping_) return;
     Task task = std::move(queue_.front());
     queue_.pop_front();
+    ++running_;
     lock.unlock();
     // A task's failure is logged and ends only that task: left to escape, it would end the
     // whole program from a thread nobody watches.
@@ -82,7 +88,9 @@ void ThreadPool::Work() {
     } catch (...) {
       LogError("background task failed");
     }
+    task = nullptr;  // what the task holds goes before it counts as done
     lock.lock();
+    --running_;
   }
 }
 
@@ -90,6 +98,11 @@ bool ManualTaskRunner::RunOne() {
   if (queue_.empty()) return false;
   Task task = std::move(queue_.front());
   queue_.pop_front();
+  ++running_;
+  struct Done {
+    std::size_t& running;
+    ~Done() { --running; }
+  } done{running_};
   task();
   return true;
 }

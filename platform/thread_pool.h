@@ -23,6 +23,9 @@ class TaskRunner {
   using Task = std::function<void()>;
   virtual ~TaskRunner() = default;
   virtual void Post(Task task) = 0;
+  // Tasks posted and not yet finished: queued or running. A script's `idle` waits for 0. Runners
+  // that cannot tell report 0.
+  virtual std::size_t Busy() const { return 0; }
 
   // The runner background work goes to: a process-wide ThreadPool unless one was installed.
   static TaskRunner& Background();
@@ -40,6 +43,7 @@ class ThreadPool final : public TaskRunner {
   ThreadPool& operator=(const ThreadPool&) = delete;
 
   void Post(Task task) override;
+  std::size_t Busy() const override;
   // Drops tasks that have not started, waits for the running ones and joins every worker.
   // Running tasks must end promptly on their own (the search has its own stop for this).
   void Shutdown();
@@ -56,6 +60,7 @@ class ThreadPool final : public TaskRunner {
   std::deque<Task> queue_;
   std::vector<std::thread> workers_;
   std::size_t idle_ = 0;
+  std::size_t running_ = 0;
   bool stopping_ = false;
 };
 
@@ -68,6 +73,7 @@ class ManualTaskRunner final : public TaskRunner {
   }
   std::size_t Posted() const { return posted_; }
   std::size_t Pending() const { return queue_.size(); }
+  std::size_t Busy() const override { return queue_.size() + running_; }
   // Runs the oldest pending task; false when there is none.
   bool RunOne();
   void RunAll() {
@@ -78,6 +84,7 @@ class ManualTaskRunner final : public TaskRunner {
  private:
   std::deque<Task> queue_;
   std::size_t posted_ = 0;
+  std::size_t running_ = 0;
 };
 
 // Installs a ManualTaskRunner as the background runner for the lifetime of the guard (tests).

@@ -7,6 +7,7 @@
 #include <memory>
 #include <string>
 #include <utility>
+#include <vector>
 
 #include "controller/match_main.h"
 #include "frame/defines.h"
@@ -127,20 +128,25 @@ Track FromCurrent(std::string target, AnimatedProperty property, std::array<floa
   return t;
 }
 
-// ---- Looks
-// ----------------------------------------------------------------------------------------
+// ---- Looks -------------------------------------------------------------------------------------
 
-// A plain piece of a winning line breathes; every other plain piece rests.
+// A plain piece of a winning line breathes three times and then rests, its ring staying on;
+// every other plain piece rests.
 std::shared_ptr<const platform::AnimatorController> PieceLook() {
   static const auto controller = [] {
     platform::AnimatorController c;
     const Track rest = Tween("Piece", AnimatedProperty::Scale, {1, 1}, {1, 1}, 0);
-    Track grow = Tween("Piece", AnimatedProperty::Scale, {1, 1}, {1.12f, 1.12f}, 0.45f,
-                       Ease::InOutQuad, 0.3f);
-    Track shrink = Tween("Piece", AnimatedProperty::Scale, {1.12f, 1.12f}, {1, 1}, 0.45f,
-                         Ease::InOutQuad, 0.75f);
+    std::vector<Track> breaths;
+    for (int k = 0; k < 3; ++k) {
+      const float start = 0.3f + 0.9f * static_cast<float>(k);
+      breaths.push_back(Tween("Piece", AnimatedProperty::Scale, {1, 1}, {1.12f, 1.12f}, 0.45f,
+                              Ease::InOutQuad, start));
+      breaths.push_back(Tween("Piece", AnimatedProperty::Scale, {1.12f, 1.12f}, {1, 1}, 0.45f,
+                              Ease::InOutQuad, start + 0.45f));
+    }
     c.states = {{"PieceNoHighlight", {rest}, false, {}},
-                {"Highlighted", {grow, shrink}, true, {}},
+                {"Highlighted", breaths, false, "Marked"},
+                {"Marked", {rest}, false, {}},
                 {"Unhighlight",
                  {FromCurrent("Piece", AnimatedProperty::Scale, {1, 1}, 0.15f)},
                  false,
@@ -208,8 +214,7 @@ std::shared_ptr<const platform::AnimatorController> PanelLook() {
   return controller;
 }
 
-// ---- The sides' panels
-// ----------------------------------------------------------------------------
+// ---- The sides' panels -------------------------------------------------------------------------
 
 // The bar's full width is its track's, which the window's shape decides.
 class BarWidthFromTrack final : public platform::Component {
@@ -309,8 +314,7 @@ Panel SidePanel(Object& header, std::string name, int index, Engine::Scene::Matc
   return {&panel, &pieceSection};
 }
 
-// ---- The board
-// ------------------------------------------------------------------------------------
+// ---- The board ---------------------------------------------------------------------------------
 
 enum class Kind { Empty, Plain, Dim, Mark };
 
@@ -358,7 +362,6 @@ platform::Prefab CellTemplate(Kind kind, Piece piece) {
     Paint(stone, PieceKey(piece, kind),
           piece == Piece::First ? Defines::FIRST_STONE_TEXT_COLOR_KEY
                                 : Defines::SECOND_STONE_TEXT_COLOR_KEY);
-    if (kind == Kind::Dim) number.color.a = 0.45f;
     slot.stone = &stone.AddComponent<App::Components::Stone>();
     auto& drop = cell.AddComponent<Kolumo::PieceDrop>();
     drop.target = &stone.Rect();

@@ -4,29 +4,39 @@
 //   [SECTION] Command line
 //   [SECTION] Services
 //   [SECTION] Script player
-//   [SECTION] Run: set up, main loop (poll and handle events, script, frame, draw), clean up
+//   [SECTION] Signals
+//   [SECTION] Program: set up, one frame (script, events, step, draw when changed), wait, clean up
 #include "platform/sdl/backend.h"
 
 #include <SDL.h>
+#include <signal.h>
 
+#include <cerrno>
 #include <charconv>
 #include <chrono>
+#include <csignal>
 #include <cstdio>
+#include <cstring>
 #include <filesystem>
 #include <map>
 #include <memory>
 #include <optional>
+#include <thread>
 
+#include "platform/animator.h"
 #include "platform/canvas.h"
 #include "platform/clock.h"
+#include "platform/json.h"
 #include "platform/object.h"
 #include "platform/sdl/assets.h"
+#include "platform/sdl/frame_loop.h"
 #include "platform/sdl/input.h"
 #include "platform/sdl/scene_renderer.h"
 #include "platform/sdl/script.h"
 #include "platform/sdl/services.h"
 #include "platform/sdl/window.h"
 #include "platform/services.h"
+#include "platform/thread_pool.h"
 #include "platform/ui.h"
 
 namespace platform::sdl {
@@ -110,12 +120,14 @@ bool ParseOptions(int argc, const char* const* argv, Options& options, std::stri
       options.software = true;
     } else if ((arg == "--help" || arg == "-h") && !has_value) {
       options.help = true;
+    } else if (arg == "--version" && !has_value) {
+      options.version = true;
     } else {
       error = "unknown option " + Quote(argv[i]) + ".";
       return false;
     }
   }
-  if (options.offscreen && options.script.empty() && !options.help) {
+  if (options.offscreen && options.script.empty() && !options.help && !options.version) {
     error =
         "\"--offscreen\" runs without a display, where nothing can be seen or tapped; it is for "
         "playing a script: --offscreen --script FILE.";
@@ -127,14 +139,17 @@ bool ParseOptions(int argc, const char* const* argv, Options& options, std::stri
 std::string Usage(const std::string& program) {
   return "usage: " + program +
          " [--script FILE] [--data-dir DIR] [--scene NAME] [--size WxH] [--offscreen]"
-         " [--software]\n"
-         "  --script FILE   run the actions in FILE (tap PATH, tap-at X Y, wait SECONDS,\n"
-         "                  key NAME, screenshot FILE.png, quit), then exit\n"
+         " [--software] [--version]\n"
+         "  --script FILE   run the actions in FILE (tap PATH, tap-at X Y, drag X1 Y1 X2 Y2 [S],\n"
+         "                  wait SECONDS, idle SECONDS, key NAME, screenshot FILE.png,\n"
+         "                  dump FILE.json, quit), then exit; 1 when a step fails or the run\n"
+         "                  is cut short\n"
          "  --data-dir DIR  keep the settings files in DIR instead of the per-user folder\n"
          "  --scene NAME    start with the scene NAME\n"
          "  --size WxH      the window's size (default 540x960)\n"
          "  --offscreen     run without a display (SDL's offscreen video driver), with --script\n"
-         "  --software      draw with SDL's software renderer even where there is a GPU\n";
+         "  --software      draw with SDL's software renderer even where there is a GPU\n"
+         "  --version       print the version and exit\n";
 }
 
 //-------------------------------------------------------------------------------------------------
@@ -163,11 +178,12 @@ namespace {
 
 // Plays a script one step at a time between frames. Taps and keys are pushed into SDL's event
 // queue, so they travel the same road as a real finger or keyboard: the event filter, then the
-// runtime's press-and-release rule and hit-testing.
+// runtime's press-and-release rule and hit-testing. The player knows which step is in progress,
+// so a run cut short can say where it stopped.
 class ScriptPlayer {
  public:
   enum class Result {
-    RunFrames,  // run `frames` frames, then ask again
+    RunFrames,  // run FramesLeft() frames, then ask again
     Quit,       // the script is done: exit with 0
     Failed,     // exit with 1; the message is in `error`
   };
@@ -176,13 +192,45 @@ class ScriptPlayer {
 
   // Does steps until one needs frames to pass. `screenshot` draws the current state and saves it.
   Result Next(Runtime& runtime, const Window& window,
-              const std::function<bool(const std::string&, std::string&)>& screenshot, int& frames,
+              const std::function<bool(const std::string&, std::string&)>& screenshot,
               std::string& error) {
+    if (drag_) {
+      // One move a frame, then the release at the end point, as a finger does.
+      if (++drag_->move <= drag_->moves) {
+        const float f = static_cast<float>(drag_->move) / static_cast<float>(drag_->moves);
+        const Vector2 at = drag_->move == drag_->moves
+                               ? drag_->to
+                               : Vector2{drag_->from.x + (drag_->to.x - drag_->from.x) * f,
+                                         drag_->from.y + (drag_->to.y - drag_->from.y) * f};
+        PushMouse(window, SDL_MOUSEMOTION, at);
+      } else {
+        PushMouse(window, SDL_MOUSEBUTTONUP, drag_->to);
+        drag_.reset();
+      }
+      frames_left_ = 1;
+      return Result::RunFrames;
+    }
+    if (idle_) {
+      switch (Idle(runtime, error)) {
+        case Result::RunFrames:
+          frames_left_ = 1;
+          return Result::RunFrames;
+        case Result::Failed:
+          return Result::Failed;
+        case Result::Quit:
+          idle_ = false;  // quiet: on with the next step
+          break;
+      }
+    }
     while (next_ < script_.steps.size()) {
       const ScriptStep& step = script_.steps[next_++];
       auto fail = [&](const std::string& what) {
-        error = script_.name + ":" + std::to_string(step.line) + ": " + step.text + ": " + what;
+        error = Where(step) + ": " + what;
         return Result::Failed;
+      };
+      auto run = [&](std::int64_t frames) {
+        frames_left_ = frames;
+        return Result::RunFrames;
       };
       switch (step.kind) {
         case ScriptStep::Kind::Tap: {
@@ -190,8 +238,7 @@ class ScriptPlayer {
           std::optional<Vector2> pixel = TapPoint(runtime, step.arg, why);
           if (!pixel) return fail(why);
           PushClick(window, *pixel);
-          frames = 1;
-          return Result::RunFrames;
+          return run(1);
         }
         case ScriptStep::Kind::TapAt: {
           const WindowMetrics m = window.Metrics();
@@ -199,35 +246,115 @@ class ScriptPlayer {
             return fail("the point is outside the " + std::to_string(m.pixel_w) + "x" +
                         std::to_string(m.pixel_h) + " window.");
           PushClick(window, {step.x, step.y});
-          frames = 1;
-          return Result::RunFrames;
+          return run(1);
+        }
+        case ScriptStep::Kind::Drag: {
+          const WindowMetrics m = window.Metrics();
+          for (const Vector2 p : {Vector2{step.x, step.y}, Vector2{step.x2, step.y2}})
+            if (p.x < 0 || p.y < 0 || p.x >= m.pixel_w || p.y >= m.pixel_h)
+              return fail("the point " + FormatSeconds(p.x) + " " + FormatSeconds(p.y) +
+                          " is outside the " + std::to_string(m.pixel_w) + "x" +
+                          std::to_string(m.pixel_h) + " window.");
+          drag_ = DragInProgress{{step.x, step.y},
+                                 {step.x2, step.y2},
+                                 std::max<std::int64_t>(1, FramesFor(step.seconds)),
+                                 0};
+          PushMouse(window, SDL_MOUSEBUTTONDOWN, drag_->from);
+          return run(1);
         }
         case ScriptStep::Kind::Wait:
-          frames = FramesFor(step.seconds);
-          if (frames > 0) return Result::RunFrames;
+          if (const std::int64_t frames = FramesFor(step.seconds); frames > 0) return run(frames);
           break;
+        case ScriptStep::Kind::Idle:
+          idle_ = true;
+          idle_quiet_ = 0;
+          idle_since_ = std::chrono::steady_clock::now();
+          return run(1);
         case ScriptStep::Kind::Key: {
           const SDL_Keycode key = SDL_GetKeyFromName(step.arg.c_str());
           if (key == SDLK_UNKNOWN)
             return fail("SDL knows no key named " + Quote(step.arg) +
                         " (names look like Return, Escape, U, Left).");
           PushKey(window, key);
-          frames = 1;
-          return Result::RunFrames;
+          return run(1);
         }
         case ScriptStep::Kind::Screenshot: {
           std::string why;
           if (!screenshot(step.arg, why)) return fail(why);
           break;
         }
+        case ScriptStep::Kind::Dump: {
+          std::string why;
+          if (!Dump(runtime, window, step.arg, why)) return fail(why);
+          break;
+        }
         case ScriptStep::Kind::Quit:
+          quit_ = true;
           return Result::Quit;
       }
     }
     return Result::Quit;
   }
 
+  std::int64_t FramesLeft() const { return frames_left_; }
+  void FrameRan() {
+    if (frames_left_ > 0) --frames_left_;
+  }
+  // `idle` runs its frames at real speed, so that game time keeps pace with a background task
+  // (the computer's clock runs in game time while its search runs in real time).
+  bool RealTime() const { return idle_; }
+
+  // Whether every step has been played (or a `quit` step reached).
+  bool Done() const { return quit_ || (next_ == script_.steps.size() && !InProgress()); }
+  // Where a run that is not Done() stopped and why: "run.txt:4: wait 3600: cut short by SIGTERM
+  // (2 steps not played).", counting the step in progress.
+  std::string Stopped(const std::string& cause) const {
+    const bool in_progress = next_ > 0 && InProgress();
+    const std::size_t at = in_progress ? next_ - 1 : next_;
+    const std::size_t left = script_.steps.size() - at;
+    const std::string where = at < script_.steps.size() ? Where(script_.steps[at])
+                                                        : Printable(script_.name) + ": the end";
+    return where + ": cut short by " + cause + " (" + std::to_string(left) +
+           (left == 1 ? " step" : " steps") + " not played).";
+  }
+
  private:
+  // A step still has frames to run: a wait, a tap's frame, an idle or a drag.
+  bool InProgress() const { return frames_left_ > 0 || idle_ || drag_.has_value(); }
+
+  std::string Where(const ScriptStep& step) const {
+    return Printable(script_.name) + ":" + std::to_string(step.line) + ": " + Printable(step.text);
+  }
+
+  // One check of an `idle` step, after a frame: Quit once nothing has been going on for a whole
+  // frame (quiet at two checks in a row, so that a result a task published just after one frame's
+  // updates is taken up by the next), RunFrames while something is, Failed after its time.
+  Result Idle(Runtime& runtime, std::string& error) {
+    const ScriptStep& step = script_.steps[next_ - 1];
+    std::string busy;
+    if (const std::size_t tasks = TaskRunner::Background().Busy(); tasks > 0)
+      busy = std::to_string(tasks) +
+             (tasks == 1 ? " background task is" : " background tasks are") + " still running";
+    else if (const Animator* animator = runtime.MovingAnimator(false))
+      busy = "the animator on " + Quote(animator->GetObject().Path()) + " is still playing " +
+             Quote(animator->CurrentState());
+    else if (runtime.IsLoadPending())
+      busy = "a scene is still loading";
+    if (busy.empty()) return ++idle_quiet_ >= 2 ? Result::Quit : Result::RunFrames;
+    idle_quiet_ = 0;
+    const auto spent = std::chrono::steady_clock::now() - idle_since_;
+    if (spent <= std::chrono::duration<double>(step.seconds)) return Result::RunFrames;
+    error = Where(step) + ": still busy after " + FormatSeconds(step.seconds) +
+            " s: " + Printable(busy) + ".";
+    return Result::Failed;
+  }
+
+  static std::string FormatSeconds(double seconds) {
+    char text[32];
+    std::snprintf(text, sizeof text, "%g", seconds);
+    return text;
+  }
+
   // Where a finger would tap the object at `path`, in window pixels: the runtime's tap rule,
   // the same as the headless driver's.
   static std::optional<Vector2> TapPoint(Runtime& runtime, const std::string& path,
@@ -235,6 +362,29 @@ class ScriptPlayer {
     const std::optional<Vector2> point = runtime.TapPointOf(path, &why);
     if (!point) return std::nullopt;
     return runtime.GetCanvas().CanvasToPixel(*point);
+  }
+
+  // One mouse event of the left button at a window pixel; a motion carries the held button.
+  static void PushMouse(const Window& window, Uint32 type, Vector2 pixel) {
+    const SDL_Point at = PixelToWindow(pixel.x, pixel.y, window.Metrics());
+    SDL_Event e{};
+    e.type = type;
+    if (type == SDL_MOUSEMOTION) {
+      e.motion.windowID = SDL_GetWindowID(window.sdl_window());
+      e.motion.which = 0;  // a real mouse, not SDL_TOUCH_MOUSEID
+      e.motion.state = SDL_BUTTON_LMASK;
+      e.motion.x = at.x;
+      e.motion.y = at.y;
+    } else {
+      e.button.windowID = SDL_GetWindowID(window.sdl_window());
+      e.button.which = 0;
+      e.button.button = SDL_BUTTON_LEFT;
+      e.button.state = type == SDL_MOUSEBUTTONDOWN ? SDL_PRESSED : SDL_RELEASED;
+      e.button.clicks = 1;
+      e.button.x = at.x;
+      e.button.y = at.y;
+    }
+    SDL_PushEvent(&e);
   }
 
   static void PushClick(const Window& window, Vector2 pixel) {
@@ -265,193 +415,446 @@ class ScriptPlayer {
     }
   }
 
+  // The scene tree as JSON: every object in drawing order with its path, whether it is active,
+  // its rectangle in window pixels (y down), its text, and whether a tap at its tap point would
+  // reach it (or why not).
+  static bool Dump(Runtime& runtime, const Window& window, const std::string& file,
+                   std::string& why) {
+    const WindowMetrics m = window.Metrics();
+    const Canvas& canvas = runtime.GetCanvas();
+    OrderedJson objects = OrderedJson::array();
+    std::function<void(Object&)> visit = [&](Object& o) {
+      OrderedJson entry;
+      const std::string path = o.Path();
+      entry["path"] = path;
+      entry["active"] = o.ActiveInHierarchy();
+      const SDL_Rect r = PixelRect(canvas, o.Rect().WorldRect());
+      entry["rect"] = {{"x", r.x}, {"y", r.y}, {"width", r.w}, {"height", r.h}};
+      if (const Text* text = o.GetText()) entry["text"] = text->text;
+      std::string blocked;
+      const bool tappable = TapPoint(runtime, path, blocked).has_value();
+      entry["tappable"] = tappable;
+      if (!tappable) entry["why"] = blocked;
+      objects.push_back(std::move(entry));
+      for (std::size_t i = 0; i < o.ChildCount(); ++i)
+        visit(o.Child(i));
+    };
+    for (std::size_t i = 0; i < runtime.RootCount(); ++i)
+      visit(runtime.Root(i));
+    // One object a line, so that the file reads and diffs well. Names and texts are the game's,
+    // but a string that is not UTF-8 must not stop the dump.
+    auto compact = [](const OrderedJson& value) {
+      return value.dump(-1, ' ', false, OrderedJson::error_handler_t::replace);
+    };
+    std::string text =
+        "{\n  \"scene\": " + compact(runtime.ActiveSceneName()) +
+        ",\n  \"window\": " + compact({{"width", m.pixel_w}, {"height", m.pixel_h}}) +
+        ",\n  \"objects\": [";
+    for (std::size_t i = 0; i < objects.size(); ++i)
+      text += (i == 0 ? "\n    " : ",\n    ") + compact(objects[i]);
+    text += "\n  ]\n}\n";
+    return WriteFile(file, text, why);
+  }
+
+  static bool WriteFile(const std::string& file, const std::string& text, std::string& why) {
+    std::error_code ec;
+    const std::filesystem::path parent = std::filesystem::path(file).parent_path();
+    if (!parent.empty()) std::filesystem::create_directories(parent, ec);
+    errno = 0;
+    std::FILE* out = std::fopen(file.c_str(), "wb");
+    bool ok = out && std::fwrite(text.data(), 1, text.size(), out) == text.size();
+    if (out && std::fclose(out) != 0) ok = false;
+    if (!ok)
+      why = "cannot write " + Quote(file) + ": " +
+            (errno ? std::strerror(errno) : "the write failed") + ".";
+    return ok;
+  }
+
   Script script_;
   std::size_t next_ = 0;
+  std::int64_t frames_left_ = 0;
+  bool quit_ = false;
+  bool idle_ = false;
+  int idle_quiet_ = 0;
+  struct DragInProgress {
+    Vector2 from, to;
+    std::int64_t moves = 1;  // motion events, one a frame
+    std::int64_t move = 0;   // the last one pushed
+  };
+  std::optional<DragInProgress> drag_;
+  std::chrono::steady_clock::time_point idle_since_{};
 };
 
 }  // namespace
 
 //-------------------------------------------------------------------------------------------------
-// [SECTION] Run
+// [SECTION] Signals
 //-------------------------------------------------------------------------------------------------
 
-int Run(const Options& options, const AppInfo& info, const SceneSetup& setup) {
-  auto failed = [](const std::string& what) {
-    std::fprintf(stderr, "kolumo: %s\n", what.c_str());
-    return 1;
-  };
-  std::string error;
+namespace {
 
+// SDL turns SIGTERM and SIGINT into a quit event, which looks like a closed window. To say which
+// ended a run, the signal is noted on its way to SDL's own handler (installed by SDL_Init).
+volatile std::sig_atomic_t last_signal = 0;
+struct sigaction previous_term {};
+struct sigaction previous_int {};
+
+extern "C" void NoteSignal(int signal) {
+  last_signal = signal;
+  const struct sigaction& previous = signal == SIGTERM ? previous_term : previous_int;
+  if (previous.sa_flags & SA_SIGINFO) {
+    if (previous.sa_sigaction) previous.sa_sigaction(signal, nullptr, nullptr);
+  } else if (previous.sa_handler != SIG_DFL && previous.sa_handler != SIG_IGN) {
+    previous.sa_handler(signal);
+  }
+}
+
+// Notes SIGTERM and SIGINT for the guard's lifetime, then puts the previous handlers back. A
+// signal the program was started ignoring (SIGINT in a shell's background job) stays ignored.
+class SignalNotes {
+ public:
+  SignalNotes() {
+    last_signal = 0;
+    struct sigaction note {};
+    note.sa_handler = NoteSignal;
+    sigemptyset(&note.sa_mask);
+    for (auto [signal, previous] : {std::pair{SIGTERM, &previous_term}, {SIGINT, &previous_int}}) {
+      sigaction(signal, nullptr, previous);
+      if (previous->sa_handler != SIG_IGN) sigaction(signal, &note, nullptr);
+    }
+  }
+  ~SignalNotes() {
+    sigaction(SIGTERM, &previous_term, nullptr);
+    sigaction(SIGINT, &previous_int, nullptr);
+  }
+  SignalNotes(const SignalNotes&) = delete;
+  SignalNotes& operator=(const SignalNotes&) = delete;
+
+  // "SIGTERM", "SIGINT", or empty when neither has come.
+  static std::string Last() {
+    const int signal = last_signal;
+    return signal == SIGTERM ? "SIGTERM" : signal == SIGINT ? "SIGINT" : "";
+  }
+};
+
+}  // namespace
+
+//-------------------------------------------------------------------------------------------------
+// [SECTION] Program: set up, one frame (script, events, step, draw when changed), wait, clean up
+//-------------------------------------------------------------------------------------------------
+
+namespace {
+
+// The whole run as one object, so that a loop of Frame() and WaitForNextFrame() drives it, and a
+// browser's frame callback could call Frame() alone. Members are declared in the order they are
+// made; the scene goes first at the end (Close), then the textures, then the window.
+class Program {
+ public:
+  Program(const Options& options, const AppInfo& info, const SceneSetup& setup)
+      : options_(options), info_(info), setup_(setup) {}
+  ~Program() { runtime_.reset(); }
+  Program(const Program&) = delete;
+  Program& operator=(const Program&) = delete;
+
+  // Sets everything up and asks for the first scene. -1 when the run can begin; otherwise the
+  // exit status of a failure, which has been printed.
+  int Open();
+  // One frame: the script's next steps, the events, the runtime's step when one is due, and the
+  // picture presented when it changed. False once the run is over (Close() tells how).
+  bool Frame();
+  // Sleeps until the next frame is due: the next refresh while anything moves or a script plays,
+  // else until an input event or the next delayed call.
+  void WaitForNextFrame();
+  // Ends the run; returns the exit status.
+  int Close();
+
+ private:
+  int Failed(const std::string& what) {
+    std::fprintf(stderr, "kolumo: %s\n", Printable(what).c_str());
+    return 1;
+  }
+  bool PollEvents();  // true when an event may change what a frame does
+  void UseWindowSize(const WindowMetrics& now);
+  bool Screenshot(const std::string& file, std::string& why);
+  bool Draw();  // draws and presents; true when presenting waited for the display
+
+  const Options& options_;
+  const AppInfo& info_;
+  const SceneSetup& setup_;
+  std::string error_;
+  int status_ = 0;
+
+  std::unique_ptr<ScriptPlayer> player_;
+  Window window_;
+  std::optional<SignalNotes> signals_;
+  std::unique_ptr<SceneRenderer> renderer_;
+  WindowScreen& screen_ = WindowScreen::Instance();
+  std::optional<ScopedService<Screen>> screen_guard_;
+  std::unique_ptr<DirectoryDataFolder> data_folder_;
+  std::optional<ScopedService<DataFolder>> data_guard_;
+  SdlBrowser browser_;
+  std::optional<ScopedService<Browser>> browser_guard_;
+  // A script plays in game time: every frame is 1/60 s long however fast it is drawn.
+  FakeClock script_clock_;
+  std::optional<ScopedService<Clock>> clock_guard_;
+  std::unique_ptr<Runtime> runtime_;
+
+  WindowMetrics metrics_;
+  DrawnFrame drawn_;
+  FramePacer pacer_;
+  FramePacer::Wait wait_;
+  bool first_frame_ = true;
+  bool moving_ = true;  // the last frame said things change by themselves
+  std::int64_t scripted_frames_ = 0;
+  std::string stop_cause_ = "the game, which asked to quit";
+};
+
+int Program::Open() {
   // Step 1. The script, read before anything opens so that a typo costs no window.
-  std::unique_ptr<ScriptPlayer> player;
-  if (!options.script.empty()) {
+  if (!options_.script.empty()) {
     Script script;
-    if (!LoadScript(options.script, script, error)) return failed(error);
-    player = std::make_unique<ScriptPlayer>(std::move(script));
+    if (!LoadScript(options_.script, script, error_)) return Failed(error_);
+    player_ = std::make_unique<ScriptPlayer>(std::move(script));
   }
 
   // Step 2. Window and renderer.
-  Window window;
   WindowOptions window_options;
-  window_options.title = info.title;
-  window_options.width = options.width;
-  window_options.height = options.height;
-  window_options.offscreen = options.offscreen;
-  window_options.software = options.software;
-  if (!window.Open(window_options, error)) {
-    if (!window.no_display()) return failed(error);
+  window_options.title = info_.title;
+  window_options.width = options_.width;
+  window_options.height = options_.height;
+  window_options.offscreen = options_.offscreen;
+  window_options.software = options_.software;
+  if (!window_.Open(window_options, error_)) {
+    if (!window_.no_display()) return Failed(error_);
     std::fprintf(stderr, "kolumo: no display; run with --offscreen --script FILE\nkolumo: %s\n",
-                 error.c_str());
+                 error_.c_str());
     return 2;
   }
+  signals_.emplace();
+  // A script in a window plays at 60 frames a second, one frame of game time each.
+  pacer_.SetPeriod(player_ ? RefreshPeriod(60) : RefreshPeriod(window_.RefreshRate()));
 
   // Step 3. Assets and fonts.
   std::string assets;
-  if (!FindAssets(assets, error)) return failed(error);
-  SceneRenderer renderer(window.renderer(), assets);
-  if (!renderer.Check(error)) return failed(error);
+  if (!FindAssets(assets, error_)) return Failed(error_);
+  renderer_ = std::make_unique<SceneRenderer>(window_.renderer(), assets);
+  if (!renderer_->Check(error_)) return Failed(error_);
 
-  // Step 4. Services: the window's size, the data folder, the browser.
-  WindowScreen& screen = WindowScreen::Instance();
-  ScopedService<Screen> screen_guard(screen);
-
-  std::string data_path = options.data_dir;
-  if (data_path.empty() && !PrefPath(info.org, info.app, data_path, error)) return failed(error);
-  DirectoryDataFolder data_folder{std::filesystem::path(data_path)};
-  if (!data_folder.Create(error)) return failed(error);
-  ScopedService<DataFolder> data_guard(data_folder);
-
-  SdlBrowser browser;
-  ScopedService<Browser> browser_guard(browser);
-
-  // A script plays in game time: every frame is 1/60 s long however fast it is drawn.
-  FakeClock script_clock;
-  if (player) Clock::Install(&script_clock);
-  struct ClockReset {
-    bool installed;
-    ~ClockReset() {
-      if (installed) Clock::Install(nullptr);
-    }
-  } clock_reset{player != nullptr};
+  // Step 4. Services: the window's size, the data folder, the browser, the clock.
+  screen_guard_.emplace(screen_);
+  std::string data_path = options_.data_dir;
+  if (data_path.empty() && !PrefPath(info_.org, info_.app, data_path, error_))
+    return Failed(error_);
+  data_folder_ = std::make_unique<DirectoryDataFolder>(std::filesystem::path(data_path));
+  if (!data_folder_->Create(error_)) return Failed(error_);
+  // The game goes on without its settings files, but says so now rather than losing them later.
+  if (std::string why; !CanWriteFolder(data_path, why))
+    std::fprintf(stderr,
+                 "kolumo: warning: cannot write to the data folder %s (%s); settings will not be "
+                 "kept.\n",
+                 Printable(Quote(data_path)).c_str(), why.c_str());
+  data_guard_.emplace(*data_folder_);
+  browser_guard_.emplace(browser_);
+  if (player_) clock_guard_.emplace(script_clock_);
 
   // Step 5. The runtime and the scenes.
-  auto runtime = std::make_unique<Runtime>();
-  // The screen service and the canvas take the window's size now and after every resize.
-  WindowMetrics metrics;
-  auto use_window_size = [&](const WindowMetrics& now) {
-    metrics = now;
-    screen.Report({metrics.pixel_w, metrics.pixel_h});
-    runtime->GetCanvas().SetPixelSize(
-        {static_cast<float>(metrics.pixel_w), static_cast<float>(metrics.pixel_h)});
-    runtime->MarkLayoutDirty();
-  };
-  use_window_size(window.Metrics());
-  setup(*runtime);
-  const std::string first = options.scene.empty() ? info.first_scene : options.scene;
+  runtime_ = std::make_unique<Runtime>();
+  UseWindowSize(window_.Metrics());
+  setup_(*runtime_);
+  const std::string first = options_.scene.empty() ? info_.first_scene : options_.scene;
   if (!first.empty()) {
-    if (!runtime->HasScene(first)) {
+    if (!runtime_->HasScene(first)) {
       std::string names;
-      for (const auto& name : runtime->SceneNames())
+      for (const auto& name : runtime_->SceneNames())
         names += (names.empty() ? "" : ", ") + name;
-      return failed("there is no scene named " + Quote(first) + "; the scenes are: " + names + ".");
+      return Failed("there is no scene named " + Quote(first) + "; the scenes are: " + names + ".");
     }
-    runtime->LoadScene(first);
+    runtime_->LoadScene(first);
   }
+  return -1;
+}
 
-  auto screenshot = [&](const std::string& file, std::string& why) {
-    renderer.Draw(*runtime);
-    RgbImage image;
-    if (!window.ReadPixels(image, why)) return false;
-    std::error_code ec;
-    const std::filesystem::path parent = std::filesystem::path(file).parent_path();
-    if (!parent.empty()) std::filesystem::create_directories(parent, ec);
-    return WritePng(file, image, why);
-  };
+// The screen service and the canvas take the window's size at start and after every resize.
+void Program::UseWindowSize(const WindowMetrics& now) {
+  metrics_ = now;
+  screen_.Report({metrics_.pixel_w, metrics_.pixel_h});
+  runtime_->GetCanvas().SetPixelSize(
+      {static_cast<float>(metrics_.pixel_w), static_cast<float>(metrics_.pixel_h)});
+  runtime_->MarkLayoutDirty();
+}
 
-  auto follow_window_size = [&] {
-    const WindowMetrics now = window.Metrics();
-    if (now.pixel_w == metrics.pixel_w && now.pixel_h == metrics.pixel_h &&
-        now.window_w == metrics.window_w && now.window_h == metrics.window_h)
-      return;
-    use_window_size(now);
-  };
+bool Program::Screenshot(const std::string& file, std::string& why) {
+  renderer_->Draw(*runtime_);
+  RgbImage image;
+  if (!window_.ReadPixels(image, why)) return false;
+  std::error_code ec;
+  const std::filesystem::path parent = std::filesystem::path(file).parent_path();
+  if (!parent.empty()) std::filesystem::create_directories(parent, ec);
+  return WritePng(file, image, why);
+}
 
-  // Step 6. Main loop.
-  const bool paced = !(player && window.headless());  // scripts offscreen run flat out
-  const auto frame_length = std::chrono::nanoseconds(1'000'000'000 / 60);
-  auto next_frame = std::chrono::steady_clock::now();
-  int frames_left = 0;
-  int status = 0;
-  bool first_frame = true;
-  std::int64_t scripted_frames = 0;
-  while (true) {
-    // Step 6a. The script's next steps, once the frames of the last one have run. The first
-    // frame runs before any step, so the first scene is built and drawn when the script starts.
-    if (player && !first_frame && frames_left == 0) {
-      const auto result = player->Next(*runtime, window, screenshot, frames_left, error);
-      if (result == ScriptPlayer::Result::Failed) {
-        std::fprintf(stderr, "kolumo: %s\n", error.c_str());
-        status = 1;
-        break;
+bool Program::PollEvents() {
+  bool input = false;
+  SDL_Event event;
+  while (SDL_PollEvent(&event)) {
+    if (event.type == SDL_QUIT) {
+      // The window's close button, SIGTERM or SIGINT.
+      const std::string signal = SignalNotes::Last();
+      stop_cause_ = signal.empty() ? "closing the window" : signal;
+      runtime_->RequestQuit();
+    } else if (event.type == SDL_WINDOWEVENT) {
+      // Shown, exposed, resized, moved to another display: draw again, at the new size (at once,
+      // so that clicks queued after it map to the canvas as it is drawn) and refresh rate. The
+      // pointer entering or leaving, focus and moves change nothing drawn.
+      switch (event.window.event) {
+        case SDL_WINDOWEVENT_SHOWN:
+        case SDL_WINDOWEVENT_EXPOSED:
+        case SDL_WINDOWEVENT_RESIZED:
+        case SDL_WINDOWEVENT_SIZE_CHANGED:
+        case SDL_WINDOWEVENT_MAXIMIZED:
+        case SDL_WINDOWEVENT_RESTORED:
+        case SDL_WINDOWEVENT_DISPLAY_CHANGED:
+          break;
+        default:
+          continue;
       }
-      if (result == ScriptPlayer::Result::Quit) break;
-    }
-
-    // Step 6b. Poll and handle events. A new window size takes effect at once, so that the
-    // clicks queued after it map to the canvas as it is drawn.
-    SDL_Event event;
-    while (SDL_PollEvent(&event)) {
-      if (event.type == SDL_QUIT) {
-        runtime->RequestQuit();  // the window's close button, SIGTERM or SIGINT
-      } else if (event.type == SDL_WINDOWEVENT) {
-        follow_window_size();
-      } else if (auto pointer = ToPointer(event, metrics)) {
-        QueuePointer(*pointer, *runtime);
-      } else if (auto key = ToKey(event)) {
-        runtime->Key(std::move(*key));
-      }
-    }
-    if (runtime->QuitRequested()) break;
-
-    // Step 6c. The frame.
-    if (player && !first_frame) {
-      // Frame k ends at exactly k/60 s, so 60 frames are one second to the nanosecond and a
-      // call due at the end of a `wait` has run when the next step begins.
-      const auto end = [](std::int64_t k) { return k * 1'000'000'000 / 60; };
-      script_clock.Advance(
-          std::chrono::nanoseconds(end(scripted_frames + 1) - end(scripted_frames)));
-      ++scripted_frames;
-    }
-    runtime->Step();
-    first_frame = false;
-    if (frames_left > 0) --frames_left;
-    if (runtime->QuitRequested()) break;
-
-    // Step 6d. Draw and present.
-    const bool visible = !(SDL_GetWindowFlags(window.sdl_window()) & SDL_WINDOW_MINIMIZED);
-    if (visible || window.headless()) {
-      renderer.Draw(*runtime);
-      SDL_RenderPresent(window.renderer());
-      renderer.EndFrame();
-    }
-
-    // Step 6e. Pace to 60 frames a second where vsync does not.
-    if (paced && !(window.vsync() && visible)) {
-      next_frame += frame_length;
-      const auto current = std::chrono::steady_clock::now();
-      if (next_frame > current) {
-        SDL_Delay(static_cast<Uint32>(
-            std::chrono::duration_cast<std::chrono::milliseconds>(next_frame - current).count()));
-      } else if (current - next_frame > 4 * frame_length) {
-        next_frame = current;  // fell far behind (a stall): do not rush to catch up
-      }
+      const WindowMetrics now = window_.Metrics();
+      if (now.pixel_w != metrics_.pixel_w || now.pixel_h != metrics_.pixel_h ||
+          now.window_w != metrics_.window_w || now.window_h != metrics_.window_h)
+        UseWindowSize(now);
+      if (!player_) pacer_.SetPeriod(RefreshPeriod(window_.RefreshRate()));
+      drawn_.Invalidate();
+      input = true;
+    } else if (event.type == SDL_RENDER_TARGETS_RESET || event.type == SDL_RENDER_DEVICE_RESET) {
+      drawn_.Invalidate();
+      input = true;
+    } else if (auto pointer = ToPointer(event, metrics_)) {
+      QueuePointer(*pointer, *runtime_);
+      input = true;
+    } else if (auto key = ToKey(event)) {
+      runtime_->Key(std::move(*key));
+      input = true;
     }
   }
+  // Without SDL's handlers (SDL_HINT_NO_SIGNAL_HANDLERS) a noted signal is the only sign.
+  if (const std::string signal = SignalNotes::Last(); !signal.empty()) {
+    stop_cause_ = signal;
+    runtime_->RequestQuit();
+  }
+  return input;
+}
 
-  // Step 7. Clean up: the scene goes first (its components may still use the services), then
-  // the textures, then the window.
-  runtime.reset();
-  return status;
+bool Program::Draw() {
+  renderer_->Draw(*runtime_);
+  const auto before = FramePacer::SteadyClock::now();
+  SDL_RenderPresent(window_.renderer());
+  const auto took = FramePacer::SteadyClock::now() - before;
+  renderer_->EndFrame();
+  if (options_.stats) ++options_.stats->presented;
+  return window_.vsync() && pacer_.Blocked(took);
+}
+
+bool Program::Frame() {
+  const auto start = FramePacer::SteadyClock::now();
+
+  // Step 1. The script's next steps, once the frames of the last one have run. The first frame
+  // runs before any step, so the first scene is built and drawn when the script starts.
+  if (player_ && !first_frame_ && player_->FramesLeft() == 0) {
+    const auto result = player_->Next(
+        *runtime_, window_,
+        [this](const std::string& file, std::string& why) { return Screenshot(file, why); },
+        error_);
+    if (result == ScriptPlayer::Result::Failed) {
+      status_ = Failed(error_);
+      return false;
+    }
+    if (result == ScriptPlayer::Result::Quit) return false;
+  }
+
+  // Step 2. Poll and handle events.
+  const bool input = PollEvents();
+  if (runtime_->QuitRequested()) return false;
+
+  // Step 3. The runtime's frame, when one is due: a script plays every frame; otherwise input,
+  // something that moved last frame, or a delayed call that has come due.
+  const std::optional<Clock::MonotonicPoint> call = runtime_->NextCallDue();
+  const bool call_due = call && *call <= Clock::Current().MonotonicNow();
+  if (!(player_ || first_frame_ || input || moving_ || call_due)) {
+    wait_ = pacer_.After({start, false, false, call});
+    return true;  // woken early with nothing to do
+  }
+  if (player_ && !first_frame_) {
+    // Frame k ends at exactly k/60 s, so 60 frames are one second to the nanosecond and a call
+    // due at the end of a `wait` has run when the next step begins.
+    const auto end = [](std::int64_t k) { return k * 1'000'000'000 / 60; };
+    script_clock_.Advance(
+        std::chrono::nanoseconds(end(scripted_frames_ + 1) - end(scripted_frames_)));
+    ++scripted_frames_;
+  }
+  runtime_->Step();
+  if (options_.stats) ++options_.stats->frames;
+  first_frame_ = false;
+  if (player_) player_->FrameRan();
+  if (runtime_->QuitRequested()) return false;
+
+  // Step 4. Draw and present, when the picture changed.
+  bool present_blocked = false;
+  const bool visible = !(SDL_GetWindowFlags(window_.sdl_window()) & SDL_WINDOW_MINIMIZED);
+  if (visible || window_.headless()) {
+    if (drawn_.Changed(*runtime_, Color{0, 0, 0, 1})) present_blocked = Draw();
+  } else {
+    drawn_.Invalidate();  // draw once it shows again
+  }
+
+  // Step 5. What comes next: frames at the refresh while anything changes by itself.
+  moving_ =
+      player_ || runtime_->MovingAnimator() || runtime_->HasUpdaters() || runtime_->IsLoadPending();
+  std::optional<FramePacer::TimePoint> next_call;
+  if (const auto due = runtime_->NextCallDue())
+    next_call = start + (*due - Clock::Current().MonotonicNow());
+  wait_ = pacer_.After({start, moving_, present_blocked, next_call});
+  return true;
+}
+
+void Program::WaitForNextFrame() {
+  // A script offscreen runs flat out, but for `idle`, whose frames keep pace with real time.
+  if (player_ && window_.headless() && !player_->RealTime()) return;
+  if (wait_.now) return;
+  if (!wait_.for_events) {
+    std::this_thread::sleep_until(wait_.until);
+    return;
+  }
+  // Nothing moves: sleep until an event or the next delayed call, waking each second to look
+  // for a signal that SDL did not turn into an event. SDL's drivers without a display cannot
+  // wait for events (SDL would poll every millisecond); nothing but a signal comes there.
+  const auto now = FramePacer::SteadyClock::now();
+  if (window_.headless()) {
+    const auto limit = std::min(wait_.until - now, FramePacer::Duration(std::chrono::seconds(1)));
+    std::this_thread::sleep_until(std::max(now + limit, wait_.not_before));
+    return;
+  }
+  const auto limit = std::min(wait_.until - now, FramePacer::Duration(std::chrono::seconds(1)));
+  const auto ms = std::chrono::duration_cast<std::chrono::milliseconds>(limit).count();
+  if (ms > 0) SDL_WaitEventTimeout(nullptr, static_cast<int>(ms));
+  std::this_thread::sleep_until(wait_.not_before);
+}
+
+int Program::Close() {
+  // A script that did not play every step must not pass for one that did.
+  if (player_ && status_ == 0 && !player_->Done()) status_ = Failed(player_->Stopped(stop_cause_));
+  // The scene goes first: its components may still use the services and the window.
+  runtime_.reset();
+  return status_;
+}
+
+}  // namespace
+
+int Run(const Options& options, const AppInfo& info, const SceneSetup& setup) {
+  Program program(options, info, setup);
+  if (const int status = program.Open(); status >= 0) return status;
+  while (program.Frame())
+    program.WaitForNextFrame();
+  return program.Close();
 }
 
 }  // namespace platform::sdl

@@ -6,12 +6,19 @@
 // closed, SIGTERM or SIGINT arrives, the game asks to quit, or a script ends.
 #pragma once
 
+#include <cstdint>
 #include <functional>
 #include <string>
 
 #include "platform/runtime.h"
 
 namespace platform::sdl {
+
+// What a run did, for tests and benchmarks.
+struct FrameStats {
+  std::int64_t frames = 0;     // frames the runtime stepped
+  std::int64_t presented = 0;  // of those, frames drawn and presented (the picture had changed)
+};
 
 struct Options {
   std::string script;    // --script FILE: run these actions, then exit (see script.h)
@@ -22,7 +29,9 @@ struct Options {
   bool software = false;  // --software: SDL's software renderer even with a GPU
   int width = 540;        // --size WxH: the window's size (before high-DPI scaling)
   int height = 960;
-  bool help = false;  // --help
+  bool help = false;            // --help
+  bool version = false;         // --version
+  FrameStats* stats = nullptr;  // not an option: counted into as the run goes, when set
 };
 
 // The command line's options. On a bad option returns false with a sentence in `error`.

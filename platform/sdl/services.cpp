@@ -1,6 +1,11 @@
 #include "platform/sdl/services.h"
 
 #include <SDL.h>
+#include <unistd.h>
+
+#include <cerrno>
+#include <cstdlib>
+#include <cstring>
 
 namespace platform::sdl {
 
@@ -13,6 +18,27 @@ bool PrefPath(const std::string& org, const std::string& app, std::string& folde
   }
   folder = path;
   SDL_free(path);
+  return true;
+}
+
+bool CanWriteFolder(const std::string& folder, std::string& why) {
+  // Made as the settings files are (a new file in the folder, written, closed), under a name no
+  // one else uses.
+  std::string probe = folder + "/.kolumo-write-test-XXXXXX";
+  const int fd = ::mkstemp(probe.data());
+  if (fd < 0) {
+    why = std::strerror(errno);
+    return false;
+  }
+  const bool written = ::write(fd, "k", 1) == 1;
+  const int write_error = errno;
+  const bool closed = ::close(fd) == 0;
+  const int close_error = errno;
+  ::unlink(probe.c_str());
+  if (!written || !closed) {
+    why = std::strerror(written ? close_error : write_error);
+    return false;
+  }
   return true;
 }
 

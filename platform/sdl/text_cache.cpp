@@ -1,12 +1,14 @@
 #include "platform/sdl/text_cache.h"
 
 #include <algorithm>
+#include <charconv>
 #include <cstdio>
 #include <fstream>
 #include <sstream>
 
 #include "platform/sdl/assets.h"
 #include "platform/sdl/frame_lru.h"
+#include "platform/services.h"
 
 namespace platform::sdl {
 
@@ -243,20 +245,49 @@ SDL_Point TextCache::Measure(std::string_view text, const TextStyle& style) {
 void TextCache::LoadIconNames() {
   icons_loaded_ = true;
   const std::string path = assets_ + "/" + ICON_NAMES_FILE;
-  std::ifstream in(path);
-  if (!in) {
-    std::fprintf(stderr, "kolumo: cannot read the icon names \"%s\"; icons will not show.\n",
-                 path.c_str());
+  std::vector<std::string> problems;
+  if (!ReadIconNames(path, icons_, problems)) {
+    LogWarning("cannot read the icon names \"" + path + "\"; icons will not show.");
     return;
   }
+  // A broken line costs its icon, not the program.
+  constexpr std::size_t kShown = 5;
+  for (std::size_t i = 0; i < problems.size() && i < kShown; ++i)
+    LogWarning(problems[i]);
+  if (problems.size() > kShown)
+    LogWarning("... and " + std::to_string(problems.size() - kShown) +
+               " more lines of the icon names skipped.");
+}
+
+bool ReadIconNames(const std::string& path, std::unordered_map<std::string, std::uint32_t>& icons,
+                   std::vector<std::string>& problems) {
+  std::ifstream in(path, std::ios::binary);
+  if (!in) return false;
   std::string line;
+  int number = 0;
   while (std::getline(in, line)) {
+    ++number;
+    if (!line.empty() && line.back() == '\r') line.pop_back();
     if (line.empty() || line[0] == '#') continue;
     std::istringstream words(line);
-    std::string name, hex;
-    if (words >> name >> hex)
-      icons_[name] = static_cast<std::uint32_t>(std::stoul(hex, nullptr, 16));
+    std::string name, hex, extra;
+    words >> name >> hex >> extra;
+    std::uint32_t code = 0;
+    const char* end = hex.data() + hex.size();
+    const auto [ptr, ec] = std::from_chars(hex.data(), end, code, 16);
+    const bool valid = !hex.empty() && ec == std::errc() && ptr == end && extra.empty() &&
+                       code > 0 && code <= 0x10ffff && !(code >= 0xd800 && code <= 0xdfff);
+    if (!valid) {
+      std::string shown = line.substr(0, 60);
+      for (char& c : shown)
+        if (static_cast<unsigned char>(c) < 0x20 || c == 0x7f) c = '?';
+      problems.push_back(path + ":" + std::to_string(number) + ": \"" + shown +
+                         "\" is not an icon name and a hexadecimal code point; skipped.");
+      continue;
+    }
+    icons[name] = code;
   }
+  return true;
 }
 
 std::uint32_t TextCache::IconCodepoint(std::string_view name) {

@@ -17,6 +17,7 @@
 #include <string>
 #include <string_view>
 #include <unordered_map>
+#include <vector>
 
 #include "platform/sdl/shape_cache.h"
 
@@ -108,6 +109,11 @@ class TextCache {
   std::uint64_t frame_ = 0;
   std::size_t renders_ = 0;
 };
+
+// Reads the icon names file ("name hex" a line, '#' comments) into `icons`. A malformed line is
+// skipped with a sentence naming it in `problems`; false only when the file cannot be read.
+bool ReadIconNames(const std::string& path, std::unordered_map<std::string, std::uint32_t>& icons,
+                   std::vector<std::string>& problems);
 
 // UTF-8 of one code point.
 std::string Utf8(std::uint32_t codepoint);

@@ -96,6 +96,15 @@ WindowMetrics Window::Metrics() const {
   return m;
 }
 
+int Window::RefreshRate() const {
+  SDL_DisplayMode mode;
+  if (SDL_GetWindowDisplayMode(window_, &mode) == 0 && mode.refresh_rate > 0)
+    return mode.refresh_rate;
+  const int display = SDL_GetWindowDisplayIndex(window_);
+  if (display >= 0 && SDL_GetCurrentDisplayMode(display, &mode) == 0) return mode.refresh_rate;
+  return 0;
+}
+
 bool Window::ReadPixels(RgbImage& image, std::string& error) const {
   const WindowMetrics m = Metrics();
   image.width = m.pixel_w;

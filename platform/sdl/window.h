@@ -51,6 +51,10 @@ class Window {
   bool vsync() const { return vsync_; }
   bool headless() const { return headless_; }  // offscreen or dummy driver
 
+  // The refresh rate of the display the window is on, in hertz; 0 when SDL cannot tell
+  // (offscreen, some virtual displays).
+  int RefreshRate() const;
+
   // Reads the frame drawn so far (call before Present).
   bool ReadPixels(RgbImage& image, std::string& error) const;
 

@@ -1,6 +1,7 @@
 // End-to-end tests: the real kolumo program, run offscreen with a script, judged by the pixels
 // of the screenshots it saves. The taps travel the real road: SDL's event queue, the backend's
 // input filter, the runtime's hit-testing, the demo's button component.
+#include <fcntl.h>
 #include <gtest/gtest.h>
 #include <signal.h>
 #include <spawn.h>
@@ -14,12 +15,14 @@
 #include <cstdlib>
 #include <filesystem>
 #include <fstream>
+#include <map>
 #include <string>
 #include <thread>
 #include <vector>
 
 #include "app/demo_scene.h"
 #include "platform/headless_driver.h"
+#include "platform/json.h"
 #include "platform/sdl/png.h"
 
 extern char** environ;
@@ -165,7 +168,8 @@ class Kolumo : public ::testing::Test {
   // minute: a run that would spin for ever fails instead of hanging the test.
   int RunCommand(const std::string& env, const std::string& args) {
     const std::string command = "env " + env + " timeout 60 " + Quoted(KOLUMO_EXE) +
-                                " --scene Demo --data-dir " + Quoted(Path("data")) + " " + args + " 2>&1";
+                                " --scene Demo --data-dir " + Quoted(Path("data")) + " " + args +
+                                " 2>&1";
     output_.clear();
     FILE* pipe = ::popen(command.c_str(), "r");
     if (!pipe) return -1;
@@ -380,6 +384,26 @@ TEST_F(Kolumo, AMissingScriptOrABadOptionFailsBeforeAWindowOpens) {
   EXPECT_NE(output_.find("no scene named \"Nowhere\""), std::string::npos) << output_;
 }
 
+TEST_F(Kolumo, VersionPrintsTheVersion) {
+  EXPECT_EQ(RunCommand("", "--version"), 0) << output_;
+  EXPECT_EQ(output_.rfind("kolumo ", 0), 0u) << output_;
+  EXPECT_NE(output_.find_first_of("0123456789"), std::string::npos) << output_;
+}
+
+TEST_F(Kolumo, ADataFolderThatCannotBeWrittenIsReportedAtStart) {
+  // The game still runs (its settings just cannot be kept); the warning comes before any step.
+  const std::string script = Quoted(WriteScript("quit\n"));
+  for (const char* folder : {"/proc", "/sys"}) {
+    EXPECT_EQ(RunKolumo(std::string("--data-dir ") + folder + " --script " + script), 0) << output_;
+    EXPECT_NE(
+        output_.find(std::string("warning: cannot write to the data folder \"") + folder + "\""),
+        std::string::npos)
+        << output_;
+  }
+  EXPECT_EQ(RunKolumo("--script " + script), 0) << output_;
+  EXPECT_EQ(output_.find("cannot write"), std::string::npos) << output_;
+}
+
 TEST_F(Kolumo, WithoutADisplayItRefusesToRunUnseenUnlessAskedToRunOffscreen) {
   const std::string script = Quoted(WriteScript("quit\n"));
   // No display at all, and SDL's drivers that show nothing asked for by name: never a window
@@ -398,21 +422,117 @@ TEST_F(Kolumo, WithoutADisplayItRefusesToRunUnseenUnlessAskedToRunOffscreen) {
   EXPECT_EQ(RunCommand("-u DISPLAY", "--offscreen --script " + script), 0) << output_;
 }
 
-TEST_F(Kolumo, SigtermEndsTheRunCleanly) {
-  // The script saves a frame once the window is up (SDL's signal handlers are installed by
-  // then) and would then run for an hour of game time.
-  const auto script = WriteScript("screenshot " + Path("ready.png") + "\nwait 3600\nquit\n");
-  const pid_t pid =
-      Spawn({KOLUMO_EXE, "--offscreen", "--scene", "Demo", "--data-dir", Path("data"), "--script",
-             script});
-  ASSERT_NE(pid, 0);
-  if (!AwaitFile(Path("ready.png"), std::chrono::seconds(20))) {
-    ::kill(pid, SIGKILL);
-    ::waitpid(pid, nullptr, 0);
-    FAIL() << "kolumo did not start";
+TEST_F(Kolumo, ARunCutShortBySigtermOrSigintFailsSayingWhereItStopped) {
+  // The script saves a frame once the window is up (the signal handlers are installed by then)
+  // and would then run for an hour of game time.
+  for (const auto& [signal, name] : {std::pair{SIGTERM, "SIGTERM"}, {SIGINT, "SIGINT"}}) {
+    fs::remove(Path("ready.png"));
+    const auto script =
+        WriteScript("screenshot " + Path("ready.png") + "\nwait 3600\ntap Demo/Button\nquit\n");
+    const std::string log = Path("stderr.txt");
+    pid_t pid = 0;
+    {
+      posix_spawn_file_actions_t actions;
+      posix_spawn_file_actions_init(&actions);
+      posix_spawn_file_actions_addopen(&actions, 2, log.c_str(), O_WRONLY | O_CREAT | O_TRUNC,
+                                       0644);
+      std::vector<std::string> args = {KOLUMO_EXE,   "--offscreen", "--scene",  "Demo",
+                                       "--data-dir", Path("data"),  "--script", script};
+      std::vector<char*> argv;
+      for (auto& a : args)
+        argv.push_back(a.data());
+      argv.push_back(nullptr);
+      ASSERT_EQ(::posix_spawn(&pid, argv[0], &actions, nullptr, argv.data(), environ), 0);
+      posix_spawn_file_actions_destroy(&actions);
+    }
+    if (!AwaitFile(Path("ready.png"), std::chrono::seconds(20))) {
+      ::kill(pid, SIGKILL);
+      ::waitpid(pid, nullptr, 0);
+      FAIL() << "kolumo did not start";
+    }
+    ASSERT_EQ(::kill(pid, signal), 0);
+    EXPECT_EQ(AwaitExit(pid, std::chrono::seconds(10)), 1) << name;  // an exit, not a crash
+    std::ifstream in(log);
+    const std::string said((std::istreambuf_iterator<char>(in)), std::istreambuf_iterator<char>());
+    EXPECT_NE(said.find("script.txt:2: wait 3600: cut short by " + std::string(name) +
+                        " (3 steps not played)."),
+              std::string::npos)
+        << said;
   }
-  ASSERT_EQ(::kill(pid, SIGTERM), 0);
-  EXPECT_EQ(AwaitExit(pid, std::chrono::seconds(10)), 0);
+}
+
+TEST_F(Kolumo, ARunTheGameEndsBeforeTheLastStepFails) {
+  // The demo quits on Escape; the steps after it never run.
+  const auto script = WriteScript("key Escape\nwait 1\nscreenshot " + Path("never.png") + "\n");
+  EXPECT_EQ(RunKolumo("--script " + Quoted(script)), 1) << output_;
+  EXPECT_NE(output_.find("script.txt:2: wait 1: cut short by the game, which asked to quit (2 "
+                         "steps not played)."),
+            std::string::npos)
+      << output_;
+  EXPECT_FALSE(fs::exists(Path("never.png")));
+  // Escape as the very last step leaves nothing unplayed.
+  EXPECT_EQ(RunKolumo("--script " + Quoted(WriteScript("wait 0.1\nkey Escape\n"))), 0) << output_;
+}
+
+TEST_F(Kolumo, AScriptThatIsAFolderIsRefused) {
+  fs::create_directories(Path("scripts"));
+  EXPECT_EQ(RunKolumo("--script " + Quoted(Path("scripts"))), 1) << output_;
+  EXPECT_NE(output_.find("it is a folder, not a file."), std::string::npos) << output_;
+}
+
+TEST_F(Kolumo, NamesWithBlanksAreTappedInQuotes) {
+  const auto script =
+      WriteScript("tap \"Demo/Board/Row 5/Cell 3\"\ntap \"Demo/Button\"\nscreenshot " +
+                  Path("after.png") + "\n");
+  ASSERT_EQ(RunKolumo("--script " + Quoted(script)), 0) << output_;
+  const RgbImage after = Load("after.png");
+  ASSERT_FALSE(HasFailure());
+  using namespace kolumo_app;
+  EXPECT_TRUE(ColorNear(after, ToPixel(DEMO_BUTTON_RECT.x + 40, DEMO_BUTTON_RECT.Center().y),
+                        DEMO_BUTTON_TAPPED));
+}
+
+TEST_F(Kolumo, DumpWritesTheSceneTreeWithRectanglesTextsAndWhatATapWouldReach) {
+  const auto script = WriteScript("tap Demo/Button\ndump " + Path("out/tree.json") + "\n");
+  ASSERT_EQ(RunKolumo("--script " + Quoted(script)), 0) << output_;
+  std::ifstream in(Path("out/tree.json"));
+  const std::string text((std::istreambuf_iterator<char>(in)), std::istreambuf_iterator<char>());
+  const auto tree = platform::ParseOrderedJson(text);
+  ASSERT_TRUE(tree) << text;
+  EXPECT_EQ((*tree)["scene"], "Demo");
+  EXPECT_EQ((*tree)["window"]["width"], 540);
+  EXPECT_EQ((*tree)["window"]["height"], 960);
+  std::map<std::string, platform::OrderedJson> by_path;
+  for (const auto& object : (*tree)["objects"])
+    by_path[object["path"].get<std::string>()] = object;
+  ASSERT_TRUE(by_path.count("Demo/Button")) << text;
+  ASSERT_TRUE(by_path.count("Demo/Counter")) << text;
+  ASSERT_TRUE(by_path.count("Demo/Board/Row 5/Cell 3")) << text;
+
+  using namespace kolumo_app;
+  const auto& button = by_path["Demo/Button"];
+  EXPECT_EQ(button["active"], true);
+  EXPECT_EQ(button["tappable"], true);
+  const Pixel corner = ToPixel(DEMO_BUTTON_RECT.x, DEMO_BUTTON_RECT.y);
+  EXPECT_EQ(button["rect"]["x"], corner.x);
+  EXPECT_EQ(button["rect"]["y"], corner.y);
+  EXPECT_EQ(button["rect"]["width"], static_cast<int>(DEMO_BUTTON_RECT.width * SCALE));
+  EXPECT_EQ(button["rect"]["height"], static_cast<int>(DEMO_BUTTON_RECT.height * SCALE));
+  EXPECT_EQ(by_path["Demo/Counter"]["text"], "Taps: 1");  // the dump is of the scene as it is now
+  // A label lets taps through to its button: not tappable itself, and the dump says why.
+  const auto& label = by_path["Demo/Button/Label"];
+  EXPECT_EQ(label["tappable"], false);
+  EXPECT_NE(label["why"].get<std::string>().find("a tap there lands on \"Demo/Button\""),
+            std::string::npos);
+  // Drawing order: a parent before its children.
+  std::vector<std::string> order;
+  for (const auto& object : (*tree)["objects"])
+    order.push_back(object["path"]);
+  const auto at = [&](const std::string& path) {
+    return std::find(order.begin(), order.end(), path) - order.begin();
+  };
+  EXPECT_LT(at("Demo"), at("Demo/Button"));
+  EXPECT_LT(at("Demo/Button"), at("Demo/Button/Label"));
 }
 
 // A real window on an X server (Xvfb): a mouse click sent by xdotool acts as a tap, and the X
@@ -435,7 +555,8 @@ TEST_F(Kolumo, RealWindowTakesAMouseClickAsATap) {
   // offscreen runs above, which go through the same code but for the video driver.
   const char* asan = std::getenv("ASAN_OPTIONS");
   ::setenv("ASAN_OPTIONS", (std::string(asan ? asan : "") + ":detect_leaks=0").c_str(), 1);
-  const pid_t pid = Spawn({KOLUMO_EXE, "--scene", "Demo", "--data-dir", Path("data"), "--script", script});
+  const pid_t pid =
+      Spawn({KOLUMO_EXE, "--scene", "Demo", "--data-dir", Path("data"), "--script", script});
   ASSERT_NE(pid, 0);
   const bool ready = AwaitFile(Path("before.png"), std::chrono::seconds(20));
   // --sync waits for ever for a window that never comes: bounded, and only once the program runs.

@@ -59,12 +59,13 @@ struct Dumped {
 
 // All texts of a dump, one string.
 std::string DumpTexts(const fs::path& dump) {
-  std::string all;
   std::ifstream in(dump);
-  for (std::string line; std::getline(in, line);) {
-    const auto json = platform::ParseOrderedJson(line);
-    if (json && json->is_object() && json->contains("text")) all += json->value("text", "") + "\n";
-  }
+  const std::string text((std::istreambuf_iterator<char>(in)), std::istreambuf_iterator<char>());
+  const auto json = platform::ParseOrderedJson(text);
+  std::string all;
+  if (!json || !json->contains("objects")) return all;
+  for (const auto& object : (*json)["objects"])
+    if (object.contains("text")) all += object.value("text", "") + "\n";
   return all;
 }
 

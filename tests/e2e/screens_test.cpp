@@ -10,6 +10,7 @@
 #include "frame/main.h"
 #include "platform/platform.h"
 #include "scenes/scene_names.h"
+#include "scenes/widgets.h"
 #include "setup/match_settings.h"
 #include "tests/common/event_recorder.h"
 #include "tests/common/fixture.h"
@@ -101,6 +102,20 @@ TEST_F(Screens, EveryScreenFitsPortraitLandscapeAndSquareWindows) {
       TapAndWait(back);
     }
   }
+}
+
+TEST_F(Screens, AWideWindowShowsTheSetupInTwoColumnsDrawnLarger) {
+  TapAndWait("MainMenu/Page/Buttons/Play");
+  const float tall = driver.RectOf("MatchSetup/Page/Start/Face").height;
+  driver.Screen().Resize({1920, 1080});
+  driver.Step();
+  EXPECT_TRUE(driver.Get("MatchSetup/Page").GetComponent<kolumo_scenes::PageFlow>()->TwoColumns());
+  const float wide = driver.RectOf("MatchSetup/Page/Start/Face").height;
+  EXPECT_GT(wide, tall * 1.3f) << "drawn larger in canvas units";
+  // The rows sit side by side: the last row on the right, level with the first on the left.
+  EXPECT_GT(driver.RectOf("MatchSetup/Page/WinRow").x, driver.RectOf("MatchSetup/Page/Opponent").x);
+  ASSERT_TRUE(driver.Tap("MatchSetup/Page/Width/Buttons/9")) << driver.LastError();
+  EXPECT_EQ(Settings::boardWidth, App::BoardWidth::BOARD_WIDTH_9) << "taps land on the scaled page";
 }
 
 TEST_F(Screens, EscapeGoesBackEverywhereAndReturnStarts) {

@@ -6,6 +6,7 @@
 #include <chrono>
 #include <future>
 #include <stdexcept>
+#include <thread>
 
 #include "platform/services.h"
 
@@ -94,6 +95,42 @@ TEST(ManualTaskRunner, KeepsTasksUntilTheTestRunsThem) {
   runner->RunAll();
   EXPECT_EQ(ran, 1);
   EXPECT_EQ(runner->Posted(), 1u);
+}
+
+}  // namespace
+
+namespace {
+
+TEST(ThreadPool, BusyCountsTasksUntilTheyHaveFinished) {
+  platform::ThreadPool pool;
+  EXPECT_EQ(pool.Busy(), 0u);
+  std::promise<void> started, release;
+  std::shared_future<void> released = release.get_future().share();
+  pool.Post([&] {
+    started.set_value();
+    released.wait();
+  });
+  started.get_future().wait();
+  EXPECT_EQ(pool.Busy(), 1u);  // running
+  release.set_value();
+  // Done only once the task has returned; the worker then goes idle.
+  const auto deadline = std::chrono::steady_clock::now() + std::chrono::seconds(10);
+  while (pool.Busy() != 0 && std::chrono::steady_clock::now() < deadline)
+    std::this_thread::yield();
+  EXPECT_EQ(pool.Busy(), 0u);
+}
+
+TEST(ManualTaskRunner, BusyCountsPendingAndRunningTasks) {
+  platform::ManualTaskRunner runner;
+  std::size_t seen_inside = 0;
+  runner.Post([&] { seen_inside = runner.Busy(); });
+  runner.Post([] {});
+  EXPECT_EQ(runner.Busy(), 2u);
+  EXPECT_TRUE(runner.RunOne());
+  EXPECT_EQ(seen_inside, 2u);  // itself, running, and the one still queued
+  EXPECT_EQ(runner.Busy(), 1u);
+  runner.RunAll();
+  EXPECT_EQ(runner.Busy(), 0u);
 }
 
 }  // namespace

@@ -1,6 +1,7 @@
 // Shutdown of the real program while the computer searches at level 5: a SIGTERM, or a click on
-// the window's close button, ends it at once (well within the search's 18 seconds) with status
-// 0, no sanitizer report, and both settings files whole and as the game last wrote them.
+// the window's close button, ends it at once (well within the search's 18 seconds), saying that its
+// script was cut short (status 1, as any run that does not play every step), with no sanitizer
+// report, and both settings files whole and as the game last wrote them.
 //
 // The program plays a script: from the main menu to the setup screen, the computer at level 5
 // opening the game on the largest board, Start; then it idles in the match while the computer
@@ -123,7 +124,9 @@ class Shutdown : public ::testing::Test {
                              << (exit.signal
                                      ? " (it died of signal " + std::to_string(exit.signal) + ")"
                                      : std::string());
-    EXPECT_EQ(exit.status, 0) << ReadBytes(Log());
+    // The script's last wait is cut short on purpose; the program says so instead of passing.
+    EXPECT_EQ(exit.status, 1) << ReadBytes(Log());
+    EXPECT_NE(ReadBytes(Log()).find("cut short by"), std::string::npos) << ReadBytes(Log());
     EXPECT_EQ(SanitizerReport(Log()), "");
     EXPECT_EQ(ReadBytes(data_ / "match_settings.json"), MATCH_SETTINGS);
     EXPECT_EQ(ReadBytes(data_ / "color_settings.json"), theme_);
@@ -138,7 +141,7 @@ class Shutdown : public ::testing::Test {
   Program program_;
 };
 
-TEST_F(Shutdown, SigtermWhileTheComputerSearchesEndsAtOnceWithStatusZero) {
+TEST_F(Shutdown, SigtermWhileTheComputerSearchesEndsAtOnceAndSaysTheRunWasCutShort) {
   StartProgram({"--offscreen"});
   if (HasFatalFailure()) return;
   program_.Signal(SIGTERM);
@@ -146,7 +149,7 @@ TEST_F(Shutdown, SigtermWhileTheComputerSearchesEndsAtOnceWithStatusZero) {
 }
 
 // Needs an X server (the test is run under xvfb-run when Xvfb is installed).
-TEST_F(Shutdown, ClosingTheWindowWhileTheComputerSearchesEndsAtOnceWithStatusZero) {
+TEST_F(Shutdown, ClosingTheWindowWhileTheComputerSearchesEndsAtOnceAndSaysTheRunWasCutShort) {
   if (std::getenv("KOLUMO_REAL_WINDOW") == nullptr)
     GTEST_SKIP() << "needs a real X window; ctest runs it under xvfb-run";
   // The D-Bus library that SDL's X11 driver loads keeps an allocation to exit, in frames no

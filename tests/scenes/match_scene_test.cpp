@@ -57,8 +57,7 @@ class MatchScreen : public MatchTest {
   }
 };
 
-// ---- The board view follows the game
-// --------------------------------------------------------------
+// ---- The board view follows the game -----------------------------------------------------------
 
 TEST_F(MatchScreen, ATapDropsThePieceIntoItsCellWithItsNumberAndRing) {
   Open();
@@ -78,6 +77,15 @@ TEST_F(MatchScreen, ATapDropsThePieceIntoItsCellWithItsNumberAndRing) {
   EXPECT_FALSE(SlotAt("First Mark", 5, 3).isHighlighted);
   EXPECT_TRUE(SlotAt("Second Mark", 4, 3).isHighlighted);
   EXPECT_EQ(Driver().AlphaOf(CellPath("First Mark", 5, 3) + "/Mark"), 0);
+  // Under the pieces, only the newest move's dim slot is shown, hidden by its own piece.
+  TapColumn(4);
+  int dims = 0;
+  for (const char* layer : {"First Dim", "Second Dim"})
+    for (int r = 0; r < 6; ++r)
+      for (int c = 0; c < 7; ++c)
+        dims += Shown(layer, r, c) > 0 ? 1 : 0;
+  EXPECT_EQ(dims, 1);
+  EXPECT_EQ(Shown("First Dim", 5, 4), 1);
 }
 
 TEST_F(MatchScreen, WinMarksTheLineAndUndoClearsTheMarks) {
@@ -91,6 +99,11 @@ TEST_F(MatchScreen, WinMarksTheLineAndUndoClearsTheMarks) {
   }
   EXPECT_FALSE(SlotAt("Second Mark", 3, 1).isHighlighted);
   EXPECT_EQ(Driver().TextOf("Match/Header/First/Face/Status"), "Wins!");
+  // The line breathes for a few seconds, then rests with its rings on: the end screen is still.
+  EXPECT_EQ(Driver().AnimatorStateOf(CellPath("First", 2, 0)), "Highlighted");
+  Driver().Run(4);
+  EXPECT_EQ(Driver().AnimatorStateOf(CellPath("First", 2, 0)), "Marked");
+  EXPECT_EQ(Driver().AlphaOf(CellPath("First Mark", 2, 0) + "/Mark"), 1);
   TapAction("Undo");
   EXPECT_TRUE(Main::isPlaying);
   EXPECT_EQ(Shown("First", 2, 0), 0);
@@ -124,8 +137,7 @@ TEST_F(MatchScreen, CloseFillsTheOverlayAndReturnsToTheMainMenu) {
   EXPECT_EQ(Driver().AlphaOf("Match/Overlay"), 1);
 }
 
-// ---- The panels
-// ---------------------------------------------------------------------------------------
+// ---- The panels --------------------------------------------------------------------------------
 
 TEST_F(MatchScreen, PanelsShowTheSidesTheirClocksAndTheComputerThinking) {
   Open({.piece = Piece::Second, .opponent = App::Opponent::AI});
@@ -173,8 +185,7 @@ TEST_F(MatchScreen, ActionsThatWouldBeIgnoredLookFaded) {
   EXPECT_EQ(alpha("Forward"), 1);
 }
 
-// ---- Fitting the window
-// -------------------------------------------------------------------------------
+// ---- Fitting the window ------------------------------------------------------------------------
 
 platform::Rect RectOfPath(platform::HeadlessDriver& d, const std::string& path) {
   return d.RectOf(path);
@@ -199,7 +210,7 @@ TEST_F(MatchScreen, FitsPortraitLandscapeAndSquareWindowsAtEverySize) {
   };
   for (const Window window : {Window{1080, 1920}, Window{1920, 1080}, Window{1000, 1000}}) {
     for (const auto& [rows, columns] : {std::pair{3, 3}, std::pair{6, 7}, std::pair{15, 15},
-                                       std::pair{3, 15}, std::pair{15, 3}}) {
+                                        std::pair{3, 15}, std::pair{15, 3}}) {
       Open({.rows = rows, .columns = columns});
       Driver().Screen().Resize({window.width, window.height});
       Driver().Step();
@@ -235,8 +246,7 @@ TEST_F(MatchScreen, FitsPortraitLandscapeAndSquareWindowsAtEverySize) {
   }
 }
 
-// ---- Whole matches
-// ------------------------------------------------------------------------------------
+// ---- Whole matches -----------------------------------------------------------------------------
 
 TEST_F(MatchScreen, WholeGameAgainstTheComputerAtLevelOne) {
   Open({.opponent = App::Opponent::AI, .level = App::AILevel::AILevel_1});

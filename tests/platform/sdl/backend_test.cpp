@@ -62,9 +62,11 @@ TEST(CommandLine, BadOptionsAreRefusedWithAReason) {
   }
 }
 
-TEST(CommandLine, HelpIsAnOptionNotAnError) {
+TEST(CommandLine, HelpAndVersionAreOptionsNotErrors) {
   Options options;
   std::string error;
+  ASSERT_TRUE(Parse({"--version"}, options, error)) << error;
+  EXPECT_TRUE(options.version);
   ASSERT_TRUE(Parse({"--help"}, options, error));
   EXPECT_TRUE(options.help);
   EXPECT_NE(Usage("kolumo").find("--script FILE"), std::string::npos);

@@ -2,6 +2,8 @@
 
 #include <gtest/gtest.h>
 
+#include <unistd.h>
+
 #include <filesystem>
 #include <fstream>
 
@@ -61,6 +63,18 @@ TEST(Script, MalformedLinesFailNamingTheFileAndLine) {
       {"key\n", "run.txt:1: \"key\" takes one key name"},
       {"# only a comment\n\nscreenshot shot.bmp\n", "run.txt:3: the screenshot file \"shot.bmp\""},
       {"quit now\n", "run.txt:1: \"quit\" takes nothing"},
+      {"tap \"Demo/Row 5\n", "run.txt:1: the quote opened at column 5 is not closed"},
+      {"wait 1000001\n", "run.txt:1: \"wait\" takes one number of seconds, from 0 to 1000000"},
+      {"wait 71582789\n", "run.txt:1: \"wait\" takes one number of seconds"},  // * 60 > INT_MAX
+      {"wait 1e300\n", "run.txt:1: \"wait\" takes one number of seconds"},
+      {"idle\n", "run.txt:1: \"idle\" takes one number of seconds"},
+      {"idle -2\n", "run.txt:1: \"idle\" takes one number of seconds"},
+      {"dump tree.txt\n", "run.txt:1: the dump file \"tree.txt\" does not end in .json"},
+      {"dump\n", "run.txt:1: \"dump\" takes one file name ending in .json"},
+      {"drag 1 2 3\n", "run.txt:1: \"drag\" takes the window pixels X1 Y1"},
+      {"drag 1 2 3 4 5 6\n", "run.txt:1: \"drag\" takes the window pixels X1 Y1"},
+      {"drag a 2 3 4\n", "run.txt:1: \"drag\" takes the window pixels X1 Y1"},
+      {"drag 1 2 3 4 -1\n", "run.txt:1: \"drag\" takes the window pixels X1 Y1"},
   };
   for (const auto& c : cases) {
     Script script;
@@ -71,6 +85,91 @@ TEST(Script, MalformedLinesFailNamingTheFileAndLine) {
   }
 }
 
+TEST(Script, QuotedWordsKeepTheirBlanksAndHashes) {
+  Script script;
+  std::string error;
+  ASSERT_TRUE(
+      ParseScript("tap \"Demo/Board/Row 5/Cell 3\"  # a cell\n"
+                  "key \"Left Shift\"\n"
+                  "screenshot \"out/the #1 shot.png\"\n"
+                  "tap \"say \\\"hi\\\" \\\\ bye\"\n"
+                  "tap Demo/\"Row 5\"/Cell\n",
+                  "run.txt", script, error))
+      << error;
+  ASSERT_EQ(script.steps.size(), 5u);
+  EXPECT_EQ(script.steps[0].arg, "Demo/Board/Row 5/Cell 3");
+  EXPECT_EQ(script.steps[0].text, "tap \"Demo/Board/Row 5/Cell 3\"");
+  EXPECT_EQ(script.steps[1].arg, "Left Shift");
+  EXPECT_EQ(script.steps[2].arg, "out/the #1 shot.png");
+  EXPECT_EQ(script.steps[3].arg, "say \"hi\" \\ bye");
+  EXPECT_EQ(script.steps[4].arg, "Demo/Row 5/Cell");  // quotes may sit inside a word
+}
+
+TEST(Script, AByteOrderMarkIsSkippedAndIdleAndDumpParse) {
+  Script script;
+  std::string error;
+  ASSERT_TRUE(
+      ParseScript("\xEF\xBB\xBFtap Demo/Button\nidle 2.5\ndump out/tree.json\nwait 1000000\n",
+                  "bom.txt", script, error))
+      << error;
+  ASSERT_EQ(script.steps.size(), 4u);
+  EXPECT_EQ(script.steps[0].kind, Kind::Tap);
+  EXPECT_EQ(script.steps[0].arg, "Demo/Button");
+  EXPECT_EQ(script.steps[0].line, 1);
+  EXPECT_EQ(script.steps[1].kind, Kind::Idle);
+  EXPECT_DOUBLE_EQ(script.steps[1].seconds, 2.5);
+  EXPECT_EQ(script.steps[2].kind, Kind::Dump);
+  EXPECT_EQ(script.steps[2].arg, "out/tree.json");
+  EXPECT_EQ(FramesFor(script.steps[3].seconds), 60'000'000);  // the longest wait fits
+}
+
+TEST(Script, ControlBytesInAScriptNeverReachTheTerminal) {
+  Script script;
+  std::string error;
+  EXPECT_FALSE(ParseScript("\x1b[2J\x1b]0;owned\x07 now\n", "run\x1b[31m.txt", script, error));
+  EXPECT_EQ(error,
+            "run\\x1b[31m.txt:1: unknown action \"\\x1b[2J\\x1b]0;owned\\x07\"; the actions are "
+            "tap, tap-at, drag, wait, idle, key, screenshot, dump and quit.");
+}
+
+TEST(Script, PrintableEscapesControlsAndBrokenUtf8AndKeepsTheRest) {
+  struct Case {
+    std::string_view in;
+    std::string_view out;
+  };
+  const Case cases[] = {
+      {"Row 5/Cell 3", "Row 5/Cell 3"},
+      {"a\tb\r\n", "a\\x09b\\x0d\\x0a"},
+      {"\x7f", "\\x7f"},
+      {"Grüße, 盤, 🎲", "Grüße, 盤, 🎲"},
+      {"\xc2\x9b"
+       "31m",
+       "\\u009b31m"},  // C1 CSI, as UTF-8
+      {"\xff\xfe", "\\xff\\xfe"},
+      {"\xc3", "\\xc3"},                             // cut short
+      {"\xc0\xaf", "\\xc0\\xaf"},                    // overlong '/'
+      {"\xed\xa0\x80", "\\xed\\xa0\\x80"},           // a surrogate
+      {"\xf4\x90\x80\x80", "\\xf4\\x90\\x80\\x80"},  // past U+10FFFF
+  };
+  for (const auto& c : cases)
+    EXPECT_EQ(Printable(c.in), c.out) << c.out;
+}
+
+TEST(Script, DragsTakeTwoPointsAndMaybeTheirSeconds) {
+  Script script;
+  std::string error;
+  ASSERT_TRUE(ParseScript("drag 10 20.5 300 40\ndrag 1 2 3 4 1.5\n", "run.txt", script, error))
+      << error;
+  ASSERT_EQ(script.steps.size(), 2u);
+  EXPECT_EQ(script.steps[0].kind, Kind::Drag);
+  EXPECT_FLOAT_EQ(script.steps[0].x, 10);
+  EXPECT_FLOAT_EQ(script.steps[0].y, 20.5f);
+  EXPECT_FLOAT_EQ(script.steps[0].x2, 300);
+  EXPECT_FLOAT_EQ(script.steps[0].y2, 40);
+  EXPECT_DOUBLE_EQ(script.steps[0].seconds, 0.25);  // as the headless driver's drags
+  EXPECT_DOUBLE_EQ(script.steps[1].seconds, 1.5);
+}
+
 TEST(Script, EmptyScriptHasNoSteps) {
   Script script;
   std::string error;
@@ -78,13 +177,29 @@ TEST(Script, EmptyScriptHasNoSteps) {
   EXPECT_TRUE(script.steps.empty());
 }
 
-TEST(Script, LoadingAMissingFileNamesIt) {
-  const auto path = std::filesystem::temp_directory_path() / "kolumo_no_such_script.txt";
-  std::filesystem::remove(path);
-  Script script;
-  std::string error;
-  EXPECT_FALSE(LoadScript(path.string(), script, error));
-  EXPECT_NE(error.find(path.string()), std::string::npos) << error;
+TEST(Script, AFileThatCannotBeReadIsRefusedWithTheReason) {
+  const auto dir =
+      std::filesystem::temp_directory_path() / ("kolumo_script_test_" + std::to_string(::getpid()));
+  std::filesystem::create_directories(dir);
+  const std::string missing = (dir / "no_such_script.txt").string();
+  struct Case {
+    std::string path;
+    std::string message_part;
+  };
+  const Case cases[] = {
+      {missing, "\"" + missing + "\": No such file or directory."},
+      {dir.string(), "\"" + dir.string() + "\": it is a folder, not a file."},
+      {"/proc/self/mem", "\"/proc/self/mem\": Input/output error."},  // opens, then fails to read
+      {"/dev/zero", "\"/dev/zero\": it is longer than 16 MB."},
+  };
+  for (const auto& c : cases) {
+    Script script;
+    std::string error;
+    EXPECT_FALSE(LoadScript(c.path, script, error)) << c.path;
+    EXPECT_NE(error.find("cannot read the script file " + c.message_part), std::string::npos)
+        << c.path << ": " << error;
+  }
+  std::filesystem::remove_all(dir);
 }
 
 TEST(Script, LoadingAFileParsesIt) {
@@ -106,6 +221,7 @@ TEST(Script, WaitsBecomeWholeFramesAtSixtyASecond) {
   EXPECT_EQ(FramesFor(0.2), 12);
   EXPECT_EQ(FramesFor(0.001), 0);
   EXPECT_EQ(FramesFor(-3), 0);
+  EXPECT_EQ(FramesFor(71582789), 60'000'000);  // clamped, never wrapped
 }
 
 }  // namespace

@@ -1,7 +1,12 @@
 #include "platform/sdl/text_cache.h"
 
 #include <gtest/gtest.h>
+#include <unistd.h>
 
+#include <filesystem>
+#include <fstream>
+
+#include "platform/services.h"
 #include "tests/platform/sdl/sdl_fixture.h"
 
 namespace platform::sdl {
@@ -97,6 +102,39 @@ TEST_F(TextCacheTest, IconsAreLookedUpByNameAndFitTheirBox) {
   const int inside = Lit(image, box, 1);
   EXPECT_GT(inside, 60 * 60 / 3);  // a square gear as tall as the box fills a good part of it
   EXPECT_EQ(Lit(image, {0, 0, WIDTH, HEIGHT}, 1), inside);  // nothing outside the box
+}
+
+}  // namespace
+}  // namespace platform::sdl
+
+namespace platform::sdl {
+namespace {
+
+TEST_F(TextCacheTest, AMalformedIconNameLineIsReportedAndSkipped) {
+  // An assets folder of its own whose icon list has broken lines among good ones.
+  const auto dir =
+      std::filesystem::temp_directory_path() / ("kolumo_icons_" + std::to_string(::getpid()));
+  std::filesystem::create_directories(dir / "icons");
+  std::ofstream(dir / ICON_NAMES_FILE) << "# names\n"
+                                          "undo f0e2\n"
+                                          "lonely\n"
+                                          "cog f013 extra\n"
+                                          "star zz12\n"
+                                          "huge 110000\n"
+                                          "zero 0\n"
+                                          "play\tf04b\r\n";
+  RecordingLog log;
+  ScopedService<DebugLog> log_guard(log);
+  TextCache cache(window_.renderer(), dir.string());
+  EXPECT_EQ(cache.IconCodepoint("undo"), 0xf0e2u);
+  EXPECT_EQ(cache.IconCodepoint("play"), 0xf04bu);
+  for (const char* skipped : {"lonely", "cog", "star", "huge", "zero"})
+    EXPECT_EQ(cache.IconCodepoint(skipped), 0u) << skipped;
+  for (int line : {3, 4, 5, 6, 7})
+    EXPECT_EQ(log.Count(std::string(ICON_NAMES_FILE) + ":" + std::to_string(line) + ": "), 1)
+        << "line " << line;
+  EXPECT_EQ(log.Count("skipped"), 5);
+  std::filesystem::remove_all(dir);
 }
 
 }  // namespace

@@ -1,0 +1,301 @@
+// The backend's whole run in this process, offscreen, with scenes made for the test: what a
+// script's `idle` waits for, and how it fails.
+#include <gtest/gtest.h>
+#include <unistd.h>
+
+#include <atomic>
+#include <chrono>
+#include <cmath>
+#include <filesystem>
+#include <fstream>
+#include <future>
+#include <memory>
+#include <string>
+
+#include "platform/animator.h"
+#include "platform/json.h"
+#include "platform/sdl/backend.h"
+#include "platform/thread_pool.h"
+#include "platform/ui.h"
+
+namespace platform::sdl {
+namespace {
+
+namespace fs = std::filesystem;
+
+// Posts one background task when it starts; shows "waiting" until the task has finished, then
+// "done at T" with the game time T at which it saw that.
+class TaskWatcher : public Component {
+ public:
+  std::function<void()> work;
+  void Start() override {
+    auto finished = finished_;
+    TaskRunner::Background().Post([work = work, finished] {
+      work();
+      finished->store(true);
+    });
+  }
+  void Update() override {
+    Text* text = GetObject().GetText();
+    if (finished_->load() && text->text == "waiting")
+      text->text = "done at " + std::to_string(GetRuntime().Time());
+  }
+
+ private:
+  std::shared_ptr<std::atomic<bool>> finished_ = std::make_shared<std::atomic<bool>>(false);
+};
+
+// Follows a press on its object: where it went down, how many drag moves came and where the
+// last one was, where it went up, in window pixels of the default 540 x 960 window (half the
+// canvas).
+class DragLog : public Component {
+ public:
+  void OnPointerDown(const PointerData& data) override {
+    down_ = Point(data.position);
+    Show();
+  }
+  void OnDrag(const PointerData& data) override {
+    ++moves_;
+    last_ = Point(data.position);
+    Show();
+  }
+  void OnPointerUp(const PointerData& data) override {
+    up_ = Point(data.position);
+    Show();
+  }
+
+ private:
+  void Show() {
+    GetObject().GetText()->text =
+        "down" + down_ + " moves=" + std::to_string(moves_) + " last" + last_ + " up" + up_;
+  }
+  static std::string Point(Vector2 canvas) {
+    return "(" + std::to_string(std::lround(canvas.x / 2)) + "," +
+           std::to_string(std::lround(-canvas.y / 2)) + ")";
+  }
+  std::string down_, last_, up_;
+  int moves_ = 0;
+};
+
+// Shows the game time in quarter seconds.
+class QuarterClock : public Component {
+ public:
+  void Update() override {
+    GetObject().GetText()->text = std::to_string(static_cast<int>(GetRuntime().Time() * 4));
+  }
+};
+
+// Shows its object's group alpha.
+class AlphaLabel : public Component {
+ public:
+  void Update() override {
+    GetObject().GetText()->text = "alpha " + std::to_string(GetObject().GetCanvasGroup()->alpha);
+  }
+};
+
+std::shared_ptr<const AnimatorController> Fade(bool loop, float seconds = 0.3f) {
+  AnimatorController c;
+  AnimationState fade{"Fade", {}, loop, {}};
+  fade.tracks.push_back({"", AnimatedProperty::GroupAlpha, {1}, {0}, false, 0, seconds});
+  c.states = {fade};
+  return MakeController(std::move(c));
+}
+
+class Run : public ::testing::Test {
+ protected:
+  void SetUp() override {
+    dir_ = fs::temp_directory_path() /
+           ("kolumo_run_" + std::to_string(::getpid()) + "_" +
+            ::testing::UnitTest::GetInstance()->current_test_info()->name());
+    fs::remove_all(dir_);
+    fs::create_directories(dir_);
+  }
+  void TearDown() override { fs::remove_all(dir_); }
+
+  std::string Path(const std::string& name) const { return (dir_ / name).string(); }
+
+  // Runs `script` offscreen on a scene that `build` makes; returns the exit status and keeps
+  // what was printed.
+  int Play(const std::string& script, std::function<void(Scene&)> build,
+           FrameStats* stats = nullptr) {
+    std::ofstream(Path("script.txt")) << script;
+    Options options;
+    options.stats = stats;
+    options.offscreen = true;
+    options.script = Path("script.txt");
+    options.data_dir = Path("data");
+    AppInfo info;
+    info.first_scene = "Test";
+    ::testing::internal::CaptureStderr();
+    const int status = platform::sdl::Run(options, info, [&](Runtime& runtime) {
+      runtime.RegisterScene("Test", [&](Scene& scene) { build(scene); });
+    });
+    said_ = ::testing::internal::GetCapturedStderr();
+    return status;
+  }
+
+  // The text of the object at `path` in a dump the script wrote.
+  std::string DumpedText(const std::string& file, const std::string& path) {
+    std::ifstream in(Path(file));
+    const std::string text((std::istreambuf_iterator<char>(in)), std::istreambuf_iterator<char>());
+    const auto tree = ParseOrderedJson(text);
+    if (!tree) return "(no dump)";
+    for (const auto& object : (*tree)["objects"])
+      if (object["path"] == path) return object.value("text", "(no text)");
+    return "(no object)";
+  }
+
+  fs::path dir_;
+  std::string said_;
+};
+
+TEST_F(Run, IdleReturnsOnceTheBackgroundTaskHasFinishedAndItsResultIsShown) {
+  const auto started = std::chrono::steady_clock::now();
+  const int status = Play("idle 20\ndump " + Path("tree.json") + "\n", [](Scene& scene) {
+    Object& root = scene.CreateObject("Root");
+    root.AddComponent<Text>().text = "waiting";
+    root.AddComponent<TaskWatcher>().work = [] {
+      std::this_thread::sleep_for(std::chrono::milliseconds(400));
+    };
+  });
+  const double real =
+      std::chrono::duration<double>(std::chrono::steady_clock::now() - started).count();
+  ASSERT_EQ(status, 0) << said_;
+  const std::string text = DumpedText("tree.json", "Root");
+  ASSERT_EQ(text.rfind("done at ", 0), 0u) << text;
+  // Idle frames run at real speed: the game saw about as much time pass as the task took, not
+  // the hours of game time flat-out frames would have made of it.
+  const double game = std::stod(text.substr(8));
+  EXPECT_GE(real, 0.4);
+  EXPECT_GE(game, 0.3);
+  EXPECT_LE(game, real + 0.1);
+}
+
+TEST_F(Run, IdleWaitsForAnAnimationToEnd) {
+  const int status = Play("idle 20\ndump " + Path("tree.json") + "\n", [](Scene& scene) {
+    Object& root = scene.CreateObject("Root");
+    root.AddComponent<CanvasGroup>();
+    root.AddComponent<Animator>().controller = Fade(false);
+    root.AddComponent<Text>();
+    root.AddComponent<AlphaLabel>();
+  });
+  ASSERT_EQ(status, 0) << said_;
+  // A 0.3 s fade to 0: the dump comes after its end.
+  EXPECT_EQ(DumpedText("tree.json", "Root"), "alpha 0.000000");
+}
+
+TEST_F(Run, IdleFailsAfterItsTimeNamingWhatIsStillBusy) {
+  std::promise<void> release;
+  std::shared_future<void> released = release.get_future().share();
+  const int busy_task = Play("wait 0.1\nidle 0.3\nquit\n", [&](Scene& scene) {
+    Object& root = scene.CreateObject("Root");
+    root.AddComponent<Text>().text = "waiting";
+    root.AddComponent<TaskWatcher>().work = [released] { released.wait(); };
+  });
+  release.set_value();
+  EXPECT_EQ(busy_task, 1);
+  EXPECT_NE(said_.find("script.txt:2: idle 0.3: still busy after 0.3 s: 1 background task is "
+                       "still running."),
+            std::string::npos)
+      << said_;
+
+  const int slow = Play("idle 0.3\n", [](Scene& scene) {
+    Object& curtain = scene.CreateObject("Curtain");
+    curtain.AddComponent<CanvasGroup>();
+    curtain.AddComponent<Animator>().controller = Fade(false, 30);
+  });
+  EXPECT_EQ(slow, 1);
+  EXPECT_NE(said_.find("script.txt:1: idle 0.3: still busy after 0.3 s: the animator on "
+                       "\"Curtain\" is still playing \"Fade\"."),
+            std::string::npos)
+      << said_;
+}
+
+TEST_F(Run, IdleDoesNotWaitForAnAnimationThatLoopsForEver) {
+  // A pulsing highlight never ends; the game is idle all the same.
+  const auto started = std::chrono::steady_clock::now();
+  EXPECT_EQ(Play("idle 5\n",
+                 [](Scene& scene) {
+                   Object& pulse = scene.CreateObject("Pulse");
+                   pulse.AddComponent<CanvasGroup>();
+                   pulse.AddComponent<Animator>().controller = Fade(true);
+                 }),
+            0)
+      << said_;
+  EXPECT_LT(std::chrono::steady_clock::now() - started, std::chrono::seconds(4));
+}
+
+TEST_F(Run, AFrameIsPresentedOnlyWhenThePictureChanged) {
+  // One second of game time is 60 frames after the first; what differs is how many are drawn.
+  FrameStats still, fading, clock;
+  ASSERT_EQ(Play(
+                "wait 1\n",
+                [](Scene& scene) {
+                  Object& root = scene.CreateObject("Root");
+                  root.Rect().SetSize(1080, 1920);
+                  root.AddComponent<Image>();
+                  root.AddComponent<Text>().text = "still";
+                },
+                &still),
+            0)
+      << said_;
+  EXPECT_EQ(still.frames, 61);
+  EXPECT_EQ(still.presented, 1);
+
+  ASSERT_EQ(Play(
+                "wait 1\n",
+                [](Scene& scene) {
+                  Object& root = scene.CreateObject("Root");
+                  root.Rect().SetSize(1080, 1920);
+                  root.AddComponent<Image>();
+                  root.AddComponent<CanvasGroup>();
+                  root.AddComponent<Animator>().controller = Fade(false);
+                },
+                &fading),
+            0)
+      << said_;
+  EXPECT_EQ(fading.frames, 61);
+  // Every frame of the 0.3 s fade (18 frames, give or take the first and last), then nothing:
+  // at alpha 0 nothing is drawn, and nothing keeps changing.
+  EXPECT_GE(fading.presented, 17);
+  EXPECT_LE(fading.presented, 21);
+
+  ASSERT_EQ(Play(
+                "wait 1\n",
+                [](Scene& scene) {
+                  Object& root = scene.CreateObject("Root");
+                  root.Rect().SetSize(1080, 1920);
+                  root.AddComponent<Text>();
+                  root.AddComponent<QuarterClock>();
+                },
+                &clock),
+            0)
+      << said_;
+  EXPECT_EQ(clock.frames, 61);
+  // The scene is built at the end of the first frame, before any Update: "", then "0" to "4".
+  EXPECT_EQ(clock.presented, 6);
+}
+
+TEST_F(Run, ADragPressesMovesAFrameAtATimeAndReleasesAtItsEnd) {
+  const int status =
+      Play("drag 100 200 300 500 0.5\ndump " + Path("tree.json") + "\n" + "drag 100 200 600 200\n",
+           [](Scene& scene) {
+             Object& pad = scene.CreateObject("Pad");
+             pad.Rect().SetSize(1080, 1920);
+             pad.AddComponent<Image>();
+             pad.AddComponent<Text>();
+             pad.AddComponent<DragLog>();
+           });
+  // 30 moves for half a second, the last one on the end point; every point in the window.
+  EXPECT_EQ(DumpedText("tree.json", "Pad"), "down(100,200) moves=30 last(300,500) up(300,500)")
+      << said_;
+  // A drag that would leave the window is refused before it starts.
+  EXPECT_EQ(status, 1);
+  EXPECT_NE(said_.find("script.txt:3: drag 100 200 600 200: the point 600 200 is outside the "
+                       "540x960 window."),
+            std::string::npos)
+      << said_;
+}
+
+}  // namespace
+}  // namespace platform::sdl
