@@ -160,6 +160,33 @@ TEST_F(MatchScreen, PanelsShowTheSidesTheirClocksAndTheComputerThinking) {
   EXPECT_EQ(Driver().AnimatorStateOf("Match/Header/Second"), "Idle");
 }
 
+TEST_F(MatchScreen, EachBarShowsItsClockAfterAnUndoOrARestartGivesTimeBack) {
+  Open({.timer = App::Timer::Turn, .time = App::Time::Turn_5});
+  const auto bar = [this](const char* side) {
+    return Driver().RectOf(std::string("Match/Header/") + side + "/Face/Track/Bar").width /
+           Driver().RectOf(std::string("Match/Header/") + side + "/Face/Track").width;
+  };
+  Driver().Step(2);
+  TapColumn(3);
+  Driver().Step(6);  // the second side runs out
+  ASSERT_FALSE(Main::isPlaying);
+  EXPECT_NEAR(bar("Second"), 1, 0.02);
+  EXPECT_EQ(Driver().TextOf("Match/Header/Second/Face/Time"), "00:00");
+  // Undo: the first side's turn again, the second side's clock whole: its bar is empty.
+  TapAction("Undo");
+  Driver().Step();
+  EXPECT_EQ(Driver().TextOf("Match/Header/Second/Face/Time"), "00:05");
+  EXPECT_NEAR(bar("Second"), 0, 0.02);
+  // A restart gives both sides their whole clocks.
+  Driver().Step(4);
+  TapColumn(3);
+  Driver().Step(1);
+  TapAction("Restart");
+  Driver().Step();
+  EXPECT_NEAR(bar("First"), 0, 0.02);
+  EXPECT_NEAR(bar("Second"), 0, 0.02);
+}
+
 TEST_F(MatchScreen, ActionsThatWouldBeIgnoredLookFaded) {
   Open({.opponent = App::Opponent::AI});
   const auto alpha = [this](const char* action) {
