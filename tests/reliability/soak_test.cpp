@@ -20,7 +20,8 @@
 // counts live objects, components, bus subscribers and delayed calls; the two counts must agree.
 //
 // A failure prints the seed and every action so far. KOLUMO_SOAK_ACTIONS sets the length of each
-// run (CI runs the default), KOLUMO_SOAK_SEED runs one seed instead of the fixed ones.
+// run (CI runs the default: 3 seeds of 1,500 actions, 2 of 1,200 in sanitizer builds),
+// KOLUMO_SOAK_SEED runs one seed instead of the fixed ones.
 #include <gtest/gtest.h>
 
 #include <algorithm>
@@ -64,17 +65,33 @@ using Engine::Scene::MatchSetup::MatchSetupSerialize;
 
 const ResetStep resetPlaying([] { Main::isPlaying = false; });
 
-constexpr int DEFAULT_ACTIONS = 1500;
+// Sanitizer builds run every search several times slower: they soak less by default.
+#if defined(__SANITIZE_ADDRESS__) || defined(__SANITIZE_THREAD__)
+constexpr bool SANITIZED = true;
+#elif defined(__has_feature)
+#if __has_feature(address_sanitizer) || __has_feature(thread_sanitizer)
+constexpr bool SANITIZED = true;
+#else
+constexpr bool SANITIZED = false;
+#endif
+#else
+constexpr bool SANITIZED = false;
+#endif
+
 constexpr int FIRST_COUNT_AT = 1000;
+// Past the first count, so the memory check compares two.
+constexpr int FEWEST_ACTIONS = 1200;
+constexpr int DEFAULT_ACTIONS = SANITIZED ? FEWEST_ACTIONS : 1500;
 
 int ActionsPerRun() {
   if (const char* n = std::getenv("KOLUMO_SOAK_ACTIONS"))
-    return std::max(FIRST_COUNT_AT, std::atoi(n));
+    return std::max(FEWEST_ACTIONS, std::atoi(n));
   return DEFAULT_ACTIONS;
 }
 
 std::vector<std::uint64_t> Seeds() {
   if (const char* s = std::getenv("KOLUMO_SOAK_SEED")) return {std::strtoull(s, nullptr, 10)};
+  if (SANITIZED) return {2, 3};
   return {1, 2, 3};
 }
 
