@@ -8,6 +8,7 @@
 #include "opponent/bot.h"
 #include "platform/sdl/backend.h"
 #include "platform/services.h"
+#include "platform/thread_pool.h"
 #include "scenes/scene_names.h"
 
 int main(int argc, char** argv) {
@@ -33,7 +34,10 @@ int main(int argc, char** argv) {
     App::FileManager::SetDataFolder(platform::DataFolder::Current().Path());
     kolumo_app::RegisterScenes(runtime);
   });
-  // A computer move may still be searching: its trees stop at once, so leaving never waits.
+  // A computer move may still be searching: its trees stop within an iteration. Wait for that
+  // before leaving main, because the statics the search reads are destroyed once main returns.
   Kolumo::Bot::Shutdown();
+  if (auto* pool = dynamic_cast<platform::ThreadPool*>(&platform::TaskRunner::Background()))
+    pool->Shutdown();
   return status;
 }

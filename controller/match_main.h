@@ -16,6 +16,17 @@
 //   UnDimSlotAll        none
 //   Turn_Start          none
 //
+// How the match treats what the rules leave open:
+//   - A tap on a full column, or outside the board, is no move: the mover's turn and clock go on.
+//   - A piece setting other than First or Second draws the sides at random for every game.
+//   - Untimed clocks (Timer None) never run out; the game ends only on the board.
+//   - A move that ends the game starts no further turn, so no search starts for a game that is
+//     over.
+//   - The computer's column is played only in the computer's turn of a game in progress.
+//   - Undo of an ended game goes back to a person's turn whoever would be to move, and first
+//     takes the winning line's marks away (Slot_Highlight_Win with an empty line).
+//   - The last move that fills the board is marked like any other move.
+//
 // Lifecycle: Start() builds the board view, sets up the first game, clears the overlay and
 // subscribes; OnDestroy() unsubscribes and abandons a search still running. The game state that
 // the process keeps (isPlaying and the hand-over fields) outlives the scene.

@@ -7,6 +7,7 @@
 #include <memory>
 #include <string>
 #include <utility>
+#include <vector>
 
 #include "controller/match_main.h"
 #include "frame/defines.h"
@@ -15,6 +16,7 @@
 #include "screen/board_fit.h"
 #include "screen/board_size.h"
 #include "screen/column_manager.h"
+#include "screen/match_actions.h"
 #include "screen/match_section_generate.h"
 #include "screen/player_piece_section.h"
 #include "screen/player_time_section.h"
@@ -126,20 +128,25 @@ Track FromCurrent(std::string target, AnimatedProperty property, std::array<floa
   return t;
 }
 
-// ---- Looks
-// ----------------------------------------------------------------------------------------
+// ---- Looks -------------------------------------------------------------------------------------
 
-// A plain piece of a winning line breathes; every other plain piece rests.
+// A plain piece of a winning line breathes three times and then rests, its ring staying on;
+// every other plain piece rests.
 std::shared_ptr<const platform::AnimatorController> PieceLook() {
   static const auto controller = [] {
     platform::AnimatorController c;
     const Track rest = Tween("Piece", AnimatedProperty::Scale, {1, 1}, {1, 1}, 0);
-    Track grow = Tween("Piece", AnimatedProperty::Scale, {1, 1}, {1.12f, 1.12f}, 0.45f,
-                       Ease::InOutQuad, 0.3f);
-    Track shrink = Tween("Piece", AnimatedProperty::Scale, {1.12f, 1.12f}, {1, 1}, 0.45f,
-                         Ease::InOutQuad, 0.75f);
+    std::vector<Track> breaths;
+    for (int k = 0; k < 3; ++k) {
+      const float start = 0.3f + 0.9f * static_cast<float>(k);
+      breaths.push_back(Tween("Piece", AnimatedProperty::Scale, {1, 1}, {1.12f, 1.12f}, 0.45f,
+                              Ease::InOutQuad, start));
+      breaths.push_back(Tween("Piece", AnimatedProperty::Scale, {1.12f, 1.12f}, {1, 1}, 0.45f,
+                              Ease::InOutQuad, start + 0.45f));
+    }
     c.states = {{"PieceNoHighlight", {rest}, false, {}},
-                {"Highlighted", {grow, shrink}, true, {}},
+                {"Highlighted", breaths, false, "Marked"},
+                {"Marked", {rest}, false, {}},
                 {"Unhighlight",
                  {FromCurrent("Piece", AnimatedProperty::Scale, {1, 1}, 0.15f)},
                  false,
@@ -180,8 +187,8 @@ std::shared_ptr<const platform::AnimatorController> MarkLook() {
   return controller;
 }
 
-// A side's panel: its glow is lit while a person is to move, pulses calmly while the computer
-// thinks, and goes out otherwise.
+// A side's panel: its glow is lit while a person is to move and for the winner, pulses calmly
+// while the computer thinks, and goes out otherwise.
 std::shared_ptr<const platform::AnimatorController> PanelLook() {
   static const auto controller = [] {
     platform::AnimatorController c;
@@ -199,6 +206,7 @@ std::shared_ptr<const platform::AnimatorController> PanelLook() {
     c.states = {{"Idle", {glow(0, 0.25f), iconRest}, false, {}},
                 {"ToMove", {glow(1, 0.2f), iconRest}, false, {}},
                 {"Thinking", {in, out, iconIn, iconOut}, true, {}},
+                {"Won", {glow(1, 0.3f), iconRest}, false, {}},
                 {"Ended", {glow(0, 0.3f), iconRest}, false, {}}};
     c.defaultState = "Idle";
     return platform::MakeController(std::move(c));
@@ -206,8 +214,17 @@ std::shared_ptr<const platform::AnimatorController> PanelLook() {
   return controller;
 }
 
-// ---- The sides' panels
-// ----------------------------------------------------------------------------
+// ---- The sides' panels -------------------------------------------------------------------------
+
+// The bar's full width is its track's, which the window's shape decides.
+class BarWidthFromTrack final : public platform::Component {
+ public:
+  Engine::Scene::Match::PlayerTimeSection* clock = nullptr;
+  platform::RectTransform* track = nullptr;
+  void Update() override {
+    if (clock && track) clock->progressBarWidth = track->Width();
+  }
+};
 
 struct Panel {
   Object* root = nullptr;
@@ -282,18 +299,9 @@ Panel SidePanel(Object& header, std::string name, int index, Engine::Scene::Matc
   Paint(bar, Defines::MAIN_FG_COLOR_KEY);
   clock.progressBar = &bar.Rect();
   clock.progressBarHeight = BAR_HEIGHT;
-  // The bar's full width is the track's, which the header's width decides: the time panel reads
-  // it from the track every frame through this small fit.
-  struct BarFit final : platform::Component {
-    PlayerTimeSection* clock = nullptr;
-    platform::RectTransform* track = nullptr;
-    void Update() override {
-      if (clock && track) clock->progressBarWidth = track->Width();
-    }
-  };
-  auto& barFit = track.AddComponent<BarFit>();
-  barFit.clock = &clock;
-  barFit.track = &track.Rect();
+  auto& barWidth = track.AddComponent<BarWidthFromTrack>();
+  barWidth.clock = &clock;
+  barWidth.track = &track.Rect();
 
   auto& turn = panel.AddComponent<PlayerTurnSection>();
   turn.playerIndex = index;
@@ -306,8 +314,7 @@ Panel SidePanel(Object& header, std::string name, int index, Engine::Scene::Matc
   return {&panel, &pieceSection};
 }
 
-// ---- The board
-// ------------------------------------------------------------------------------------
+// ---- The board ---------------------------------------------------------------------------------
 
 enum class Kind { Empty, Plain, Dim, Mark };
 
@@ -355,7 +362,6 @@ platform::Prefab CellTemplate(Kind kind, Piece piece) {
     Paint(stone, PieceKey(piece, kind),
           piece == Piece::First ? Defines::FIRST_STONE_TEXT_COLOR_KEY
                                 : Defines::SECOND_STONE_TEXT_COLOR_KEY);
-    if (kind == Kind::Dim) number.color.a = 0.45f;
     slot.stone = &stone.AddComponent<App::Components::Stone>();
     auto& drop = cell.AddComponent<Kolumo::PieceDrop>();
     drop.target = &stone.Rect();
@@ -446,13 +452,21 @@ void BuildMatch(platform::Scene& scene) {
     const char* icon;
     App::Events event;
   };
+  auto& available = actions.AddComponent<MatchActions>();
+  available.matchComponent = &match;
+  int index = 0;
   for (const Action& a : {Action{"Restart", "refresh", App::Events::Game_Start},
                           Action{"Undo", "undo", App::Events::Undo},
                           Action{"Back", "step-backward", App::Events::ClientLookBack},
                           Action{"Forward", "step-forward", App::Events::ClientLookForward},
                           Action{"Close", "times", App::Events::CloseMatch}}) {
-    Button(actions, a.name, "", ACTION_WIDTH, fit.actionsHeight - SHADOW_DROP, ButtonStyle::Common,
-           a.event, a.icon);
+    Object& button = Button(actions, a.name, "", ACTION_WIDTH, fit.actionsHeight - SHADOW_DROP,
+                            ButtonStyle::Common, a.event, a.icon);
+    // A button whose action would be ignored now is shown faded (Close always works).
+    if (index < MatchActions::COUNT)
+      available.buttons[static_cast<std::size_t>(index)] =
+          &button.AddComponent<platform::CanvasGroup>();
+    ++index;
   }
 
   fit.header = &header.Rect();

@@ -2,6 +2,7 @@
 
 #include "screen/board_size.h"
 #include "screen/ui_board_generate.h"
+#include "ui/layout_helpers.h"
 
 namespace Engine::Scene::Match {
 
@@ -20,7 +21,8 @@ void MatchSectionGenerate::RefreshBoards() {
 }
 
 void MatchSectionGenerate::RefreshSections() {
-  // MATCH-TODO: boardSectionHeight and matchSectionHeight Refresh() once the helper exists
+  if (boardSectionHeight) boardSectionHeight->Refresh();
+  if (matchSectionHeight) matchSectionHeight->Refresh();
   if (!secondPlayerSection || !boardSection) return;
   const float y = secondPlayerSection->WorldPosition().y;
   const float h = secondPlayerSection->Height();

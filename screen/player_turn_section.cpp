@@ -65,6 +65,7 @@ const char* PlayerTurnSection::StateName(Status status) {
     case Status::Thinking:
       return "Thinking";
     case Status::Won:
+      return "Won";
     case Status::Lost:
     case Status::Draw:
     case Status::OutOfTime:

@@ -6,7 +6,8 @@
 //   "Idle"      the other side is to move
 //   "ToMove"    a person is to move
 //   "Thinking"  the computer is searching (a looping pulse, so the screen is visibly alive)
-//   "Ended"     the game is over
+//   "Won"       the game is over and this side won it
+//   "Ended"     the game is over otherwise
 #pragma once
 
 #include <string>

@@ -5,6 +5,7 @@
 #include "platform/object.h"
 #include "platform/services.h"
 #include "screen/column_manager.h"
+#include "ui/layout_helpers.h"
 
 namespace Engine::UI::Board {
 
@@ -30,7 +31,7 @@ void UIBoardGenerate::Refresh() {
     }
   }
   // Step 5.
-  (void)rectHeightScript;  // MATCH-TODO: Refresh() once the layout helper exists
+  if (rectHeightScript) rectHeightScript->Refresh();
 }
 
 }  // namespace Engine::UI::Board

@@ -56,7 +56,8 @@ void FillBoard(platform::Runtime& runtime, Fill fill) {
       App::Main::Handle(Events::Slot_Put, {row, column, PieceAt(row, column), turn++});
   Engine::Scene::Match::BoardCells line;
   for (int32_t column = 4; column < 11; ++column)
-    line.push_back(std::make_shared<Engine::Scene::Match::BoardPosition>(7, column, Piece::First, false));
+    line.push_back(
+        std::make_shared<Engine::Scene::Match::BoardPosition>(7, column, Piece::First, false));
   App::Main::Handle(Events::Slot_Highlight_Win, {line});
 }
 

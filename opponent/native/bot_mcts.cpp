@@ -21,6 +21,7 @@
 #include <iostream>
 #include <limits>
 #include <memory>
+#include <mutex>
 #include <random>
 #include <thread>
 #include <vector>
@@ -34,17 +35,19 @@
 
 namespace native {
 
-const std::vector<double>& log_table() {
-  // Filled on first use through a pointer the compiler cannot see through: a logarithm of a
-  // constant is folded at compile time, correctly rounded, and the library's std::log, which the
-  // plain formula calls at run time, is an ulp away for some n.
-  static const std::vector<double> table = [] {
+std::span<const double, kLogTableSize> log_table() {
+  // A plain array, which the program's exit never destroys: trees of a search that is still
+  // stopping may read it while static objects are torn down.
+  static double table[kLogTableSize];
+  static std::once_flag filled;
+  std::call_once(filled, [] {
+    // Through a pointer the compiler cannot see through: a logarithm of a constant is folded at
+    // compile time, correctly rounded, and the library's std::log, which the plain formula calls
+    // at run time, is an ulp away for some n.
     double (*volatile runtime_log)(double) = [](double x) { return std::log(x); };
-    std::vector<double> logs(kLogTableSize);
     for (uint32_t n = 1; n < kLogTableSize; ++n)
-      logs[n] = runtime_log(static_cast<double>(n));
-    return logs;
-  }();
+      table[n] = runtime_log(static_cast<double>(n));
+  });
   return table;
 }
 

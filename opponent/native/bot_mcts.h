@@ -10,7 +10,7 @@
 
 #include <array>
 #include <cstdint>
-#include <vector>
+#include <span>
 
 #include "opponent/native/bot_kolumo.h"
 
@@ -42,7 +42,7 @@ struct SearchResult {
 // visit count up here; only nodes with more visits, a deep tree's root and its first children,
 // call std::log. Eight times the size would save another 4 % at level 5 for 4 MiB and 12 ms.
 inline constexpr uint32_t kLogTableSize = 1u << 16;
-const std::vector<double>& log_table();
+std::span<const double, kLogTableSize> log_table();
 
 // The column to play in `root_state`, which must have at least one legal move. A single legal
 // move is returned at once without growing a tree; when no tree made a child (no iteration, no

@@ -14,8 +14,8 @@
 #include "controller/match_main.h"
 #include "frame/main.h"
 #include "platform/headless_driver.h"
-#include "scenes/match_scene.h"
 #include "platform/thread_pool.h"
+#include "scenes/match_scene.h"
 #include "setup/match_setup_main.h"
 #include "tests/common/event_recorder.h"
 #include "tests/common/fixture.h"
@@ -81,8 +81,8 @@ class MatchTest : public KolumoTest {
       Driver().Step();
       return;
     }
-    const std::string cell = "Match/Board/Frame/Empty/Row " + std::to_string(row) + "/Cell " +
-                             std::to_string(column);
+    const std::string cell =
+        "Match/Board/Frame/Empty/Row " + std::to_string(row) + "/Cell " + std::to_string(column);
     ASSERT_TRUE(Driver().Tap(cell)) << Driver().LastError();
   }
   // A tap on a button of the action strip: Restart, Undo, Back, Forward, Close.

@@ -98,6 +98,17 @@ TEST_F(MatchController, PieceSettingWithoutASideDrawsTheSidesAtRandom) {
   }
 }
 
+TEST_F(MatchController, SizesOutsideTheBoardsLimitsAreBroughtInside) {
+  Open({.rows = 1, .columns = 99, .winRow = 42});
+  EXPECT_EQ(Last().height, 3);
+  EXPECT_EQ(Last().width, 15);
+  EXPECT_EQ(Last().winRow, 7);
+  EXPECT_EQ(native::copy_current_game().num_cols, 15);
+  EXPECT_NE(Driver().Find("Match/Board/Frame/Empty/Row 2/Cell 14"), nullptr);
+  TapColumn(14);
+  EXPECT_EQ(Boards(), 2u);
+}
+
 TEST_F(MatchController, UntimedClocksNeverEndTheGame) {
   Open({.timer = App::Timer::None});
   Driver().Run(120);
@@ -248,8 +259,7 @@ TEST_F(MatchController, DrawOnThreeByThreeAfterNineMoves) {
   EXPECT_EQ(IntAt(Recorded().Of(Events::Slot_Highlight)[0].payload, 1), 1);
 }
 
-// ---- Restart
-// --------------------------------------------------------------------------------------
+// ---- Restart -----------------------------------------------------------------------------------
 
 TEST_F(MatchController, RestartSetsUpANewGameAndEmptiesTheBoardView) {
   Open();
@@ -312,8 +322,7 @@ TEST_F(MatchController, LeavingKeepsTheProcessStateAndComingBackStartsANewGame) 
   EXPECT_EQ(Main::gameIndex.load(), game + 1);
 }
 
-// ---- Clocks
-// ---------------------------------------------------------------------------------------
+// ---- Clocks ------------------------------------------------------------------------------------
 
 TEST_F(MatchController, GameClockRunningOutEndsTheGameOnTheNextFrame) {
   Open({.time = App::Time::Match_1});
@@ -356,8 +365,7 @@ TEST_F(MatchController, UndoReopensAGameEndedOnTimeAndItsClockCanRunOutAgain) {
   EXPECT_FALSE(Main::isPlaying);
 }
 
-// ---- Undo
-// -----------------------------------------------------------------------------------------
+// ---- Undo --------------------------------------------------------------------------------------
 
 TEST_F(MatchController, UndoAgainstTheComputerAfterThreePairsOfMoves) {
   Open({.opponent = App::Opponent::AI});
@@ -466,8 +474,7 @@ TEST_F(MatchController, UndoAfterTheComputersClockRanOutGoesBackToThePersonsTurn
   EXPECT_EQ(NativeRows(), BoardRows(Last()));
 }
 
-// ---- Review
-// ---------------------------------------------------------------------------------------
+// ---- Review ------------------------------------------------------------------------------------
 
 TEST_F(MatchController, LookBackFiveAndSixTimesOverFiveMoves) {
   Open();
@@ -526,8 +533,7 @@ TEST_F(MatchController, ReviewWaitsWhileTheComputerThinks) {
   EXPECT_EQ(Index(), 1);
 }
 
-// ---- Whole games
-// ----------------------------------------------------------------------------------
+// ---- Whole games -------------------------------------------------------------------------------
 
 // The person always plays the leftmost open column; the real search answers.
 TEST_F(MatchController, FullGameAgainstTheComputerAtLevelOne) {

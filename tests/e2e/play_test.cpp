@@ -177,9 +177,6 @@ class Play : public ::testing::Test {
     return WIFEXITED(status) ? WEXITSTATUS(status) : -1;
   }
 
-  // Whether the program's scripts know a step (the test needs it).
-  bool Knows(const std::string& line) { return Run(line + "\nquit\n") == 0; }
-
   std::string SettingsFile() const { return ReadText(dir_ / "data" / "match_settings.json"); }
 
   fs::path dir_;
@@ -305,8 +302,6 @@ quit
 // A whole game against the computer at level 1: the person taps the columns in turn, and each
 // computer move is waited for with the idle step, until the game is over.
 TEST_F(Play, AWholeGameAgainstTheComputerAtLevelOne) {
-  if (!Knows("idle 1") || !Knows("dump @probe.json"))
-    GTEST_SKIP() << "the script language has no idle step yet";
   Spot cells[5];
   {
     SmallBoard board;

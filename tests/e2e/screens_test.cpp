@@ -10,6 +10,7 @@
 #include "frame/main.h"
 #include "platform/platform.h"
 #include "scenes/scene_names.h"
+#include "scenes/widgets.h"
 #include "setup/match_settings.h"
 #include "tests/common/event_recorder.h"
 #include "tests/common/fixture.h"
@@ -103,6 +104,20 @@ TEST_F(Screens, EveryScreenFitsPortraitLandscapeAndSquareWindows) {
   }
 }
 
+TEST_F(Screens, AWideWindowShowsTheSetupInTwoColumnsDrawnLarger) {
+  TapAndWait("MainMenu/Page/Buttons/Play");
+  const float tall = driver.RectOf("MatchSetup/Page/Start/Face").height;
+  driver.Screen().Resize({1920, 1080});
+  driver.Step();
+  EXPECT_TRUE(driver.Get("MatchSetup/Page").GetComponent<kolumo_scenes::PageFlow>()->TwoColumns());
+  const float wide = driver.RectOf("MatchSetup/Page/Start/Face").height;
+  EXPECT_GT(wide, tall * 1.3f) << "drawn larger in canvas units";
+  // The rows sit side by side: the last row on the right, level with the first on the left.
+  EXPECT_GT(driver.RectOf("MatchSetup/Page/WinRow").x, driver.RectOf("MatchSetup/Page/Opponent").x);
+  ASSERT_TRUE(driver.Tap("MatchSetup/Page/Width/Buttons/9")) << driver.LastError();
+  EXPECT_EQ(Settings::boardWidth, App::BoardWidth::BOARD_WIDTH_9) << "taps land on the scaled page";
+}
+
 TEST_F(Screens, EscapeGoesBackEverywhereAndReturnStarts) {
   Key("Return");
   driver.Run(0.5f);
@@ -182,6 +197,25 @@ TEST_F(Screens, MatchKeysRaiseTheEventsOfTheMatchControls) {
     ASSERT_EQ(raise.payload.size(), 1u);
     EXPECT_EQ(raise.payload[0].type(), typeid(platform::PointerData)) << "as a tap would";
   }
+}
+
+TEST_F(Screens, TheKeyboardsColumnIsMarkedOverTheRealBoard) {
+  Settings::Opponent = App::Opponent::Human;
+  TapAndWait("MainMenu/Page/Buttons/Play");
+  TapAndWait("MatchSetup/Page/Start");
+  ASSERT_EQ(Shown(), kolumo_scenes::MATCH_SCENE);
+  EXPECT_EQ(driver.Find("Match/KeyCursor"), nullptr) << "no marker before a key";
+  Key("Right");  // from the middle column, 3, to 4
+  driver.Step();
+  const platform::Rect marker = driver.RectOf("Match/KeyCursor");
+  const platform::Rect cell = driver.RectOf("Match/Board/Frame/Empty/Row 0/Cell 4");
+  EXPECT_NEAR(marker.x + marker.width / 2, cell.x + cell.width / 2, 1.0f);
+  EXPECT_GT(marker.y - marker.height, cell.y) << "above the top row";
+  kolumo_test::EventRecorder events;
+  Key("Return");
+  driver.Run(0.5f);
+  ASSERT_EQ(events.Of(Events::Slot_Put).size(), 1u) << "the move was played";
+  EXPECT_EQ(std::any_cast<int32_t>(events.Of(Events::Slot_Put)[0].payload.at(1)), 4);
 }
 
 }  // namespace

@@ -8,6 +8,7 @@
 #include "screen/ui_board_generate.h"
 #include "setup/match_settings.h"
 #include "tests/common/fixture.h"
+#include "ui/layout_helpers.h"
 
 namespace kolumo_test {
 namespace {
@@ -79,11 +80,19 @@ TEST_F(BoardLayout, BuildingTwiceAddsASecondSetAndNoRowsWithoutHeight) {
   layer.Refresh();
   layer.Refresh();
   EXPECT_EQ(layer.GetObject().ChildCount(), 6u);
+  // A layer without rows still sizes itself from its children: to nothing.
   Build();
+  auto& height = Layer().GetObject().AddComponent<Engine::RectHeightFromChildrenHeight>();
+  height.rectTransform = &Layer().Rect();
+  height.bySumChildHeight = true;
+  Layer().rectHeightScript = &height;
+  Layer().Rect().SetSize(700, 500);
   Layer().width = 4;
   Layer().height = 0;
   Layer().Refresh();
   EXPECT_EQ(Layer().GetObject().ChildCount(), 0u);
+  EXPECT_FLOAT_EQ(Layer().Rect().Height(), 0);
+  EXPECT_FLOAT_EQ(Layer().Rect().Width(), 700);
   EXPECT_EQ(Driver().Log().Count("Refreshing"), 3);  // one line a build
 }
 

@@ -208,8 +208,7 @@ TEST_F(Panels, StatusSaysWhoIsToMoveAndHowTheGameEnded) {
   EXPECT_EQ(StatusOf(0), "Wins!");
 }
 
-// ---- Piece panels
-// -----------------------------------------------------------------------------------
+// ---- Piece panels ------------------------------------------------------------------------------
 
 class PiecePanel : public KolumoTest {};
 

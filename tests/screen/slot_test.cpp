@@ -207,8 +207,7 @@ TEST_F(Slots, WrongPayloadEndsTheRaiseWithAnError) {
   EXPECT_THROW(App::Main::Handle(Events::DimSlot, {int32_t{5}}), std::bad_any_cast);
 }
 
-// ---- Column taps and the falling piece
-// ------------------------------------------------------------
+// ---- Column taps and the falling piece ---------------------------------------------------------
 
 class CellParts : public KolumoTest {};
 

@@ -6,10 +6,13 @@
 #include <chrono>
 #include <cmath>
 #include <cstdint>
+#include <cstdlib>
 #include <cstring>
 #include <random>
+#include <span>
 #include <stdexcept>
 #include <string>
+#include <thread>
 #include <vector>
 
 #include "opponent/native/kolumo_native.h"
@@ -127,7 +130,7 @@ TEST(TreeSearch, ChoosesExactlyWhatThePlainAlgorithmChoosesNearFullBoards) {
 // std::log at run time; the compiler's folded logarithm is an ulp away for some n.
 TEST(TreeSearch, LogarithmTableMatchesTheLibraryForEveryEntry) {
   double (*volatile runtime_log)(double) = [](double x) { return std::log(x); };
-  const std::vector<double>& table = native::log_table();
+  const std::span<const double, native::kLogTableSize> table = native::log_table();
   ASSERT_EQ(table.size(), native::kLogTableSize);
   int32_t differing = 0;
   for (uint32_t n = 1; n < native::kLogTableSize; ++n) {
@@ -326,6 +329,22 @@ TEST(SearchEntryPoint, PositionWithoutALegalMoveGivesMinusOneAndTheMessage) {
                          "bot_mcts.cpp:"),
             std::string::npos)
       << message;
+}
+
+// The program may end while a search still runs (a stop reaches the trees only at the end of an
+// iteration): the search's own data must outlive the static objects that exit destroys. The
+// sanitizer build reports a tree reading freed memory; runs in a copy of the test program.
+TEST(SearchEntryPoint, ProgramExitWhileTreesStillRunIsClean) {
+  GTEST_FLAG_SET(death_test_style, "threadsafe");
+  EXPECT_EXIT(
+      {
+        reset(15, 15, 5);
+        std::thread([] { search(1000, -1); }).detach();
+        // Not a timing assertion: this only lets the trees get going before the exit.
+        std::this_thread::sleep_for(std::chrono::milliseconds(200));
+        std::exit(0);
+      },
+      testing::ExitedWithCode(0), "");
 }
 
 TEST(SearchEntryPoint, AbandonableSearchStopsWhenAsked) {
