@@ -40,16 +40,21 @@ void PlayerTimeSection::Update() {
     }
   }
 
-  // Step 6 to 8. The bar moves only for the side to move in a running, timed game.
-  if (!timed || !player->IsTurn() || left < PlayerTimer::Duration::zero()) return;
-  if (!matchComponent->IsGamePlaying()) return;
+  // Step 6 to 8. The bar is the share of the clock used. The side to move uses it up; the other
+  // side's clock stands still, so its bar keeps its size, until an undo or a new game gives the
+  // time back and the bar follows.
+  if (!timed) return;
   // Step 9 and 10.
   const double full = std::chrono::duration<double, std::milli>(clock.FullLength()).count();
   if (full <= 0) return;
-  const double ms = std::chrono::duration<double, std::milli>(left).count();
+  const double ms =
+      std::chrono::duration<double, std::milli>(std::max(left, PlayerTimer::Duration::zero()))
+          .count();
   percentLeft = std::clamp((full - ms) / full, 0.0, 1.0);
-  if (progressBar)
-    progressBar->SetSize(progressBarWidth * static_cast<float>(percentLeft), progressBarHeight);
+  const platform::Vector2 size{progressBarWidth * static_cast<float>(percentLeft),
+                               progressBarHeight};
+  // Written only when it changes: a still clock costs no layout pass.
+  if (progressBar && progressBar->RequestedSize() != size) progressBar->SetSize(size);
 }
 
 }  // namespace Engine::Scene::Match

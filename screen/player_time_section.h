@@ -1,10 +1,11 @@
 // screen/player_time_section.h - a side's clock on the match screen: the time left as "mm:ss"
-// and, while the side is to move, a bar of the share of its clock already used.
+// and a bar of the share of its clock already used.
 //
 // It polls the match once a frame and subscribes to nothing. The text shows minutes within the
 // hour and seconds, each with two digits ("06:00"; a clock of 70 minutes starts at "10:00").
 // A clock that has run out shows "00:00", never a negative time; an untimed clock shows "--:--"
-// and no bar. The bar keeps its size while the other side moves and after the game has ended.
+// and no bar. The bar follows the clock: it keeps its size while the other side moves and after
+// the game has ended, and empties again when an undo or a new game gives the time back.
 #pragma once
 
 #include <cstdint>

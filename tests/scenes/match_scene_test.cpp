@@ -160,6 +160,33 @@ TEST_F(MatchScreen, PanelsShowTheSidesTheirClocksAndTheComputerThinking) {
   EXPECT_EQ(Driver().AnimatorStateOf("Match/Header/Second"), "Idle");
 }
 
+TEST_F(MatchScreen, EachBarShowsItsClockAfterAnUndoOrARestartGivesTimeBack) {
+  Open({.timer = App::Timer::Turn, .time = App::Time::Turn_5});
+  const auto bar = [this](const char* side) {
+    return Driver().RectOf(std::string("Match/Header/") + side + "/Face/Track/Bar").width /
+           Driver().RectOf(std::string("Match/Header/") + side + "/Face/Track").width;
+  };
+  Driver().Step(2);
+  TapColumn(3);
+  Driver().Step(6);  // the second side runs out
+  ASSERT_FALSE(Main::isPlaying);
+  EXPECT_NEAR(bar("Second"), 1, 0.02);
+  EXPECT_EQ(Driver().TextOf("Match/Header/Second/Face/Time"), "00:00");
+  // Undo: the first side's turn again, the second side's clock whole: its bar is empty.
+  TapAction("Undo");
+  Driver().Step();
+  EXPECT_EQ(Driver().TextOf("Match/Header/Second/Face/Time"), "00:05");
+  EXPECT_NEAR(bar("Second"), 0, 0.02);
+  // A restart gives both sides their whole clocks.
+  Driver().Step(4);
+  TapColumn(3);
+  Driver().Step(1);
+  TapAction("Restart");
+  Driver().Step();
+  EXPECT_NEAR(bar("First"), 0, 0.02);
+  EXPECT_NEAR(bar("Second"), 0, 0.02);
+}
+
 TEST_F(MatchScreen, ActionsThatWouldBeIgnoredLookFaded) {
   Open({.opponent = App::Opponent::AI});
   const auto alpha = [this](const char* action) {
@@ -242,6 +269,82 @@ TEST_F(MatchScreen, FitsPortraitLandscapeAndSquareWindowsAtEverySize) {
           Driver().IsTappable("Match/Board/Frame/Empty/Row 0/Cell " + std::to_string(columns - 1)))
           << where;
       EXPECT_TRUE(Driver().IsTappable("Match/Actions/Undo")) << where;
+    }
+  }
+}
+
+// The blocks of the screen, top to bottom, as drawn on the canvas (y down from the top here).
+struct Column {
+  float top = 0;  // of the screen
+  float bottom = 0;
+  platform::Rect first, second, board, frame, actions, cell;
+};
+
+Column Measure(platform::HeadlessDriver& d) {
+  Column c;
+  const platform::Rect screen = d.RectOf("Match");
+  c.top = screen.y;
+  c.bottom = screen.y - screen.height;
+  c.first = d.RectOf("Match/Header/First");
+  c.second = d.RectOf("Match/Header/Second");
+  c.board = d.RectOf("Match/Board");  // the frame with the cursor's room above it
+  c.frame = d.RectOf("Match/Board/Frame");
+  c.actions = d.RectOf("Match/Actions");
+  c.cell = d.RectOf("Match/Board/Frame/Empty/Row 0/Cell 0");
+  return c;
+}
+
+float Bottom(const platform::Rect& r) {
+  return r.y - r.height;
+}
+
+TEST_F(MatchScreen, LeavesRoomAboveTheBoardForTheColumnCursorAndSpacesTheBlocksEvenly) {
+  struct Window {
+    int width;
+    int height;
+  };
+  for (const Window window :
+       {Window{540, 960}, Window{720, 1280}, Window{1280, 720}, Window{2560, 1440},
+        Window{480, 480}, Window{1024, 768}, Window{768, 1024}}) {
+    for (const auto& [rows, columns] : {std::pair{3, 3}, std::pair{6, 7}, std::pair{15, 15},
+                                        std::pair{3, 15}, std::pair{15, 3}}) {
+      Open({.rows = rows, .columns = columns});
+      Driver().Screen().Resize({window.width, window.height});
+      Driver().Step();
+      Driver().Step();
+      const std::string where = std::to_string(window.width) + "x" + std::to_string(window.height) +
+                                " board " + std::to_string(rows) + "x" + std::to_string(columns);
+      const Column c = Measure(Driver());
+      const bool above = Bottom(c.first) >= c.frame.y;  // the panels stand above the board
+      // The keyboard's marker stands over the top row, a little more than half a cell high: the
+      // room between the frame and what is above it (the panels, or the window's edge) holds it.
+      const float over = (above ? Bottom(c.first) : c.top) - c.frame.y;
+      EXPECT_GE(over, c.cell.width * 0.4f) << where;
+      // No empty band: the gaps between the blocks stay small and alike, and what is left over
+      // lies evenly above and below the whole column.
+      const float toActions = Bottom(c.frame) - c.actions.y;
+      EXPECT_GT(toActions, 0) << where;
+      EXPECT_LE(toActions, 91) << where;
+      const float topBand = c.top - (above ? c.first.y : c.board.y);
+      const float bottomBand = Bottom(c.actions) - c.bottom;
+      EXPECT_NEAR(topBand, bottomBand, 2) << where;
+      if (above) {
+        EXPECT_NEAR(over - c.cell.width * 0.44f, toActions, c.cell.width * 0.1f + 2) << where;
+      } else {
+        // Beside the board the panels line up with its top and keep clear of it.
+        EXPECT_NEAR(c.first.y, c.frame.y, 1) << where;
+        EXPECT_NEAR(c.second.y, c.frame.y, 1) << where;
+        EXPECT_LE(c.first.x + c.first.width, c.frame.x - 29) << where;
+        EXPECT_GE(c.second.x, c.frame.x + c.frame.width + 29) << where;
+      }
+      // The panels' texts stay inside their panels, however the panels are scaled.
+      for (const char* side : {"First", "Second"}) {
+        const platform::Rect panel = Driver().RectOf(std::string("Match/Header/") + side);
+        for (const char* part : {"Face/Name", "Face/Status", "Face/Time", "Face/Track"})
+          EXPECT_TRUE(
+              Inside(Driver().RectOf(std::string("Match/Header/") + side + "/" + part), panel))
+              << where << " " << side << "/" << part;
+      }
     }
   }
 }
