@@ -45,10 +45,14 @@ constexpr float PANEL_GAP = 30;
 constexpr float PANEL_PAD = 26;
 constexpr float PANEL_GLOW = 7;  // the turn glow's width around a panel
 constexpr float ICON_SIZE = 96;
-constexpr float NAME_SIZE = 46;
-constexpr float STATUS_SIZE = 34;
-constexpr float TIME_SIZE = 84;
+constexpr float NAME_SIZE = 50;
+constexpr float STATUS_SIZE = 42;
+constexpr float TIME_SIZE = 80;
 constexpr float BAR_HEIGHT = 14;
+// The panel's text lines: the name and the status beside the icon, the clock over the bar.
+constexpr float NAME_HEIGHT = 58;
+constexpr float STATUS_HEIGHT = 48;
+constexpr float TIME_HEIGHT = 88;
 constexpr float ACTION_GAP = 24;
 constexpr float PIECE_INSET = 0.07f;  // of a cell, on every side
 constexpr float ACTION_WIDTH = 176;
@@ -257,8 +261,8 @@ Panel SidePanel(Object& header, std::string name, int index, Engine::Scene::Matc
   Object& nameText = face.CreateChild("Name");
   nameText.Rect().SetAnchors({0, 0}, {1, 0});
   nameText.Rect().SetMargins({PANEL_PAD * 2 + ICON_SIZE, PANEL_PAD, 0, 0});
-  nameText.Rect().SetSize(0, 56);
-  nameText.Rect().SetLocalPosition(0, -PANEL_PAD);
+  nameText.Rect().SetSize(0, NAME_HEIGHT);
+  nameText.Rect().SetLocalPosition(0, -PANEL_PAD + 2);
   Label(nameText, "", NAME_SIZE, Defines::MAIN_FG_COLOR_KEY, true,
         platform::TextAnchor::MiddleLeft);
   Paint(nameText, {}, Defines::MAIN_FG_COLOR_KEY);
@@ -266,8 +270,8 @@ Panel SidePanel(Object& header, std::string name, int index, Engine::Scene::Matc
   Object& status = face.CreateChild("Status");
   status.Rect().SetAnchors({0, 0}, {1, 0});
   status.Rect().SetMargins({PANEL_PAD * 2 + ICON_SIZE, PANEL_PAD, 0, 0});
-  status.Rect().SetSize(0, 40);
-  status.Rect().SetLocalPosition(0, -PANEL_PAD - 56);
+  status.Rect().SetSize(0, STATUS_HEIGHT);
+  status.Rect().SetLocalPosition(0, -PANEL_PAD + 2 - NAME_HEIGHT);
   Label(status, "", STATUS_SIZE, Defines::MAIN_FG_COLOR_KEY, false,
         platform::TextAnchor::MiddleLeft);
   Paint(status, {}, Defines::MAIN_FG_COLOR_KEY);
@@ -277,7 +281,7 @@ Panel SidePanel(Object& header, std::string name, int index, Engine::Scene::Matc
   time.Rect().SetAnchors({0, 1}, {1, 1});
   time.Rect().SetPivot({0, 1});
   time.Rect().SetMargins({PANEL_PAD, PANEL_PAD, 0, 0});
-  time.Rect().SetSize(0, 96);
+  time.Rect().SetSize(0, TIME_HEIGHT);
   time.Rect().SetLocalPosition(0, PANEL_PAD + BAR_HEIGHT + 8);
   Label(time, "", TIME_SIZE, Defines::MAIN_FG_COLOR_KEY, true, platform::TextAnchor::MiddleLeft);
   Paint(time, {}, Defines::MAIN_FG_COLOR_KEY);
