@@ -56,6 +56,9 @@ constexpr float TIME_HEIGHT = 88;
 constexpr float ACTION_GAP = 24;
 constexpr float PIECE_INSET = 0.07f;  // of a cell, on every side
 constexpr float ACTION_WIDTH = 176;
+constexpr float CAPTION_SIZE = 30;
+constexpr float CAPTION_HEIGHT = 44;
+constexpr float CAPTION_LIFT = 14;  // the caption's gap above the button's bottom edge
 
 constexpr Color Rgb(int r, int g, int b, float a = 1) {
   return {r / 255.0f, g / 255.0f, b / 255.0f, a};
@@ -318,6 +321,23 @@ Panel SidePanel(Object& header, std::string name, int index, Engine::Scene::Matc
   return {&panel, &pieceSection};
 }
 
+// ---- The action strip --------------------------------------------------------------------------
+
+// A word under an action button's icon, so that a newcomer can tell the steps through the moves
+// from restart and undo. The icon moves up to make room.
+void Caption(Object& button, std::string text) {
+  Object* found = button.Find("Face");
+  Object& face = found ? *found : button;
+  if (auto* row = face.GetLayoutGroup()) row->padding = {0, 0, 0, CAPTION_HEIGHT};
+  Object& caption = face.CreateChild("Caption");
+  caption.Rect().SetIgnoreLayout(true);
+  caption.Rect().SetAnchors({0, 1}, {1, 1});
+  caption.Rect().SetPivot({0, 1});
+  caption.Rect().SetSize(0, CAPTION_HEIGHT);
+  caption.Rect().SetLocalPosition(0, CAPTION_LIFT);
+  Label(caption, std::move(text), CAPTION_SIZE, Defines::BUTTON_FG_COLOR_KEY);
+}
+
 // ---- The board ---------------------------------------------------------------------------------
 
 enum class Kind { Empty, Plain, Dim, Mark };
@@ -454,18 +474,20 @@ void BuildMatch(platform::Scene& scene) {
   struct Action {
     const char* name;
     const char* icon;
+    const char* caption;
     App::Events event;
   };
   auto& available = actions.AddComponent<MatchActions>();
   available.matchComponent = &match;
   int index = 0;
-  for (const Action& a : {Action{"Restart", "refresh", App::Events::Game_Start},
-                          Action{"Undo", "undo", App::Events::Undo},
-                          Action{"Back", "step-backward", App::Events::ClientLookBack},
-                          Action{"Forward", "step-forward", App::Events::ClientLookForward},
-                          Action{"Close", "times", App::Events::CloseMatch}}) {
+  for (const Action& a : {Action{"Restart", "refresh", "Restart", App::Events::Game_Start},
+                          Action{"Undo", "undo", "Undo", App::Events::Undo},
+                          Action{"Back", "step-backward", "Previous", App::Events::ClientLookBack},
+                          Action{"Forward", "step-forward", "Next", App::Events::ClientLookForward},
+                          Action{"Close", "times", "Close", App::Events::CloseMatch}}) {
     Object& button = Button(actions, a.name, "", ACTION_WIDTH, fit.actionsHeight - SHADOW_DROP,
                             ButtonStyle::Common, a.event, a.icon);
+    Caption(button, a.caption);
     // A button whose action would be ignored now is shown faded (Close always works).
     if (index < MatchActions::COUNT)
       available.buttons[static_cast<std::size_t>(index)] =

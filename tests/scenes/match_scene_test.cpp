@@ -298,7 +298,7 @@ float Bottom(const platform::Rect& r) {
   return r.y - r.height;
 }
 
-TEST_F(MatchScreen, LeavesRoomAboveTheBoardForTheColumnCursorAndSpacesTheBlocksEvenly) {
+TEST_F(MatchScreen, LeavesRoomForTheColumnCursorSpacesTheBlocksEvenlyAndKeepsTheirPartsInside) {
   struct Window {
     int width;
     int height;
@@ -344,6 +344,15 @@ TEST_F(MatchScreen, LeavesRoomAboveTheBoardForTheColumnCursorAndSpacesTheBlocksE
           EXPECT_TRUE(
               Inside(Driver().RectOf(std::string("Match/Header/") + side + "/" + part), panel))
               << where << " " << side << "/" << part;
+      }
+      // Each action's icon and caption stay inside its button, the caption under the icon.
+      for (const char* action : {"Restart", "Undo", "Back", "Forward", "Close"}) {
+        const std::string face = std::string("Match/Actions/") + action + "/Face";
+        const platform::Rect icon = Driver().RectOf(face + "/Icon");
+        const platform::Rect caption = Driver().RectOf(face + "/Caption");
+        EXPECT_TRUE(Inside(icon, Driver().RectOf(face))) << where << " " << action;
+        EXPECT_TRUE(Inside(caption, Driver().RectOf(face))) << where << " " << action;
+        EXPECT_FALSE(Overlaps(icon, caption)) << where << " " << action;
       }
     }
   }
