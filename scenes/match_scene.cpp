@@ -43,7 +43,8 @@ using platform::Track;
 // ---- Sizes, named once --------------------------------------------------------------------------
 constexpr float PANEL_GAP = 30;
 constexpr float PANEL_PAD = 26;
-constexpr float PANEL_GLOW = 7;  // the turn glow's width around a panel
+constexpr float PANEL_GLOW = 7;       // the turn glow's width around a panel
+constexpr float LOSER_ALPHA = 0.45f;  // the losing side's panel, once the game is over
 constexpr float ICON_SIZE = 96;
 constexpr float NAME_SIZE = 50;
 constexpr float STATUS_SIZE = 42;
@@ -210,11 +211,16 @@ std::shared_ptr<const platform::AnimatorController> PanelLook() {
     Track iconOut = Tween("Face/Piece", AnimatedProperty::Scale, {0.86f, 0.86f}, {1, 1}, 0.7f,
                           Ease::InOutQuad, 0.7f);
     const Track iconRest = FromCurrent("Face/Piece", AnimatedProperty::Scale, {1, 1}, 0.2f);
-    c.states = {{"Idle", {glow(0, 0.25f), iconRest}, false, {}},
-                {"ToMove", {glow(1, 0.2f), iconRest}, false, {}},
-                {"Thinking", {in, out, iconIn, iconOut}, true, {}},
-                {"Won", {glow(1, 0.3f), iconRest}, false, {}},
-                {"Ended", {glow(0, 0.3f), iconRest}, false, {}}};
+    // The side that lost steps back, so the winner's panel is the one that stands out.
+    const auto face = [](float to) {
+      return FromCurrent("Face", AnimatedProperty::GroupAlpha, {to}, 0.3f);
+    };
+    c.states = {{"Idle", {glow(0, 0.25f), iconRest, face(1)}, false, {}},
+                {"ToMove", {glow(1, 0.2f), iconRest, face(1)}, false, {}},
+                {"Thinking", {in, out, iconIn, iconOut, face(1)}, true, {}},
+                {"Won", {glow(1, 0.3f), iconRest, face(1)}, false, {}},
+                {"Lost", {glow(0, 0.3f), iconRest, face(LOSER_ALPHA)}, false, {}},
+                {"Ended", {glow(0, 0.3f), iconRest, face(1)}, false, {}}};
     c.defaultState = "Idle";
     return platform::MakeController(std::move(c));
   }();
@@ -250,6 +256,7 @@ Panel SidePanel(Object& header, std::string name, int index, Engine::Scene::Matc
   face.Rect().SetMargins({PANEL_GLOW, PANEL_GLOW, PANEL_GLOW, PANEL_GLOW});
   Shape(face, platform::Sprite::Rounded(CORNER));
   Paint(face, Defines::BUTTON_BG_COLOR_KEY);
+  face.AddComponent<platform::CanvasGroup>();
 
   // The piece icon in the side's color, with the side's name and what it is doing beside it.
   Object& icon = Box(face, "Piece", ICON_SIZE, ICON_SIZE);
