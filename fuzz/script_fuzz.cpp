@@ -2,8 +2,9 @@
 //
 // Checked for every input:
 //   - a refused script names the script and a line that exists ("fuzz.txt:LINE: ...");
+//   - the message is safe to print: no control characters, whatever the script holds;
 //   - an accepted one has its steps in line order, with the arguments their actions need
-//     (a path, a key, a file ending in .png, finite numbers, a wait the player can sit through);
+//     (a path, a key, a file ending in .png, finite numbers, waits that count whole frames);
 //   - the steps written back as text, one a line, parse again to the same steps.
 #include <cmath>
 #include <cstddef>
@@ -27,8 +28,17 @@ int LineCount(std::string_view text) {
   return lines;
 }
 
-bool IsWord(std::string_view word) {
-  return !word.empty() && word.find_first_of(" \t\r\n#") == std::string_view::npos;
+// An argument of one line: a quoted one may hold blanks and '#'.
+bool IsArgument(std::string_view word) {
+  return !word.empty() && word.find('\n') == std::string_view::npos;
+}
+
+// What a terminal shows as it is: no control characters (the message of a refused script is
+// printed, and the script may hold anything).
+bool IsPrintable(std::string_view text) {
+  for (unsigned char c : text)
+    if (c < 0x20 || c == 0x7f) return false;
+  return true;
 }
 
 void CheckRefusal(const std::string& error, int lines) {
@@ -41,6 +51,7 @@ void CheckRefusal(const std::string& error, int lines) {
   FUZZ_CHECK(line >= 1 && line <= lines, "a refused script's message names no line of it");
   FUZZ_CHECK(error.compare(i, 2, ": ") == 0 && error.size() > i + 2,
              "a refused script's message says nothing after its line");
+  FUZZ_CHECK(IsPrintable(error), "a refused script's message holds control characters");
 }
 
 void CheckStep(const ScriptStep& step) {
@@ -48,17 +59,27 @@ void CheckStep(const ScriptStep& step) {
   switch (step.kind) {
     case ScriptStep::Kind::Tap:
     case ScriptStep::Kind::Key:
-      FUZZ_CHECK(IsWord(step.arg), "a tap or key step has no single-word argument");
+      FUZZ_CHECK(IsArgument(step.arg), "a tap or key step has no argument");
       break;
     case ScriptStep::Kind::Screenshot:
-      FUZZ_CHECK(IsWord(step.arg) && step.arg.ends_with(".png") && step.arg.size() > 4,
+      FUZZ_CHECK(IsArgument(step.arg) && step.arg.ends_with(".png"),
                  "a screenshot step's file does not end in .png");
+      break;
+    case ScriptStep::Kind::Dump:
+      FUZZ_CHECK(IsArgument(step.arg), "a dump step has no file");
       break;
     case ScriptStep::Kind::TapAt:
       FUZZ_CHECK(std::isfinite(step.x) && std::isfinite(step.y), "a tap-at point is not finite");
       break;
+    case ScriptStep::Kind::Drag:
+      FUZZ_CHECK(std::isfinite(step.x) && std::isfinite(step.y) && std::isfinite(step.x2) &&
+                     std::isfinite(step.y2),
+                 "a drag's points are not finite");
+      [[fallthrough]];
     case ScriptStep::Kind::Wait:
-      FUZZ_CHECK(std::isfinite(step.seconds) && step.seconds >= 0, "a wait is not 0 s or more");
+    case ScriptStep::Kind::Idle:
+      FUZZ_CHECK(std::isfinite(step.seconds) && step.seconds >= 0,
+                 "a step's seconds are not 0 or more");
       FUZZ_CHECK(platform::sdl::FramesFor(step.seconds) >= 0,
                  "a wait lasts a negative number of frames");
       break;
@@ -68,10 +89,8 @@ void CheckStep(const ScriptStep& step) {
 }
 
 bool SameStep(const ScriptStep& a, const ScriptStep& b) {
-  return a.kind == b.kind && a.arg == b.arg && a.text == b.text &&
-         (a.x == b.x || (std::isnan(a.x) && std::isnan(b.x))) &&
-         (a.y == b.y || (std::isnan(a.y) && std::isnan(b.y))) &&
-         (a.seconds == b.seconds || (std::isnan(a.seconds) && std::isnan(b.seconds)));
+  return a.kind == b.kind && a.arg == b.arg && a.text == b.text && a.x == b.x && a.y == b.y &&
+         a.x2 == b.x2 && a.y2 == b.y2 && a.seconds == b.seconds;
 }
 
 }  // namespace

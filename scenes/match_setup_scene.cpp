@@ -82,7 +82,8 @@ Selector& Choice(const Row& row, std::string name, std::string text, std::string
   content.childAlignment = platform::TextAnchor::MiddleCenter;
   content.spacing = 18;
 
-  const float size = text.size() > 2 ? BODY_SIZE : BODY_SIZE * 1.15f;
+  const bool infinity = text == "\xE2\x88\x9E";  // a small glyph at text size
+  const float size = infinity ? BODY_SIZE * 1.9f : text.size() > 2 ? BODY_SIZE : BODY_SIZE * 1.15f;
   if (icon.empty()) {
     Object& label = Box(face, "Label", w, CHOICE_HEIGHT);
     Label(label, std::move(text), size, {}, true);

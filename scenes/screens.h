@@ -1,9 +1,15 @@
 // scenes/screens.h - the builders of the start, main menu, match setup, settings and credits
 // screens. Each reads like a description of its screen; scenes/widgets.h has the parts.
 //
-// Paths of the controls, for scripts and tests (root object / ... / control):
-//   MainMenu/Page/Buttons/Play, MainMenu/Page/Buttons/Settings, MainMenu/Page/Buttons/Credits
-//   Credits/Page/Header/Back, Credits/Page/Links/AI, .../Icons, .../FiveInARow
+// Paths of the controls, for scripts and tests (the README lists them all):
+//   MainMenu/Page/Buttons/Play, .../Settings, .../Credits
+//   MatchSetup/Page/Header/Back, MatchSetup/Page/<row>/Buttons/<value>, MatchSetup/Page/Start
+//     rows: Opponent (Person, Computer), Level (1-5), Piece (First, Second), Width and Height
+//     (3-15), WinRow (3-7), GameClock (1 ... 30, Unlimited), TurnClock (5 ... 80)
+//   Settings/Page/Header/Back, Settings/Page/Colors/Line<n>/<Type name>,
+//     Settings/ColorDialog/Content/Picker, Settings/ColorDialog/Content/Done
+//   Credits/Page/Header/Back, Credits/Page/Opponent/Link, .../Icons/Link, .../FiveInARow/Link
+// Every screen has "<root>/Overlay", which clears when it opens and covers it when it is left.
 #pragma once
 
 #include "platform/runtime.h"

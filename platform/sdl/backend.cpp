@@ -771,11 +771,23 @@ bool Program::Frame() {
     if (result == ScriptPlayer::Result::Quit) return false;
   }
 
-  // Step 2. Poll and handle events.
+  // Step 2. After a sleep, a frame at one refresh before now, in which nothing can happen (no
+  // input is queued yet and no delayed call was due), so that the frame that takes the input or
+  // the call that woke the loop is one refresh long: a tween it starts plays from its start
+  // instead of leaping over the whole sleep.
+  if (!player_ && !first_frame_ && !moving_) {
+    SDL_PumpEvents();
+    const auto now = Clock::Current().MonotonicNow();
+    const auto call = runtime_->NextCallDue();
+    if (SDL_HasEvents(SDL_FIRSTEVENT, SDL_LASTEVENT) || (call && *call <= now))
+      runtime_->Step(now - pacer_.Period());
+  }
+
+  // Step 3. Poll and handle events.
   const bool input = PollEvents();
   if (runtime_->QuitRequested()) return false;
 
-  // Step 3. The runtime's frame, when one is due: a script plays every frame; otherwise input,
+  // Step 4. The runtime's frame, when one is due: a script plays every frame; otherwise input,
   // something that moved last frame, or a delayed call that has come due.
   const std::optional<Clock::MonotonicPoint> call = runtime_->NextCallDue();
   const bool call_due = call && *call <= Clock::Current().MonotonicNow();
@@ -797,7 +809,7 @@ bool Program::Frame() {
   if (player_) player_->FrameRan();
   if (runtime_->QuitRequested()) return false;
 
-  // Step 4. Draw and present, when the picture changed.
+  // Step 5. Draw and present, when the picture changed.
   bool present_blocked = false;
   const bool visible = !(SDL_GetWindowFlags(window_.sdl_window()) & SDL_WINDOW_MINIMIZED);
   if (visible || window_.headless()) {
@@ -806,7 +818,7 @@ bool Program::Frame() {
     drawn_.Invalidate();  // draw once it shows again
   }
 
-  // Step 5. What comes next: frames at the refresh while anything changes by itself.
+  // Step 6. What comes next: frames at the refresh while anything changes by itself.
   moving_ =
       player_ || runtime_->MovingAnimator() || runtime_->HasUpdaters() || runtime_->IsLoadPending();
   std::optional<FramePacer::TimePoint> next_call;

@@ -160,7 +160,7 @@ bool ParseScript(std::string_view source, std::string name, Script& script, std:
     const std::string& verb = words[0];
     const std::size_t args = words.size() - 1;
     if (verb == "tap") {
-      if (args != 1)
+      if (args != 1 || words[1].empty())
         return fail(
             "\"tap\" takes one path of names, as in \"tap MainMenu/Play\" (quote a path with "
             "blanks: tap \"Board/Row 5\").");
@@ -184,7 +184,8 @@ bool ParseScript(std::string_view source, std::string name, Script& script, std:
         return fail("\"" + verb + "\" takes one number of seconds, from 0 to 1000000.");
       step.kind = verb == "wait" ? ScriptStep::Kind::Wait : ScriptStep::Kind::Idle;
     } else if (verb == "key") {
-      if (args != 1) return fail("\"key\" takes one key name, as in \"key Return\".");
+      if (args != 1 || words[1].empty())
+        return fail("\"key\" takes one key name, as in \"key Return\".");
       step.kind = ScriptStep::Kind::Key;
       step.arg = words[1];
     } else if (verb == "screenshot" || verb == "dump") {

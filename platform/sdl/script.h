@@ -9,7 +9,8 @@
 //   wait SECONDS        advances that much game time, in frames at 60 per second
 //   idle SECONDS        runs frames until no background task runs and no animation moves (one
 //                       that loops for ever does not count), at real speed; fails when that
-//                       takes more than SECONDS of real time
+//                       takes more than SECONDS of real time. Delayed calls are not waited for
+//                       (a screen's 0.2 s hand-over to the next scene): `wait` covers those
 //   key NAME            presses and releases a key by its SDL key name (Return, U, Left)
 //   screenshot FILE.png saves the current frame
 //   dump FILE.json      saves the scene tree: paths, rectangles, texts, what a tap would reach

@@ -24,6 +24,7 @@
 #include "platform/headless_driver.h"
 #include "platform/json.h"
 #include "platform/sdl/png.h"
+#include "tests/reliability/scratch_disk.h"
 
 extern char** environ;
 
@@ -402,6 +403,17 @@ TEST_F(Kolumo, ADataFolderThatCannotBeWrittenIsReportedAtStart) {
   }
   EXPECT_EQ(RunKolumo("--script " + script), 0) << output_;
   EXPECT_EQ(output_.find("cannot write"), std::string::npos) << output_;
+
+  // A folder on a read-only file system, which binds root too.
+  std::string why;
+  auto disk = kolumo_test::ScratchDisk::Mount(1 << 20, why);
+  if (!disk || !disk->SetReadOnly(true)) GTEST_SKIP() << "no read-only disk to try: " << why;
+  const std::string folder = disk->Path().string();
+  EXPECT_EQ(RunKolumo("--data-dir " + Quoted(folder) + " --script " + script), 0) << output_;
+  EXPECT_NE(output_.find("warning: cannot write to the data folder \"" + folder +
+                         "\" (Read-only file system)"),
+            std::string::npos)
+      << output_;
 }
 
 TEST_F(Kolumo, WithoutADisplayItRefusesToRunUnseenUnlessAskedToRunOffscreen) {

@@ -199,4 +199,23 @@ TEST_F(Screens, MatchKeysRaiseTheEventsOfTheMatchControls) {
   }
 }
 
+TEST_F(Screens, TheKeyboardsColumnIsMarkedOverTheRealBoard) {
+  Settings::Opponent = App::Opponent::Human;
+  TapAndWait("MainMenu/Page/Buttons/Play");
+  TapAndWait("MatchSetup/Page/Start");
+  ASSERT_EQ(Shown(), kolumo_scenes::MATCH_SCENE);
+  EXPECT_EQ(driver.Find("Match/KeyCursor"), nullptr) << "no marker before a key";
+  Key("Right");  // from the middle column, 3, to 4
+  driver.Step();
+  const platform::Rect marker = driver.RectOf("Match/KeyCursor");
+  const platform::Rect cell = driver.RectOf("Match/Board/Frame/Empty/Row 0/Cell 4");
+  EXPECT_NEAR(marker.x + marker.width / 2, cell.x + cell.width / 2, 1.0f);
+  EXPECT_GT(marker.y - marker.height, cell.y) << "above the top row";
+  kolumo_test::EventRecorder events;
+  Key("Return");
+  driver.Run(0.5f);
+  ASSERT_EQ(events.Of(Events::Slot_Put).size(), 1u) << "the move was played";
+  EXPECT_EQ(std::any_cast<int32_t>(events.Of(Events::Slot_Put)[0].payload.at(1)), 4);
+}
+
 }  // namespace

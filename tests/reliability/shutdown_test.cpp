@@ -1,18 +1,20 @@
 // Shutdown of the real program while the computer searches at level 5: a SIGTERM, or a click on
-// the window's close button, ends it at once (well within the search's 18 seconds), saying that its
-// script was cut short (status 1, as any run that does not play every step), with no sanitizer
-// report, and both settings files whole and as the game last wrote them.
+// the window's close button, ends it at once (well within the search's 18 seconds) with no
+// sanitizer report, and both settings files whole and as the game last wrote them.
 //
-// The program plays a script: from the main menu to the setup screen, the computer at level 5
-// opening the game on the largest board, Start; then it idles in the match while the computer
-// thinks. The test waits until the search's threads run and ends the program at once. The time from
-// the signal to the exit is printed; the bound asserted is a hang guard, loose enough for a loaded
-// machine and a sanitizer build.
+// Two roads to the search. A player's run: no script, a real window under Xvfb, the settings file
+// already choosing the computer to open on the largest board, and xdotool pressing Return on the
+// main menu, clicking level 5 and pressing Return to start; such a run ends with status 0. A
+// scripted run offscreen does the same with taps; a script cut short is a run that failed, so it
+// ends with status 1 and says where it stopped. Either way the test waits until the search's
+// threads run and then ends the program. The time from the signal to the exit is printed; the
+// bound asserted is a hang guard, loose enough for a loaded machine and a sanitizer build.
 #include <signal.h>
 
 #include <gtest/gtest.h>
 
 #include <algorithm>
+#include <array>
 #include <chrono>
 #include <cstdio>
 #include <cstdlib>
@@ -35,13 +37,21 @@ using namespace std::chrono_literals;
 // Far below the level-5 search time, so a program that waits for its search fails.
 constexpr auto HANG_GUARD = 5000ms;
 
-// What the match start writes for the choices of the script.
+// What the match start writes: the computer opens on the largest board.
 constexpr const char* MATCH_SETTINGS =
     R"({"Piece":2,"Opponent":2,"Timer":1,"Time":6,"AITime":0,"Rules":0,"boardHeight":15,)"
     R"("boardWidth":15,"winRow":7})";
+// The file before the run. For the player's run it already holds the choices, in another order
+// and spacing, so the match start's write still shows.
 constexpr const char* OLD_MATCH_SETTINGS =
     R"({"Piece":1,"Opponent":1,"Timer":1,"Time":6,"AITime":0,"Rules":0,"boardHeight":6,)"
     R"("boardWidth":9,"winRow":4})";
+constexpr const char* CHOSEN_MATCH_SETTINGS =
+    R"({ "winRow": 7, "boardWidth": 15, "boardHeight": 15, "Piece": 2, "Opponent": 2 })";
+
+// Where level 5 is in the default 540 x 960 window.
+constexpr int LEVEL_5_X = 471;
+constexpr int LEVEL_5_Y = 242;
 
 int Threads(pid_t pid) {
   std::error_code ec;
@@ -52,27 +62,28 @@ int Threads(pid_t pid) {
   return n;
 }
 
+// What a shell command printed, trailing newline removed.
+std::string Capture(const std::string& command) {
+  std::string out;
+  FILE* pipe = ::popen(command.c_str(), "r");
+  if (!pipe) return out;
+  std::array<char, 256> buffer;
+  while (std::fgets(buffer.data(), buffer.size(), pipe))
+    out += buffer.data();
+  ::pclose(pipe);
+  while (!out.empty() && (out.back() == '\n' || out.back() == '\r'))
+    out.pop_back();
+  return out;
+}
+
 class Shutdown : public ::testing::Test {
  protected:
   void SetUp() override {
     data_ = folder_.Path() / "data";
     fs::create_directories(data_);
-    std::ofstream(data_ / "match_settings.json") << OLD_MATCH_SETTINGS;
     // A theme of the player's own; nothing in the run may touch it.
     theme_ = ThemeText();
     std::ofstream(data_ / "color_settings.json") << theme_;
-    // The largest board makes the computer's first search last longest.
-    std::ofstream(folder_.Path() / "run.txt") << "wait 0.5\n"
-                                                 "tap MainMenu/Page/Buttons/Play\n"
-                                                 "wait 0.5\n"
-                                                 "tap MatchSetup/Page/Opponent/Buttons/Computer\n"
-                                                 "tap MatchSetup/Page/Level/Buttons/5\n"
-                                                 "tap MatchSetup/Page/Piece/Buttons/Second\n"
-                                                 "tap MatchSetup/Page/Width/Buttons/15\n"
-                                                 "tap MatchSetup/Page/Height/Buttons/15\n"
-                                                 "tap MatchSetup/Page/WinRow/Buttons/7\n"
-                                                 "tap MatchSetup/Page/Start\n"
-                                                 "wait 100000\n";
   }
 
   // A whole theme file with every color of its 14 set to one value.
@@ -89,15 +100,61 @@ class Shutdown : public ::testing::Test {
     return text + "}";
   }
 
-  // Starts the program; extra arguments go before the script.
-  void StartProgram(std::vector<std::string> args) {
-    args.insert(args.end(),
-                {"--data-dir", data_.string(), "--script", (folder_.Path() / "run.txt").string()});
+  // The scripted road, offscreen.
+  void StartScripted() {
+    std::ofstream(data_ / "match_settings.json") << OLD_MATCH_SETTINGS;
+    // The largest board makes the computer's first search last longest.
+    std::ofstream(folder_.Path() / "run.txt") << "wait 0.5\n"
+                                                 "tap MainMenu/Page/Buttons/Play\n"
+                                                 "wait 0.5\n"
+                                                 "tap MatchSetup/Page/Opponent/Buttons/Computer\n"
+                                                 "tap MatchSetup/Page/Level/Buttons/5\n"
+                                                 "tap MatchSetup/Page/Piece/Buttons/Second\n"
+                                                 "tap MatchSetup/Page/Width/Buttons/15\n"
+                                                 "tap MatchSetup/Page/Height/Buttons/15\n"
+                                                 "tap MatchSetup/Page/WinRow/Buttons/7\n"
+                                                 "tap MatchSetup/Page/Start\n"
+                                                 "wait 100000\n";
     std::string why;
-    ASSERT_TRUE(program_.Start(KOLUMO_EXE, args, Log(), why)) << why;
-    // The search runs on eight threads of its own. The program has threads of its own too, the
-    // more so in a real window (the X and GL drivers'), so the count before the match, once the
-    // match start has written the settings, is the base.
+    ASSERT_TRUE(program_.Start(KOLUMO_EXE,
+                               {"--offscreen", "--data-dir", data_.string(), "--script",
+                                (folder_.Path() / "run.txt").string()},
+                               Log(), why))
+        << why;
+    AwaitSearch();
+  }
+
+  // The player's road: a real window, keys and a click.
+  void StartPlayed() {
+    std::ofstream(data_ / "match_settings.json") << CHOSEN_MATCH_SETTINGS;
+    // The D-Bus library that SDL's X11 driver loads keeps an allocation to exit, in frames no
+    // suppression can match; the game's own leaks are checked by the offscreen run, which ends
+    // through the same quit request.
+    const char* asan = std::getenv("ASAN_OPTIONS");
+    ::setenv("ASAN_OPTIONS", (std::string(asan ? asan : "") + ":detect_leaks=0").c_str(), 1);
+    std::string why;
+    ASSERT_TRUE(program_.Start(KOLUMO_EXE, {"--data-dir", data_.string()}, Log(), why)) << why;
+    // --sync waits for ever for a window that never comes: bounded.
+    const std::string window =
+        Capture("timeout 20 xdotool search --sync --name '^Kolumo$' | head -n 1");
+    ASSERT_FALSE(window.empty()) << "no window:\n" << ReadBytes(Log());
+    const std::string xdotool = "xdotool windowfocus --sync " + window;
+    std::this_thread::sleep_for(1s);  // the main menu
+    ASSERT_EQ(std::system((xdotool + " key Return").c_str()), 0);
+    std::this_thread::sleep_for(1s);  // the setup screen
+    ASSERT_EQ(std::system(("xdotool mousemove --window " + window + " " +
+                           std::to_string(LEVEL_5_X) + " " + std::to_string(LEVEL_5_Y) + " click 1")
+                              .c_str()),
+              0);
+    std::this_thread::sleep_for(300ms);
+    ASSERT_EQ(std::system((xdotool + " key Return").c_str()), 0);
+    AwaitSearch();
+  }
+
+  // The search runs on eight threads of its own. The program has threads of its own too, the
+  // more so in a real window (the X and GL drivers'), so the count before the match, until the
+  // match start has written the settings, is the base.
+  void AwaitSearch() {
     int before = 0;
     int now = 0;
     const auto deadline = Program::Clock::now() + 60s;
@@ -115,7 +172,8 @@ class Shutdown : public ::testing::Test {
            << ReadBytes(Log());
   }
 
-  void ExpectCleanEnd(const Program::Exit& exit, const char* how) {
+  // `status` is what the run must end with; a scripted run cut short says so.
+  void ExpectCleanEnd(const Program::Exit& exit, const char* how, int status) {
     const auto ms = std::chrono::duration_cast<std::chrono::milliseconds>(exit.took).count();
     std::printf("%s: the program ended %lld ms after it was told to\n", how,
                 static_cast<long long>(ms));
@@ -124,14 +182,17 @@ class Shutdown : public ::testing::Test {
                              << (exit.signal
                                      ? " (it died of signal " + std::to_string(exit.signal) + ")"
                                      : std::string());
-    // The script's last wait is cut short on purpose; the program says so instead of passing.
-    EXPECT_EQ(exit.status, 1) << ReadBytes(Log());
-    EXPECT_NE(ReadBytes(Log()).find("cut short by"), std::string::npos) << ReadBytes(Log());
+    EXPECT_EQ(exit.status, status) << ReadBytes(Log());
+    if (status != 0) {
+      EXPECT_NE(ReadBytes(Log()).find("cut short by"), std::string::npos) << ReadBytes(Log());
+    }
     EXPECT_EQ(SanitizerReport(Log()), "");
     EXPECT_EQ(ReadBytes(data_ / "match_settings.json"), MATCH_SETTINGS);
     EXPECT_EQ(ReadBytes(data_ / "color_settings.json"), theme_);
     EXPECT_EQ(Listing(data_), "color_settings.json match_settings.json");
   }
+
+  static bool RealWindow() { return std::getenv("KOLUMO_REAL_WINDOW") != nullptr; }
 
   fs::path Log() const { return folder_.Path() / "kolumo.log"; }
 
@@ -141,28 +202,30 @@ class Shutdown : public ::testing::Test {
   Program program_;
 };
 
-TEST_F(Shutdown, SigtermWhileTheComputerSearchesEndsAtOnceAndSaysTheRunWasCutShort) {
-  StartProgram({"--offscreen"});
+TEST_F(Shutdown, SigtermCutsAScriptedRunShortWhileTheComputerSearches) {
+  StartScripted();
   if (HasFatalFailure()) return;
   program_.Signal(SIGTERM);
-  ExpectCleanEnd(program_.Wait(HANG_GUARD), "SIGTERM");
+  ExpectCleanEnd(program_.Wait(HANG_GUARD), "SIGTERM, scripted", 1);
 }
 
-// Needs an X server (the test is run under xvfb-run when Xvfb is installed).
-TEST_F(Shutdown, ClosingTheWindowWhileTheComputerSearchesEndsAtOnceAndSaysTheRunWasCutShort) {
-  if (std::getenv("KOLUMO_REAL_WINDOW") == nullptr)
-    GTEST_SKIP() << "needs a real X window; ctest runs it under xvfb-run";
-  // The D-Bus library that SDL's X11 driver loads keeps an allocation to exit, in frames no
-  // suppression can match; the game's own leaks are checked by the offscreen run above, which
-  // ends through the same quit request.
-  const char* asan = std::getenv("ASAN_OPTIONS");
-  ::setenv("ASAN_OPTIONS", (std::string(asan ? asan : "") + ":detect_leaks=0").c_str(), 1);
-  StartProgram({});
+// The two below need an X server: ctest runs them under xvfb-run where Xvfb is installed.
+TEST_F(Shutdown, SigtermWhileTheComputerSearchesEndsAPlayersRunWithStatusZero) {
+  if (!RealWindow()) GTEST_SKIP() << "needs a real X window; ctest runs it under xvfb-run";
+  StartPlayed();
+  if (HasFatalFailure()) return;
+  program_.Signal(SIGTERM);
+  ExpectCleanEnd(program_.Wait(HANG_GUARD), "SIGTERM", 0);
+}
+
+TEST_F(Shutdown, ClosingTheWindowWhileTheComputerSearchesEndsAPlayersRunWithStatusZero) {
+  if (!RealWindow()) GTEST_SKIP() << "needs a real X window; ctest runs it under xvfb-run";
+  StartPlayed();
   if (HasFatalFailure()) return;
   std::string why;
   ASSERT_TRUE(AskToClose("Kolumo", why)) << why;
   program_.MarkTold();
-  ExpectCleanEnd(program_.Wait(HANG_GUARD), "close button");
+  ExpectCleanEnd(program_.Wait(HANG_GUARD), "close button", 0);
 }
 
 }  // namespace

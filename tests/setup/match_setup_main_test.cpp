@@ -366,13 +366,15 @@ TEST_F(SetupScreen, ADamagedFileStillOpensTheScreen) {
   EXPECT_EQ(events.Of(Events::CloseMatchSetup).size(), 1u);
 }
 
-TEST_F(SetupScreen, RepeatedVisitsStoreOnceAndWriteOncePerStart) {
+TEST_F(SetupScreen, RepeatedVisitsLeaveOneSetOfSettingHandlers) {
   for (int visit = 0; visit < 3; ++visit) {
     ASSERT_TRUE(driver.Load("Setup"));
     ASSERT_TRUE(driver.Load("Other"));
   }
-  kolumo_test::EventRecorder events;
-  EXPECT_EQ(App::Main::Handlers().size(), 7u);  // six setting handlers and the recorder
+  EXPECT_EQ(App::Main::Handlers().size(), 6u);  // the six setting handlers, once
+  // They outlive the screen: a match start from anywhere still writes the file.
+  App::Main::Handle(Events::Local_Match_Start);
+  EXPECT_EQ(ReadSettings(), DEFAULT_FILE);
 }
 
 }  // namespace

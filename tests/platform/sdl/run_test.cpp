@@ -77,6 +77,24 @@ class DragLog : public Component {
   int moves_ = 0;
 };
 
+// Starts its object's fade half a second after it starts, then a tenth of a second into the fade
+// notes the group's alpha and ends the run. Nothing moves before the fade: the loop sleeps.
+class LateFade : public Component {
+ public:
+  static inline float alpha_seen = -1;
+  void Start() override {
+    Invoke(&LateFade::Go, 0.5f);
+    Invoke(&LateFade::Look, 0.6f);
+  }
+
+ private:
+  void Go() { GetObject().GetComponent<Animator>()->SetTrigger("Go"); }
+  void Look() {
+    alpha_seen = GetObject().GetCanvasGroup()->alpha;
+    GetRuntime().RequestQuit();
+  }
+};
+
 // Shows the game time in quarter seconds.
 class QuarterClock : public Component {
  public:
@@ -295,6 +313,43 @@ TEST_F(Run, ADragPressesMovesAFrameAtATimeAndReleasesAtItsEnd) {
                        "540x960 window."),
             std::string::npos)
       << said_;
+}
+
+TEST_F(Run, ATweenStartedAfterASleepPlaysFromItsStart) {
+  // Not a script: the loop paces and sleeps as in play, in real time.
+  Options options;
+  options.offscreen = true;
+  options.data_dir = Path("data");
+  FrameStats stats;
+  options.stats = &stats;
+  AppInfo info;
+  info.first_scene = "Test";
+  ASSERT_EQ(
+      platform::sdl::Run(
+          options, info,
+          [](Runtime& runtime) {
+            runtime.RegisterScene("Test", [](Scene& scene) {
+              Object& curtain = scene.CreateObject("Curtain");
+              curtain.Rect().SetSize(1080, 1920);
+              curtain.AddComponent<Image>();
+              curtain.AddComponent<CanvasGroup>();
+              AnimatorController c;
+              AnimationState still{"Still", {}, false, {}};
+              AnimationState fade{"Fade", {}, false, {}};
+              fade.tracks.push_back({"", AnimatedProperty::GroupAlpha, {1}, {0}, false, 0, 0.3f});
+              c.states = {still, fade};
+              c.transitions = {{"", "Fade", "Go"}};
+              curtain.AddComponent<Animator>().controller = MakeController(std::move(c));
+              curtain.AddComponent<LateFade>();
+            });
+          }),
+      0);
+  // A tenth of a second into a 0.3 s fade from 1 to 0: about two thirds. Had the fade's first
+  // frame counted the half second of sleep before it, it would be over (0).
+  EXPECT_GT(LateFade::alpha_seen, 0.5f);
+  EXPECT_LT(LateFade::alpha_seen, 0.8f);
+  // And the loop did sleep: far fewer frames than 36 at 60 a second.
+  EXPECT_LT(stats.frames, 20);
 }
 
 }  // namespace

@@ -61,6 +61,8 @@ TEST(Script, MalformedLinesFailNamingTheFileAndLine) {
       {"wait -1\n", "run.txt:1: \"wait\" takes one number"},
       {"wait nan\n", "run.txt:1: \"wait\" takes one number"},
       {"key\n", "run.txt:1: \"key\" takes one key name"},
+      {"tap \"\"\n", "run.txt:1: \"tap\" takes one path"},  // an empty path names nothing
+      {"key \"\"\n", "run.txt:1: \"key\" takes one key name"},
       {"# only a comment\n\nscreenshot shot.bmp\n", "run.txt:3: the screenshot file \"shot.bmp\""},
       {"quit now\n", "run.txt:1: \"quit\" takes nothing"},
       {"tap \"Demo/Row 5\n", "run.txt:1: the quote opened at column 5 is not closed"},
