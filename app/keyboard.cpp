@@ -41,10 +41,11 @@ void Keyboard::Update() {
   if (!cursorShown_ || runtime.ActiveSceneName() != kolumo_scenes::MATCH_SCENE) return;
   const platform::Object* cell =
       runtime.Find("Match/Board/Frame/Empty/Row 0/Cell " + std::to_string(cursor_));
-  platform::Object* match = runtime.Find("Match");
-  if (!cell || !match) return;
+  // Under the board section, so the overlay covers it when the match is left.
+  platform::Object* board = runtime.Find("Match/Board");
+  if (!cell || !board) return;
   if (!marker_) {
-    marker_ = &match->CreateChild("KeyCursor");
+    marker_ = &board->CreateChild("KeyCursor");
     marker_->Rect().SetIgnoreLayout(true);
     auto& image = marker_->AddComponent<platform::Image>();
     image.sprite = platform::Sprite::Icon("caret-down");

@@ -43,15 +43,23 @@ using platform::Track;
 // ---- Sizes, named once --------------------------------------------------------------------------
 constexpr float PANEL_GAP = 30;
 constexpr float PANEL_PAD = 26;
-constexpr float PANEL_GLOW = 7;  // the turn glow's width around a panel
+constexpr float PANEL_GLOW = 7;       // the turn glow's width around a panel
+constexpr float LOSER_ALPHA = 0.45f;  // the losing side's panel, once the game is over
 constexpr float ICON_SIZE = 96;
-constexpr float NAME_SIZE = 46;
-constexpr float STATUS_SIZE = 34;
-constexpr float TIME_SIZE = 84;
+constexpr float NAME_SIZE = 50;
+constexpr float STATUS_SIZE = 42;
+constexpr float TIME_SIZE = 80;
 constexpr float BAR_HEIGHT = 14;
+// The panel's text lines: the name and the status beside the icon, the clock over the bar.
+constexpr float NAME_HEIGHT = 58;
+constexpr float STATUS_HEIGHT = 48;
+constexpr float TIME_HEIGHT = 88;
 constexpr float ACTION_GAP = 24;
 constexpr float PIECE_INSET = 0.07f;  // of a cell, on every side
 constexpr float ACTION_WIDTH = 176;
+constexpr float CAPTION_SIZE = 30;
+constexpr float CAPTION_HEIGHT = 44;
+constexpr float CAPTION_LIFT = 14;  // the caption's gap above the button's bottom edge
 
 constexpr Color Rgb(int r, int g, int b, float a = 1) {
   return {r / 255.0f, g / 255.0f, b / 255.0f, a};
@@ -203,11 +211,16 @@ std::shared_ptr<const platform::AnimatorController> PanelLook() {
     Track iconOut = Tween("Face/Piece", AnimatedProperty::Scale, {0.86f, 0.86f}, {1, 1}, 0.7f,
                           Ease::InOutQuad, 0.7f);
     const Track iconRest = FromCurrent("Face/Piece", AnimatedProperty::Scale, {1, 1}, 0.2f);
-    c.states = {{"Idle", {glow(0, 0.25f), iconRest}, false, {}},
-                {"ToMove", {glow(1, 0.2f), iconRest}, false, {}},
-                {"Thinking", {in, out, iconIn, iconOut}, true, {}},
-                {"Won", {glow(1, 0.3f), iconRest}, false, {}},
-                {"Ended", {glow(0, 0.3f), iconRest}, false, {}}};
+    // The side that lost steps back, so the winner's panel is the one that stands out.
+    const auto face = [](float to) {
+      return FromCurrent("Face", AnimatedProperty::GroupAlpha, {to}, 0.3f);
+    };
+    c.states = {{"Idle", {glow(0, 0.25f), iconRest, face(1)}, false, {}},
+                {"ToMove", {glow(1, 0.2f), iconRest, face(1)}, false, {}},
+                {"Thinking", {in, out, iconIn, iconOut, face(1)}, true, {}},
+                {"Won", {glow(1, 0.3f), iconRest, face(1)}, false, {}},
+                {"Lost", {glow(0, 0.3f), iconRest, face(LOSER_ALPHA)}, false, {}},
+                {"Ended", {glow(0, 0.3f), iconRest, face(1)}, false, {}}};
     c.defaultState = "Idle";
     return platform::MakeController(std::move(c));
   }();
@@ -243,6 +256,7 @@ Panel SidePanel(Object& header, std::string name, int index, Engine::Scene::Matc
   face.Rect().SetMargins({PANEL_GLOW, PANEL_GLOW, PANEL_GLOW, PANEL_GLOW});
   Shape(face, platform::Sprite::Rounded(CORNER));
   Paint(face, Defines::BUTTON_BG_COLOR_KEY);
+  face.AddComponent<platform::CanvasGroup>();
 
   // The piece icon in the side's color, with the side's name and what it is doing beside it.
   Object& icon = Box(face, "Piece", ICON_SIZE, ICON_SIZE);
@@ -257,8 +271,8 @@ Panel SidePanel(Object& header, std::string name, int index, Engine::Scene::Matc
   Object& nameText = face.CreateChild("Name");
   nameText.Rect().SetAnchors({0, 0}, {1, 0});
   nameText.Rect().SetMargins({PANEL_PAD * 2 + ICON_SIZE, PANEL_PAD, 0, 0});
-  nameText.Rect().SetSize(0, 56);
-  nameText.Rect().SetLocalPosition(0, -PANEL_PAD);
+  nameText.Rect().SetSize(0, NAME_HEIGHT);
+  nameText.Rect().SetLocalPosition(0, -PANEL_PAD + 2);
   Label(nameText, "", NAME_SIZE, Defines::MAIN_FG_COLOR_KEY, true,
         platform::TextAnchor::MiddleLeft);
   Paint(nameText, {}, Defines::MAIN_FG_COLOR_KEY);
@@ -266,8 +280,8 @@ Panel SidePanel(Object& header, std::string name, int index, Engine::Scene::Matc
   Object& status = face.CreateChild("Status");
   status.Rect().SetAnchors({0, 0}, {1, 0});
   status.Rect().SetMargins({PANEL_PAD * 2 + ICON_SIZE, PANEL_PAD, 0, 0});
-  status.Rect().SetSize(0, 40);
-  status.Rect().SetLocalPosition(0, -PANEL_PAD - 56);
+  status.Rect().SetSize(0, STATUS_HEIGHT);
+  status.Rect().SetLocalPosition(0, -PANEL_PAD + 2 - NAME_HEIGHT);
   Label(status, "", STATUS_SIZE, Defines::MAIN_FG_COLOR_KEY, false,
         platform::TextAnchor::MiddleLeft);
   Paint(status, {}, Defines::MAIN_FG_COLOR_KEY);
@@ -277,7 +291,7 @@ Panel SidePanel(Object& header, std::string name, int index, Engine::Scene::Matc
   time.Rect().SetAnchors({0, 1}, {1, 1});
   time.Rect().SetPivot({0, 1});
   time.Rect().SetMargins({PANEL_PAD, PANEL_PAD, 0, 0});
-  time.Rect().SetSize(0, 96);
+  time.Rect().SetSize(0, TIME_HEIGHT);
   time.Rect().SetLocalPosition(0, PANEL_PAD + BAR_HEIGHT + 8);
   Label(time, "", TIME_SIZE, Defines::MAIN_FG_COLOR_KEY, true, platform::TextAnchor::MiddleLeft);
   Paint(time, {}, Defines::MAIN_FG_COLOR_KEY);
@@ -312,6 +326,23 @@ Panel SidePanel(Object& header, std::string name, int index, Engine::Scene::Matc
   look.controller = PanelLook();
   turn.animator = &look;
   return {&panel, &pieceSection};
+}
+
+// ---- The action strip --------------------------------------------------------------------------
+
+// A word under an action button's icon, so that a newcomer can tell the steps through the moves
+// from restart and undo. The icon moves up to make room.
+void Caption(Object& button, std::string text) {
+  Object* found = button.Find("Face");
+  Object& face = found ? *found : button;
+  if (auto* row = face.GetLayoutGroup()) row->padding = {0, 0, 0, CAPTION_HEIGHT};
+  Object& caption = face.CreateChild("Caption");
+  caption.Rect().SetIgnoreLayout(true);
+  caption.Rect().SetAnchors({0, 1}, {1, 1});
+  caption.Rect().SetPivot({0, 1});
+  caption.Rect().SetSize(0, CAPTION_HEIGHT);
+  caption.Rect().SetLocalPosition(0, CAPTION_LIFT);
+  Label(caption, std::move(text), CAPTION_SIZE, Defines::BUTTON_FG_COLOR_KEY);
 }
 
 // ---- The board ---------------------------------------------------------------------------------
@@ -450,18 +481,20 @@ void BuildMatch(platform::Scene& scene) {
   struct Action {
     const char* name;
     const char* icon;
+    const char* caption;
     App::Events event;
   };
   auto& available = actions.AddComponent<MatchActions>();
   available.matchComponent = &match;
   int index = 0;
-  for (const Action& a : {Action{"Restart", "refresh", App::Events::Game_Start},
-                          Action{"Undo", "undo", App::Events::Undo},
-                          Action{"Back", "step-backward", App::Events::ClientLookBack},
-                          Action{"Forward", "step-forward", App::Events::ClientLookForward},
-                          Action{"Close", "times", App::Events::CloseMatch}}) {
+  for (const Action& a : {Action{"Restart", "refresh", "Restart", App::Events::Game_Start},
+                          Action{"Undo", "undo", "Undo", App::Events::Undo},
+                          Action{"Back", "step-backward", "Previous", App::Events::ClientLookBack},
+                          Action{"Forward", "step-forward", "Next", App::Events::ClientLookForward},
+                          Action{"Close", "times", "Close", App::Events::CloseMatch}}) {
     Object& button = Button(actions, a.name, "", ACTION_WIDTH, fit.actionsHeight - SHADOW_DROP,
                             ButtonStyle::Common, a.event, a.icon);
+    Caption(button, a.caption);
     // A button whose action would be ignored now is shown faded (Close always works).
     if (index < MatchActions::COUNT)
       available.buttons[static_cast<std::size_t>(index)] =

@@ -67,8 +67,9 @@ const char* PlayerTurnSection::StateName(Status status) {
     case Status::Won:
       return "Won";
     case Status::Lost:
-    case Status::Draw:
     case Status::OutOfTime:
+      return "Lost";
+    case Status::Draw:
       return "Ended";
     default:
       return "Idle";

@@ -7,7 +7,8 @@
 //   "ToMove"    a person is to move
 //   "Thinking"  the computer is searching (a looping pulse, so the screen is visibly alive)
 //   "Won"       the game is over and this side won it
-//   "Ended"     the game is over otherwise
+//   "Lost"      the game is over and the other side won it (on the board or on time)
+//   "Ended"     the game is over in a draw
 #pragma once
 
 #include <string>

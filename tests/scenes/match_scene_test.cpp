@@ -104,11 +104,16 @@ TEST_F(MatchScreen, WinMarksTheLineAndUndoClearsTheMarks) {
   Driver().Run(4);
   EXPECT_EQ(Driver().AnimatorStateOf(CellPath("First", 2, 0)), "Marked");
   EXPECT_EQ(Driver().AlphaOf(CellPath("First Mark", 2, 0) + "/Mark"), 1);
+  // The loser's panel steps back; the winner's stays bright.
+  EXPECT_LT(Driver().AlphaOf("Match/Header/Second/Face"), 0.6f);
+  EXPECT_EQ(Driver().AlphaOf("Match/Header/First/Face"), 1);
   TapAction("Undo");
   EXPECT_TRUE(Main::isPlaying);
   EXPECT_EQ(Shown("First", 2, 0), 0);
   EXPECT_EQ(CountHighlighted(), 1);  // only the ring of the move that is last again
   EXPECT_TRUE(SlotAt("Second Mark", 3, 1).isHighlighted);
+  Driver().Run(0.5f);
+  EXPECT_EQ(Driver().AlphaOf("Match/Header/Second/Face"), 1);
 }
 
 TEST_F(MatchScreen, LookBackDimsAndRestartClearsTheBoard) {
@@ -171,6 +176,9 @@ TEST_F(MatchScreen, EachBarShowsItsClockAfterAnUndoOrARestartGivesTimeBack) {
   Driver().Step(6);  // the second side runs out
   ASSERT_FALSE(Main::isPlaying);
   EXPECT_NEAR(bar("Second"), 1, 0.02);
+  Driver().Run(0.5f);
+  EXPECT_LT(Driver().AlphaOf("Match/Header/Second/Face"), 0.6f);  // lost on time
+  EXPECT_EQ(Driver().AlphaOf("Match/Header/First/Face"), 1);
   EXPECT_EQ(Driver().TextOf("Match/Header/Second/Face/Time"), "00:00");
   // Undo: the first side's turn again, the second side's clock whole: its bar is empty.
   TapAction("Undo");
@@ -298,7 +306,7 @@ float Bottom(const platform::Rect& r) {
   return r.y - r.height;
 }
 
-TEST_F(MatchScreen, LeavesRoomAboveTheBoardForTheColumnCursorAndSpacesTheBlocksEvenly) {
+TEST_F(MatchScreen, LeavesRoomForTheColumnCursorSpacesTheBlocksEvenlyAndKeepsTheirPartsInside) {
   struct Window {
     int width;
     int height;
@@ -344,6 +352,15 @@ TEST_F(MatchScreen, LeavesRoomAboveTheBoardForTheColumnCursorAndSpacesTheBlocksE
           EXPECT_TRUE(
               Inside(Driver().RectOf(std::string("Match/Header/") + side + "/" + part), panel))
               << where << " " << side << "/" << part;
+      }
+      // Each action's icon and caption stay inside its button, the caption under the icon.
+      for (const char* action : {"Restart", "Undo", "Back", "Forward", "Close"}) {
+        const std::string face = std::string("Match/Actions/") + action + "/Face";
+        const platform::Rect icon = Driver().RectOf(face + "/Icon");
+        const platform::Rect caption = Driver().RectOf(face + "/Caption");
+        EXPECT_TRUE(Inside(icon, Driver().RectOf(face))) << where << " " << action;
+        EXPECT_TRUE(Inside(caption, Driver().RectOf(face))) << where << " " << action;
+        EXPECT_FALSE(Overlaps(icon, caption)) << where << " " << action;
       }
     }
   }
