@@ -339,8 +339,11 @@ TEST_F(BotSearch, QuickRestartsStopEveryAbandonedSearchAndLeaveTheLiveSearchAlon
     // The aim is a few milliseconds; the limit leaves room for a loaded sanitizer build.
     EXPECT_LT(stop_ms, 250) << "restart " << restart;
     std::printf("restart %zu: the abandoned search stopped after %.1f ms\n", restart, stop_ms);
-    EXPECT_LE(ThreadCount(), one_search + 1) << "restart " << restart << ": one search's trees "
-                                             << "and workers, and the pool's one spare worker";
+    // A joined thread can linger in /proc for a moment after its join returns.
+    EXPECT_TRUE(
+        Eventually([&] { return ThreadCount() <= one_search + 1; }, std::chrono::seconds(5)))
+        << "restart " << restart << ": " << ThreadCount() << " threads against " << one_search + 1
+        << ", one search's trees and workers, and the pool's one spare worker";
     EXPECT_LE(pool.WorkerCount(), 2u);
   }
 
