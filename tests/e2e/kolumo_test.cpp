@@ -1,11 +1,8 @@
 // End-to-end tests: the real kolumo program, run offscreen with a script, judged by the pixels
 // of the screenshots it saves. The taps travel the real road: SDL's event queue, the backend's
 // input filter, the runtime's hit-testing, the demo's button component.
-#include <fcntl.h>
 #include <gtest/gtest.h>
 #include <signal.h>
-#include <spawn.h>
-#include <sys/wait.h>
 #include <unistd.h>
 
 #include <algorithm>
@@ -24,13 +21,17 @@
 #include "platform/headless_driver.h"
 #include "platform/json.h"
 #include "platform/sdl/png.h"
+#include "tests/common/program.h"
 #include "tests/reliability/scratch_disk.h"
-
-extern char** environ;
 
 namespace {
 
 namespace fs = std::filesystem;
+using kolumo_test::AwaitFile;
+using kolumo_test::Capture;
+using kolumo_test::Program;
+using kolumo_test::ReadBytes;
+using kolumo_test::RunShell;
 using platform::sdl::RgbImage;
 
 // The default window is 540 x 960 pixels for the 1080 x 1920 reference canvas: half scale.
@@ -91,56 +92,6 @@ std::string Quoted(const std::string& s) {
   return "'" + s + "'";
 }
 
-pid_t Spawn(std::vector<std::string> args) {
-  std::vector<char*> argv;
-  for (auto& a : args)
-    argv.push_back(a.data());
-  argv.push_back(nullptr);
-  pid_t pid = 0;
-  if (::posix_spawn(&pid, args[0].c_str(), nullptr, nullptr, argv.data(), environ) != 0) return 0;
-  return pid;
-}
-
-using SteadyClock = std::chrono::steady_clock;
-
-// Waits (polling, at most `limit`) for a file the program writes.
-bool AwaitFile(const std::string& path, std::chrono::seconds limit) {
-  const auto deadline = SteadyClock::now() + limit;
-  while (!std::filesystem::exists(path) && SteadyClock::now() < deadline)
-    std::this_thread::sleep_for(std::chrono::milliseconds(20));
-  return std::filesystem::exists(path);
-}
-
-// Waits at most `limit` for the process to end; kills it after that. Returns its exit status,
-// or -1 when it did not end by itself or died of a signal.
-int AwaitExit(pid_t pid, std::chrono::seconds limit) {
-  const auto deadline = SteadyClock::now() + limit;
-  int status = 0;
-  pid_t done = 0;
-  while ((done = ::waitpid(pid, &status, WNOHANG)) == 0 && SteadyClock::now() < deadline)
-    std::this_thread::sleep_for(std::chrono::milliseconds(20));
-  if (done == 0) {
-    ::kill(pid, SIGKILL);
-    ::waitpid(pid, &status, 0);
-    return -1;
-  }
-  return WIFEXITED(status) ? WEXITSTATUS(status) : -1;
-}
-
-// What a shell command printed, trailing newline removed.
-std::string Capture(const std::string& command) {
-  std::string out;
-  FILE* pipe = ::popen(command.c_str(), "r");
-  if (!pipe) return out;
-  std::array<char, 256> buffer;
-  while (std::fgets(buffer.data(), buffer.size(), pipe))
-    out += buffer.data();
-  ::pclose(pipe);
-  while (!out.empty() && (out.back() == '\n' || out.back() == '\r'))
-    out.pop_back();
-  return out;
-}
-
 class Kolumo : public ::testing::Test {
  protected:
   void SetUp() override {
@@ -171,14 +122,7 @@ class Kolumo : public ::testing::Test {
     const std::string command = "env " + env + " timeout 60 " + Quoted(KOLUMO_EXE) +
                                 " --scene Demo --data-dir " + Quoted(Path("data")) + " " + args +
                                 " 2>&1";
-    output_.clear();
-    FILE* pipe = ::popen(command.c_str(), "r");
-    if (!pipe) return -1;
-    std::array<char, 512> buffer;
-    while (std::fgets(buffer.data(), buffer.size(), pipe))
-      output_ += buffer.data();
-    const int status = ::pclose(pipe);
-    return WIFEXITED(status) ? WEXITSTATUS(status) : -1;
+    return RunShell(command, output_);
   }
 
   RgbImage Load(const std::string& name) {
@@ -442,30 +386,18 @@ TEST_F(Kolumo, ARunCutShortBySigtermOrSigintFailsSayingWhereItStopped) {
     const auto script =
         WriteScript("screenshot " + Path("ready.png") + "\nwait 3600\ntap Demo/Button\nquit\n");
     const std::string log = Path("stderr.txt");
-    pid_t pid = 0;
-    {
-      posix_spawn_file_actions_t actions;
-      posix_spawn_file_actions_init(&actions);
-      posix_spawn_file_actions_addopen(&actions, 2, log.c_str(), O_WRONLY | O_CREAT | O_TRUNC,
-                                       0644);
-      std::vector<std::string> args = {KOLUMO_EXE,   "--offscreen", "--scene",  "Demo",
-                                       "--data-dir", Path("data"),  "--script", script};
-      std::vector<char*> argv;
-      for (auto& a : args)
-        argv.push_back(a.data());
-      argv.push_back(nullptr);
-      ASSERT_EQ(::posix_spawn(&pid, argv[0], &actions, nullptr, argv.data(), environ), 0);
-      posix_spawn_file_actions_destroy(&actions);
-    }
-    if (!AwaitFile(Path("ready.png"), std::chrono::seconds(20))) {
-      ::kill(pid, SIGKILL);
-      ::waitpid(pid, nullptr, 0);
-      FAIL() << "kolumo did not start";
-    }
-    ASSERT_EQ(::kill(pid, signal), 0);
-    EXPECT_EQ(AwaitExit(pid, std::chrono::seconds(10)), 1) << name;  // an exit, not a crash
-    std::ifstream in(log);
-    const std::string said((std::istreambuf_iterator<char>(in)), std::istreambuf_iterator<char>());
+    Program program;  // killed on a failure below
+    std::string why;
+    ASSERT_TRUE(program.Start(
+        KOLUMO_EXE,
+        {"--offscreen", "--scene", "Demo", "--data-dir", Path("data"), "--script", script}, log,
+        why))
+        << why;
+    if (!AwaitFile(Path("ready.png"), std::chrono::seconds(20))) FAIL() << "kolumo did not start";
+    ASSERT_EQ(::kill(program.Pid(), signal), 0);
+    // An exit, not a crash: the status is -1 for a death by signal.
+    EXPECT_EQ(program.Wait(std::chrono::seconds(10)).status, 1) << name;
+    const std::string said = ReadBytes(log);
     EXPECT_NE(said.find("script.txt:2: wait 3600: cut short by " + std::string(name) +
                         " (3 steps not played)."),
               std::string::npos)
@@ -507,8 +439,7 @@ TEST_F(Kolumo, NamesWithBlanksAreTappedInQuotes) {
 TEST_F(Kolumo, DumpWritesTheSceneTreeWithRectanglesTextsAndWhatATapWouldReach) {
   const auto script = WriteScript("tap Demo/Button\ndump " + Path("out/tree.json") + "\n");
   ASSERT_EQ(RunKolumo("--script " + Quoted(script)), 0) << output_;
-  std::ifstream in(Path("out/tree.json"));
-  const std::string text((std::istreambuf_iterator<char>(in)), std::istreambuf_iterator<char>());
+  const std::string text = ReadBytes(Path("out/tree.json"));
   const auto tree = platform::ParseOrderedJson(text);
   ASSERT_TRUE(tree) << text;
   EXPECT_EQ((*tree)["scene"], "Demo");
@@ -567,18 +498,16 @@ TEST_F(Kolumo, RealWindowTakesAMouseClickAsATap) {
   // offscreen runs above, which go through the same code but for the video driver.
   const char* asan = std::getenv("ASAN_OPTIONS");
   ::setenv("ASAN_OPTIONS", (std::string(asan ? asan : "") + ":detect_leaks=0").c_str(), 1);
-  const pid_t pid =
-      Spawn({KOLUMO_EXE, "--scene", "Demo", "--data-dir", Path("data"), "--script", script});
-  ASSERT_NE(pid, 0);
+  Program program;  // killed on a failure below
+  std::string why;
+  ASSERT_TRUE(program.Start(
+      KOLUMO_EXE, {"--scene", "Demo", "--data-dir", Path("data"), "--script", script}, {}, why))
+      << why;
   const bool ready = AwaitFile(Path("before.png"), std::chrono::seconds(20));
   // --sync waits for ever for a window that never comes: bounded, and only once the program runs.
   const std::string window =
       ready ? Capture("timeout 20 xdotool search --sync --name '^Kolumo$' | head -n 1") : "";
-  if (!ready || window.empty()) {
-    ::kill(pid, SIGKILL);
-    ::waitpid(pid, nullptr, 0);
-    FAIL() << "kolumo did not open its window";
-  }
+  if (!ready || window.empty()) FAIL() << "kolumo did not open its window";
   using namespace kolumo_app;
   const Pixel inside = ToPixel(DEMO_BUTTON_RECT.x + 40, DEMO_BUTTON_RECT.Center().y);
   const Pixel center = ToPixel(DEMO_BUTTON_RECT.Center().x, DEMO_BUTTON_RECT.Center().y);
@@ -590,7 +519,7 @@ TEST_F(Kolumo, RealWindowTakesAMouseClickAsATap) {
     std::this_thread::sleep_for(std::chrono::milliseconds(500));
     Capture("import -window " + window + " " + Quoted(Path("x_after.png")) + " 2>&1");
   }
-  ASSERT_EQ(AwaitExit(pid, std::chrono::seconds(30)), 0);
+  ASSERT_EQ(program.Wait(std::chrono::seconds(30)).status, 0);
 
   const RgbImage before = Load("before.png");
   const RgbImage after = Load("after.png");

@@ -3,11 +3,8 @@
 // <build>/e2e-artifacts/<test>/, which a passing run leaves in place for a look.
 #include <gtest/gtest.h>
 
-#include <array>
-#include <cstdio>
 #include <filesystem>
 #include <fstream>
-#include <iterator>
 #include <optional>
 #include <sstream>
 #include <string>
@@ -19,16 +16,12 @@
 #include "platform/sdl/png.h"
 #include "scenes/scene_names.h"
 #include "setup/match_settings.h"
+#include "tests/common/program.h"
 
 namespace {
 
 namespace fs = std::filesystem;
 using platform::sdl::RgbImage;
-
-std::string ReadText(const fs::path& path) {
-  std::ifstream in(path, std::ios::binary);
-  return {std::istreambuf_iterator<char>(in), std::istreambuf_iterator<char>()};
-}
 
 // One object of a scene dump: its path and its rectangle in window pixels.
 struct Dumped {
@@ -59,9 +52,7 @@ struct Dumped {
 
 // All texts of a dump, one string.
 std::string DumpTexts(const fs::path& dump) {
-  std::ifstream in(dump);
-  const std::string text((std::istreambuf_iterator<char>(in)), std::istreambuf_iterator<char>());
-  const auto json = platform::ParseOrderedJson(text);
+  const auto json = platform::ParseOrderedJson(kolumo_test::ReadBytes(dump));
   std::string all;
   if (!json || !json->contains("objects")) return all;
   for (const auto& object : (*json)["objects"])
@@ -167,17 +158,12 @@ class Play : public ::testing::Test {
     const std::string command =
         "timeout 240 '" + std::string(KOLUMO_EXE) + "' --offscreen --size " + size +
         " --data-dir '" + (dir_ / "data").string() + "' --script '" + file.string() + "' 2>&1";
-    output_.clear();
-    FILE* pipe = ::popen(command.c_str(), "r");
-    if (!pipe) return -1;
-    std::array<char, 512> buffer;
-    while (std::fgets(buffer.data(), buffer.size(), pipe))
-      output_ += buffer.data();
-    const int status = ::pclose(pipe);
-    return WIFEXITED(status) ? WEXITSTATUS(status) : -1;
+    return kolumo_test::RunShell(command, output_);
   }
 
-  std::string SettingsFile() const { return ReadText(dir_ / "data" / "match_settings.json"); }
+  std::string SettingsFile() const {
+    return kolumo_test::ReadBytes(dir_ / "data" / "match_settings.json");
+  }
 
   fs::path dir_;
   std::string output_;

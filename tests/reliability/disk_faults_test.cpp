@@ -22,6 +22,7 @@
 #include "setup/match_setup_main.h"
 #include "tests/common/event_recorder.h"
 #include "tests/common/fixture.h"
+#include "tests/common/program.h"
 #include "tests/reliability/scratch_disk.h"
 #include "theme/color_registry.h"
 #include "theme/setup_colors.h"

@@ -11,7 +11,7 @@
 #include <string>
 
 #include "platform/services.h"
-#include "tests/reliability/program.h"
+#include "tests/common/program.h"
 #include "tests/reliability/scratch_disk.h"
 
 namespace kolumo_test {

@@ -43,7 +43,5 @@ class ScratchDisk {
 std::string Listing(const std::filesystem::path& folder);
 // Names sorted and joined the same way, for comparing with Listing().
 std::string Names(std::vector<std::string> names);
-// A whole file's bytes, or "<missing>".
-std::string ReadBytes(const std::filesystem::path& file);
 
 }  // namespace kolumo_test

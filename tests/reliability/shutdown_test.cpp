@@ -14,7 +14,6 @@
 #include <gtest/gtest.h>
 
 #include <algorithm>
-#include <array>
 #include <chrono>
 #include <cstdio>
 #include <cstdlib>
@@ -24,7 +23,7 @@
 #include <thread>
 
 #include "platform/services.h"
-#include "tests/reliability/program.h"
+#include "tests/common/program.h"
 #include "tests/reliability/scratch_disk.h"
 #include "tests/reliability/window_closer.h"
 
@@ -60,20 +59,6 @@ int Threads(pid_t pid) {
        !ec && it != fs::directory_iterator(); ++it)
     ++n;
   return n;
-}
-
-// What a shell command printed, trailing newline removed.
-std::string Capture(const std::string& command) {
-  std::string out;
-  FILE* pipe = ::popen(command.c_str(), "r");
-  if (!pipe) return out;
-  std::array<char, 256> buffer;
-  while (std::fgets(buffer.data(), buffer.size(), pipe))
-    out += buffer.data();
-  ::pclose(pipe);
-  while (!out.empty() && (out.back() == '\n' || out.back() == '\r'))
-    out.pop_back();
-  return out;
 }
 
 class Shutdown : public ::testing::Test {

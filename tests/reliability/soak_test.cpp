@@ -50,6 +50,7 @@
 #include "setup/match_setup_main.h"
 #include "setup/match_setup_serialize.h"
 #include "tests/common/fixture.h"
+#include "tests/common/program.h"
 #include "tests/reliability/scratch_disk.h"
 #include "theme/color_registry.h"
 

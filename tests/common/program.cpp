@@ -1,4 +1,4 @@
-#include "tests/reliability/program.h"
+#include "tests/common/program.h"
 
 #include <fcntl.h>
 #include <signal.h>
@@ -6,8 +6,11 @@
 #include <sys/wait.h>
 #include <unistd.h>
 
+#include <array>
+#include <cstdio>
 #include <cstring>
 #include <fstream>
+#include <iterator>
 #include <thread>
 
 extern char** environ;
@@ -32,9 +35,11 @@ bool Program::Start(const std::string& executable, const std::vector<std::string
 
   posix_spawn_file_actions_t files;
   ::posix_spawn_file_actions_init(&files);
-  ::posix_spawn_file_actions_addopen(&files, STDOUT_FILENO, log.c_str(),
-                                     O_WRONLY | O_CREAT | O_TRUNC, 0644);
-  ::posix_spawn_file_actions_adddup2(&files, STDOUT_FILENO, STDERR_FILENO);
+  if (!log.empty()) {
+    ::posix_spawn_file_actions_addopen(&files, STDOUT_FILENO, log.c_str(),
+                                       O_WRONLY | O_CREAT | O_TRUNC, 0644);
+    ::posix_spawn_file_actions_adddup2(&files, STDOUT_FILENO, STDERR_FILENO);
+  }
   const int error = ::posix_spawn(&pid_, executable.c_str(), &files, nullptr, argv.data(), environ);
   ::posix_spawn_file_actions_destroy(&files);
   if (error != 0) {
@@ -74,12 +79,37 @@ Program::Exit Program::Wait(std::chrono::milliseconds limit) {
   return exit;
 }
 
+int RunShell(const std::string& command, std::string& output) {
+  output.clear();
+  FILE* pipe = ::popen(command.c_str(), "r");
+  if (!pipe) return -1;
+  std::array<char, 512> buffer;
+  while (std::fgets(buffer.data(), buffer.size(), pipe))
+    output += buffer.data();
+  const int status = ::pclose(pipe);
+  return WIFEXITED(status) ? WEXITSTATUS(status) : -1;
+}
+
+std::string Capture(const std::string& command) {
+  std::string out;
+  RunShell(command, out);
+  while (!out.empty() && (out.back() == '\n' || out.back() == '\r'))
+    out.pop_back();
+  return out;
+}
+
 bool AwaitFile(const std::filesystem::path& path, std::chrono::milliseconds limit) {
   const auto deadline = Program::Clock::now() + limit;
   std::error_code ec;
   while (!std::filesystem::exists(path, ec) && Program::Clock::now() < deadline)
     std::this_thread::sleep_for(std::chrono::milliseconds(10));
   return std::filesystem::exists(path, ec);
+}
+
+std::string ReadBytes(const std::filesystem::path& file) {
+  std::ifstream in(file, std::ios::binary);
+  if (!in) return "<missing>";
+  return {std::istreambuf_iterator<char>(in), std::istreambuf_iterator<char>()};
 }
 
 std::string SanitizerReport(const std::filesystem::path& log) {

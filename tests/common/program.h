@@ -1,8 +1,9 @@
-// tests/reliability/program.h - the real kolumo program as a child process, for shutdown tests.
+// tests/common/program.h - the real kolumo program as a child process, and the shell and file
+// helpers the tests that run it share.
 //
-// Start() spawns it with its standard error in a file; Signal() and Wait() end it and measure how
-// long that took. A program still running when the object goes is killed, so a failing test
-// never leaves one behind.
+// Start() spawns it, with its output in a file or the test's own; Signal() and Wait() end it and
+// measure how long that took. A program still running when the object goes is killed, so a
+// failing test never leaves one behind.
 #pragma once
 
 #include <sys/types.h>
@@ -30,8 +31,8 @@ class Program {
   Program(const Program&) = delete;
   Program& operator=(const Program&) = delete;
 
-  // Runs `executable` with `args`; its standard output and error go to `log`. False, with the
-  // reason in `why`, when it cannot be started.
+  // Runs `executable` with `args`; its standard output and error go to `log`, or stay the test's
+  // when `log` is empty. False, with the reason in `why`, when it cannot be started.
   bool Start(const std::string& executable, const std::vector<std::string>& args,
              const std::filesystem::path& log, std::string& why);
   void Signal(int signal);
@@ -47,8 +48,17 @@ class Program {
   Clock::time_point from_{};
 };
 
+// Runs a shell command, keeping what it printed in `output`; its exit status, or -1 when it could
+// not be run or did not exit by itself.
+int RunShell(const std::string& command, std::string& output);
+// What a shell command printed, trailing newline removed.
+std::string Capture(const std::string& command);
+
 // Waits at most `limit` for a file to appear.
 bool AwaitFile(const std::filesystem::path& path, std::chrono::milliseconds limit);
+
+// A whole file's bytes, or "<missing>".
+std::string ReadBytes(const std::filesystem::path& file);
 
 // The lines of a sanitizer's report in a log (leaks, memory errors, undefined behaviour, races),
 // or an empty string when there are none.
