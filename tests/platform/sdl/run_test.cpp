@@ -245,53 +245,52 @@ TEST_F(Run, IdleDoesNotWaitForAnAnimationThatLoopsForEver) {
 
 TEST_F(Run, AFrameIsPresentedOnlyWhenThePictureChanged) {
   // One second of game time is 60 frames after the first; what differs is how many are drawn.
-  FrameStats still, fading, clock;
-  ASSERT_EQ(Play(
-                "wait 1\n",
-                [](Scene& scene) {
-                  Object& root = scene.CreateObject("Root");
-                  root.Rect().SetSize(1080, 1920);
-                  root.AddComponent<Image>();
-                  root.AddComponent<Text>().text = "still";
-                },
-                &still),
-            0)
-      << said_;
-  EXPECT_EQ(still.frames, 61);
-  EXPECT_EQ(still.presented, 1);
-
-  ASSERT_EQ(Play(
-                "wait 1\n",
-                [](Scene& scene) {
-                  Object& root = scene.CreateObject("Root");
-                  root.Rect().SetSize(1080, 1920);
-                  root.AddComponent<Image>();
-                  root.AddComponent<CanvasGroup>();
-                  root.AddComponent<Animator>().controller = Fade(false);
-                },
-                &fading),
-            0)
-      << said_;
-  EXPECT_EQ(fading.frames, 61);
-  // Every frame of the 0.3 s fade (18 frames, give or take the first and last), then nothing:
-  // at alpha 0 nothing is drawn, and nothing keeps changing.
-  EXPECT_GE(fading.presented, 17);
-  EXPECT_LE(fading.presented, 21);
-
-  ASSERT_EQ(Play(
-                "wait 1\n",
-                [](Scene& scene) {
-                  Object& root = scene.CreateObject("Root");
-                  root.Rect().SetSize(1080, 1920);
-                  root.AddComponent<Text>();
-                  root.AddComponent<QuarterClock>();
-                },
-                &clock),
-            0)
-      << said_;
-  EXPECT_EQ(clock.frames, 61);
-  // The scene is built at the end of the first frame, before any Update: "", then "0" to "4".
-  EXPECT_EQ(clock.presented, 6);
+  struct Case {
+    const char* scene;
+    void (*build)(Object& root);  // on a root that covers the reference screen
+    int fewest, most;             // frames presented
+  };
+  const Case cases[] = {
+      {"still",
+       [](Object& root) {
+         root.AddComponent<Image>();
+         root.AddComponent<Text>().text = "still";
+       },
+       1, 1},
+      // Every frame of the 0.3 s fade (18 frames, give or take the first and last), then
+      // nothing: at alpha 0 nothing is drawn, and nothing keeps changing.
+      {"fading",
+       [](Object& root) {
+         root.AddComponent<Image>();
+         root.AddComponent<CanvasGroup>();
+         root.AddComponent<Animator>().controller = Fade(false);
+       },
+       17, 21},
+      // The scene is built at the end of the first frame, before any Update: "", then "0" to
+      // "4".
+      {"clock",
+       [](Object& root) {
+         root.AddComponent<Text>();
+         root.AddComponent<QuarterClock>();
+       },
+       6, 6},
+  };
+  for (const Case& c : cases) {
+    FrameStats stats;
+    ASSERT_EQ(Play(
+                  "wait 1\n",
+                  [&](Scene& scene) {
+                    Object& root = scene.CreateObject("Root");
+                    root.Rect().SetSize(1080, 1920);
+                    c.build(root);
+                  },
+                  &stats),
+              0)
+        << c.scene << ": " << said_;
+    EXPECT_EQ(stats.frames, 61) << c.scene;
+    EXPECT_GE(stats.presented, c.fewest) << c.scene;
+    EXPECT_LE(stats.presented, c.most) << c.scene;
+  }
 }
 
 TEST_F(Run, ADragPressesMovesAFrameAtATimeAndReleasesAtItsEnd) {
