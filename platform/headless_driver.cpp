@@ -6,6 +6,7 @@
 #include <stdexcept>
 
 #include "platform/animator.h"
+#include "platform/quoted.h"
 #include "platform/ui.h"
 
 namespace platform {
@@ -15,18 +16,7 @@ namespace {
 // "\"a\", \"b\"" for the names of the children of `o` (or of the roots).
 void AppendQuoted(std::string& list, const std::string& name) {
   if (!list.empty()) list.append(", ");
-  list.push_back('"');
-  list.append(name);
-  list.push_back('"');
-}
-
-std::string Quoted(const std::string& name) {
-  std::string q;
-  q.reserve(name.size() + 2);
-  q.push_back('"');
-  q.append(name);
-  q.push_back('"');
-  return q;
+  list += Quoted(name);
 }
 
 // Time moves in whole microseconds, as delayed calls count it.

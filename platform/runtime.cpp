@@ -12,6 +12,7 @@
 
 #include "platform/animator.h"
 #include "platform/layout.h"
+#include "platform/quoted.h"
 #include "platform/services.h"
 #include "platform/transform.h"
 #include "platform/ui.h"
@@ -625,15 +626,6 @@ Object* Runtime::HitTest(Vector2 canvasPoint) const {
 }
 
 namespace {
-
-std::string Quoted(std::string_view text) {
-  std::string q;
-  q.reserve(text.size() + 2);
-  q.push_back('"');
-  q.append(text);
-  q.push_back('"');
-  return q;
-}
 
 std::string Number(float v) {
   char buffer[32];

@@ -389,19 +389,8 @@ class ScriptPlayer {
   }
 
   static void PushClick(const Window& window, Vector2 pixel) {
-    const SDL_Point at = PixelToWindow(pixel.x, pixel.y, window.Metrics());
-    for (Uint32 type : {SDL_MOUSEBUTTONDOWN, SDL_MOUSEBUTTONUP}) {
-      SDL_Event e{};
-      e.type = type;
-      e.button.windowID = SDL_GetWindowID(window.sdl_window());
-      e.button.which = 0;  // a real mouse, not SDL_TOUCH_MOUSEID
-      e.button.button = SDL_BUTTON_LEFT;
-      e.button.state = type == SDL_MOUSEBUTTONDOWN ? SDL_PRESSED : SDL_RELEASED;
-      e.button.clicks = 1;
-      e.button.x = at.x;
-      e.button.y = at.y;
-      SDL_PushEvent(&e);
-    }
+    for (Uint32 type : {SDL_MOUSEBUTTONDOWN, SDL_MOUSEBUTTONUP})
+      PushMouse(window, type, pixel);
   }
 
   static void PushKey(const Window& window, SDL_Keycode key) {
