@@ -11,6 +11,7 @@
 #include <SDL.h>
 #include <signal.h>
 
+#include <atomic>
 #include <cerrno>
 #include <charconv>
 #include <chrono>
@@ -494,13 +495,16 @@ class ScriptPlayer {
 namespace {
 
 // SDL turns SIGTERM and SIGINT into a quit event, which looks like a closed window. To say which
-// ended a run, the signal is noted on its way to SDL's own handler (installed by SDL_Init).
-volatile std::sig_atomic_t last_signal = 0;
+// ended a run, the signal is noted on its way to SDL's own handler (installed by SDL_Init). The
+// handler may run on any thread (a search's, say), so the note is a lock-free atomic, which a
+// signal handler may write.
+std::atomic<int> last_signal{0};
+static_assert(std::atomic<int>::is_always_lock_free);
 struct sigaction previous_term {};
 struct sigaction previous_int {};
 
 extern "C" void NoteSignal(int signal) {
-  last_signal = signal;
+  last_signal.store(signal, std::memory_order_relaxed);
   const struct sigaction& previous = signal == SIGTERM ? previous_term : previous_int;
   if (previous.sa_flags & SA_SIGINFO) {
     if (previous.sa_sigaction) previous.sa_sigaction(signal, nullptr, nullptr);
@@ -514,7 +518,7 @@ extern "C" void NoteSignal(int signal) {
 class SignalNotes {
  public:
   SignalNotes() {
-    last_signal = 0;
+    last_signal.store(0, std::memory_order_relaxed);
     struct sigaction note {};
     note.sa_handler = NoteSignal;
     sigemptyset(&note.sa_mask);
@@ -532,7 +536,7 @@ class SignalNotes {
 
   // "SIGTERM", "SIGINT", or empty when neither has come.
   static std::string Last() {
-    const int signal = last_signal;
+    const int signal = last_signal.load(std::memory_order_relaxed);
     return signal == SIGTERM ? "SIGTERM" : signal == SIGINT ? "SIGINT" : "";
   }
 };
