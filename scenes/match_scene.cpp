@@ -330,9 +330,35 @@ Panel SidePanel(Object& header, std::string name, int index, Engine::Scene::Matc
 
 // ---- The action strip --------------------------------------------------------------------------
 
+// Shows the captions only where they can be read: in a small window they would be a blur of a
+// few pixels, and the icon alone then takes the button's middle again.
+class CaptionsWhenReadable final : public platform::Component {
+ public:
+  std::vector<Object*> captions;
+  float minPixels = 9;  // the smallest caption height that reads
+
+  void Update() override {
+    const bool readable = CAPTION_SIZE * GetObject().Rect().WorldRect().width /
+                              std::max(1.0f, GetObject().Rect().Width()) *
+                              GetRuntime().GetCanvas().ScaleFactor() >=
+                          minPixels;
+    if (readable == shown_) return;
+    shown_ = readable;
+    for (Object* caption : captions) {
+      caption->SetActive(readable);
+      if (auto* row = caption->Parent() ? caption->Parent()->GetLayoutGroup() : nullptr)
+        row->padding = {0, 0, 0, readable ? CAPTION_HEIGHT : 0};
+    }
+    GetRuntime().MarkLayoutDirty();
+  }
+
+ private:
+  bool shown_ = true;
+};
+
 // A word under an action button's icon, so that a newcomer can tell the steps through the moves
 // from restart and undo. The icon moves up to make room.
-void Caption(Object& button, std::string text) {
+Object& Caption(Object& button, std::string text) {
   Object* found = button.Find("Face");
   Object& face = found ? *found : button;
   if (auto* row = face.GetLayoutGroup()) row->padding = {0, 0, 0, CAPTION_HEIGHT};
@@ -343,6 +369,7 @@ void Caption(Object& button, std::string text) {
   caption.Rect().SetSize(0, CAPTION_HEIGHT);
   caption.Rect().SetLocalPosition(0, CAPTION_LIFT);
   Label(caption, std::move(text), CAPTION_SIZE, Defines::BUTTON_FG_COLOR_KEY);
+  return caption;
 }
 
 // ---- The board ---------------------------------------------------------------------------------
@@ -485,6 +512,7 @@ void BuildMatch(platform::Scene& scene) {
     App::Events event;
   };
   auto& available = actions.AddComponent<MatchActions>();
+  auto& captions = actions.AddComponent<CaptionsWhenReadable>();
   available.matchComponent = &match;
   int index = 0;
   for (const Action& a : {Action{"Restart", "refresh", "Restart", App::Events::Game_Start},
@@ -494,7 +522,7 @@ void BuildMatch(platform::Scene& scene) {
                           Action{"Close", "times", "Close", App::Events::CloseMatch}}) {
     Object& button = Button(actions, a.name, "", ACTION_WIDTH, fit.actionsHeight - SHADOW_DROP,
                             ButtonStyle::Common, a.event, a.icon);
-    Caption(button, a.caption);
+    captions.captions.push_back(&Caption(button, a.caption));
     // A button whose action would be ignored now is shown faded (Close always works).
     if (index < MatchActions::COUNT)
       available.buttons[static_cast<std::size_t>(index)] =

@@ -353,14 +353,31 @@ TEST_F(MatchScreen, LeavesRoomForTheColumnCursorSpacesTheBlocksEvenlyAndKeepsThe
               Inside(Driver().RectOf(std::string("Match/Header/") + side + "/" + part), panel))
               << where << " " << side << "/" << part;
       }
-      // Each action's icon and caption stay inside its button, the caption under the icon.
+      // Each action's icon and caption stay inside its button, the caption under the icon. In
+      // the smallest window a caption would be a blur of a few pixels: the icon stands alone.
+      const float pixelsPerUnit = static_cast<float>(window.width) / Driver().RectOf("Match").width;
       for (const char* action : {"Restart", "Undo", "Back", "Forward", "Close"}) {
         const std::string face = std::string("Match/Actions/") + action + "/Face";
+        const platform::Rect box = Driver().RectOf(face);
         const platform::Rect icon = Driver().RectOf(face + "/Icon");
         const platform::Rect caption = Driver().RectOf(face + "/Caption");
-        EXPECT_TRUE(Inside(icon, Driver().RectOf(face))) << where << " " << action;
-        EXPECT_TRUE(Inside(caption, Driver().RectOf(face))) << where << " " << action;
-        EXPECT_FALSE(Overlaps(icon, caption)) << where << " " << action;
+        // The caption's letters (30 of its 44 units) at least 9 pixels high.
+        const bool readable = caption.height * 30 / 44 * pixelsPerUnit >= 9;
+        if (window.width == 540 || window.width == 2560) {
+          EXPECT_TRUE(readable) << where;
+        }
+        if (window.width == 480 && rows == 6) {
+          EXPECT_FALSE(readable) << where;
+        }
+        EXPECT_TRUE(Inside(icon, box)) << where << " " << action;
+        EXPECT_EQ(Driver().Get(face + "/Caption").ActiveSelf(), readable) << where << " " << action;
+        if (readable) {
+          EXPECT_TRUE(Inside(caption, box)) << where << " " << action;
+          EXPECT_FALSE(Overlaps(icon, caption)) << where << " " << action;
+        } else {
+          EXPECT_NEAR(icon.y - icon.height * 0.5f, box.y - box.height * 0.5f, 1)
+              << where << " " << action << ": the icon alone sits in the middle";
+        }
       }
     }
   }
