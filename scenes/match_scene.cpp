@@ -16,6 +16,7 @@
 #include "screen/board_fit.h"
 #include "screen/board_size.h"
 #include "screen/column_manager.h"
+#include "screen/column_refusal.h"
 #include "screen/match_actions.h"
 #include "screen/match_section_generate.h"
 #include "screen/player_piece_section.h"
@@ -471,6 +472,8 @@ void BuildMatch(platform::Scene& scene) {
   // Started first: the fit sizes the layers before the controller builds them.
   auto& fit = root.AddComponent<BoardFit>();
   auto& sections = root.AddComponent<MatchSectionGenerate>();
+  // Before the controller too: it hears a tap on a full column before the controller does.
+  auto& refusal = root.AddComponent<ColumnRefusal>();
   auto& match = root.AddComponent<Main>();
   fit.rows = size.rows;
   fit.columns = size.columns;
@@ -496,6 +499,17 @@ void BuildMatch(platform::Scene& scene) {
   sections.boardSecondPlain = &Layer(frame, "Second", Kind::Plain, Piece::Second);
   sections.boardFirstPlainHighlighted = &Layer(frame, "First Mark", Kind::Mark, Piece::First);
   sections.boardSecondPlainHighlighted = &Layer(frame, "Second Mark", Kind::Mark, Piece::Second);
+  // Over every layer: the bar that shakes over a full column when it is tapped.
+  Object& bar = frame.CreateChild("Refusal");
+  Shape(bar, platform::Sprite::Rounded(CORNER));
+  Paint(bar, Defines::MAIN_FG_COLOR_KEY);
+  auto& barGroup = bar.AddComponent<platform::CanvasGroup>();
+  barGroup.alpha = 0;
+  barGroup.blocksRaycasts = false;
+  refusal.matchComponent = &match;
+  refusal.taps = &sections.boardEmpty->GetObject();
+  refusal.bar = &bar.Rect();
+  refusal.group = &barGroup;
   sections.firstPlayerSection = &first.root->Rect();
   sections.secondPlayerSection = &second.root->Rect();
   sections.boardSection = &board.Rect();

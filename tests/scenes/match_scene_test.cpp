@@ -4,6 +4,8 @@
 
 #include <algorithm>
 #include <string>
+#include <utility>
+#include <vector>
 
 #include "controller/match_main.h"
 #include "platform/platform.h"
@@ -114,6 +116,74 @@ TEST_F(MatchScreen, WinMarksTheLineAndUndoClearsTheMarks) {
   EXPECT_TRUE(SlotAt("Second Mark", 3, 1).isHighlighted);
   Driver().Run(0.5f);
   EXPECT_EQ(Driver().AlphaOf("Match/Header/Second/Face"), 1);
+}
+
+// Every slot's group alpha and fill, layer by layer, row by row.
+std::vector<std::pair<float, bool>> SlotsOf(platform::HeadlessDriver& d) {
+  std::vector<std::pair<float, bool>> slots;
+  for (const char* layer :
+       {"First", "Second", "First Dim", "Second Dim", "First Mark", "Second Mark"}) {
+    const platform::Object& o = d.Get(std::string("Match/Board/Frame/") + layer);
+    for (std::size_t r = 0; r < o.ChildCount(); ++r)
+      for (std::size_t c = 0; c < o.Child(r).ChildCount(); ++c) {
+        const auto& slot = *o.Child(r).Child(c).GetComponent<Kolumo::Slot>();
+        slots.emplace_back(slot.canvas->alpha, slot.isFilled);
+      }
+  }
+  return slots;
+}
+
+TEST_F(MatchScreen, ATapOnAFullColumnShakesItsBarAndChangesNothingElse) {
+  Open();
+  const std::string bar = "Match/Board/Frame/Refusal";
+  for (int k = 0; k < 5; ++k)
+    TapColumn(3);
+  // The move that fills the column is made, not refused.
+  TapColumn(3);
+  ASSERT_EQ(Last().moves[3], -1);
+  Driver().Run(0.1f);
+  EXPECT_EQ(Driver().AlphaOf(bar), 0);
+  Driver().Run(1);
+  const auto slots = SlotsOf(Driver());
+  const std::size_t boards = Boards();
+  const int32_t index = Index();
+  const float rest = Driver().RectOf(CellPath("Empty", 0, 3)).x;  // where the bar stands
+  // The top cell, a lower cell and the key for the column: each only shows the refusal.
+  for (const int row : {0, 4, -1}) {
+    Recorded().Clear();
+    if (row < 0) {
+      App::Main::Handle(Events::SlotColumn_Click, App::Payload{int32_t{0}, int32_t{3}});
+      Driver().Step();
+    } else {
+      TapColumn(3, row);
+    }
+    EXPECT_EQ(Recorded().Events(), std::vector<Events>{Events::SlotColumn_Click}) << row;
+    Driver().Run(0.08f);
+    EXPECT_GT(Driver().AlphaOf(bar), 0.1f) << row;
+    EXPECT_NE(Driver().RectOf(bar).x, rest) << row;  // it swings sideways
+    // Over the tapped column, the whole height of the board.
+    const platform::Rect over = Driver().RectOf(bar);
+    const platform::Rect top = Driver().RectOf(CellPath("Empty", 0, 3));
+    const platform::Rect bottom = Driver().RectOf(CellPath("Empty", 5, 3));
+    EXPECT_NEAR(over.width, top.width, 1) << row;
+    EXPECT_NEAR(over.x, top.x, top.width * 0.2f) << row;
+    EXPECT_NEAR(over.y, top.y, 1) << row;
+    EXPECT_NEAR(over.y - over.height, bottom.y - bottom.height, 1) << row;
+    EXPECT_EQ(SlotsOf(Driver()), slots) << row;
+    EXPECT_EQ(Boards(), boards) << row;
+    EXPECT_EQ(Index(), index) << row;
+    EXPECT_TRUE(Main::isPlaying);
+    // Gone after a quarter of a second, the bar back in its place.
+    Driver().Run(0.25f);
+    EXPECT_EQ(Driver().AlphaOf(bar), 0) << row;
+    EXPECT_EQ(Driver().RectOf(bar).x, rest) << row;
+  }
+  // An open column shows none, and neither does a tap off the board.
+  TapColumn(2);
+  TapColumn(7);
+  Driver().Run(0.08f);
+  EXPECT_EQ(Driver().AlphaOf(bar), 0);
+  EXPECT_EQ(Boards(), boards + 1);
 }
 
 TEST_F(MatchScreen, LookBackDimsAndRestartClearsTheBoard) {
