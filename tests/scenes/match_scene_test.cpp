@@ -16,8 +16,22 @@
 namespace kolumo_test {
 namespace {
 
+struct Window {
+  int width;
+  int height;
+};
+
 class MatchScreen : public MatchTest {
  protected:
+  // Opens a board of rows x columns in the window and lets it fit; returns where, for messages.
+  std::string OpenIn(Window window, int rows, int columns) {
+    Open({.rows = rows, .columns = columns});
+    Driver().Screen().Resize({window.width, window.height});
+    Driver().Step();
+    Driver().Step();
+    return std::to_string(window.width) + "x" + std::to_string(window.height) + " board " +
+           std::to_string(rows) + "x" + std::to_string(columns);
+  }
   static std::string CellPath(const std::string& layer, int row, int column) {
     return "Match/Board/Frame/" + layer + "/Row " + std::to_string(row) + "/Cell " +
            std::to_string(column);
@@ -309,19 +323,10 @@ bool Inside(const platform::Rect& inner, const platform::Rect& outer) {
 }
 
 TEST_F(MatchScreen, FitsPortraitLandscapeAndSquareWindowsAtEverySize) {
-  struct Window {
-    int width;
-    int height;
-  };
   for (const Window window : {Window{1080, 1920}, Window{1920, 1080}, Window{1000, 1000}}) {
     for (const auto& [rows, columns] : {std::pair{3, 3}, std::pair{6, 7}, std::pair{15, 15},
                                         std::pair{3, 15}, std::pair{15, 3}}) {
-      Open({.rows = rows, .columns = columns});
-      Driver().Screen().Resize({window.width, window.height});
-      Driver().Step();
-      Driver().Step();
-      const std::string where = std::to_string(window.width) + "x" + std::to_string(window.height) +
-                                " board " + std::to_string(rows) + "x" + std::to_string(columns);
+      const std::string where = OpenIn(window, rows, columns);
       const platform::Rect screen = RectOfPath(Driver(), "Match");
       const platform::Rect frame = RectOfPath(Driver(), "Match/Board/Frame");
       const platform::Rect first = RectOfPath(Driver(), "Match/Header/First");
@@ -377,21 +382,12 @@ float Bottom(const platform::Rect& r) {
 }
 
 TEST_F(MatchScreen, LeavesRoomForTheColumnCursorSpacesTheBlocksEvenlyAndKeepsTheirPartsInside) {
-  struct Window {
-    int width;
-    int height;
-  };
   for (const Window window :
        {Window{540, 960}, Window{720, 1280}, Window{1280, 720}, Window{2560, 1440},
         Window{480, 480}, Window{1024, 768}, Window{768, 1024}}) {
     for (const auto& [rows, columns] : {std::pair{3, 3}, std::pair{6, 7}, std::pair{15, 15},
                                         std::pair{3, 15}, std::pair{15, 3}}) {
-      Open({.rows = rows, .columns = columns});
-      Driver().Screen().Resize({window.width, window.height});
-      Driver().Step();
-      Driver().Step();
-      const std::string where = std::to_string(window.width) + "x" + std::to_string(window.height) +
-                                " board " + std::to_string(rows) + "x" + std::to_string(columns);
+      const std::string where = OpenIn(window, rows, columns);
       const Column c = Measure(Driver());
       const bool above = Bottom(c.first) >= c.frame.y;  // the panels stand above the board
       // The keyboard's marker stands over the top row, a little more than half a cell high: the
