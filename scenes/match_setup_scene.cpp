@@ -128,9 +128,9 @@ void BuildMatchSetup(platform::Scene& scene) {
         static_cast<App::AILevel>(n);
 
   const Row piece = MakeRow(page, "Piece", "You move", 2);
-  Choice<Setup::MatchSetupSelectPiece>(piece, "First", "First", "hourglass-start").piece =
+  Choice<Setup::MatchSetupSelectPiece>(piece, "First", "First", "angle-right").piece =
       App::Piece::First;
-  Choice<Setup::MatchSetupSelectPiece>(piece, "Second", "Second", "hourglass-end").piece =
+  Choice<Setup::MatchSetupSelectPiece>(piece, "Second", "Second", "angle-double-right").piece =
       App::Piece::Second;
 
   const Row width = MakeRow(page, "Width", "Board width", 13);
