@@ -14,7 +14,7 @@ namespace {
 using platform::Object;
 namespace Setup = Engine::Scene::MatchSetup;
 
-constexpr float ROW_TITLE_HEIGHT = 52;
+constexpr float ROW_TITLE_HEIGHT = 58;
 constexpr float CHOICE_HEIGHT = 96;
 constexpr float CHOICE_SPACING = 8;
 constexpr float START_WIDTH = 720;
@@ -53,7 +53,7 @@ Row MakeRow(Object& page, std::string name, std::string title, int count) {
       &Box(page, std::move(name), PAGE_WIDTH, ROW_TITLE_HEIGHT + CHOICE_HEIGHT + SHADOW_DROP + 6);
   auto& column = r.row->AddComponent<platform::VerticalLayoutGroup>();
   column.spacing = 6;
-  Label(Box(*r.row, "Title", PAGE_WIDTH, ROW_TITLE_HEIGHT), std::move(title), HEADING_SIZE * 0.9f,
+  Label(Box(*r.row, "Title", PAGE_WIDTH, ROW_TITLE_HEIGHT), std::move(title), SMALL_TEXT_SIZE,
         App::Defines::MAIN_FG_COLOR_KEY, true, platform::TextAnchor::MiddleLeft);
   r.buttons = &Box(*r.row, "Buttons", PAGE_WIDTH, CHOICE_HEIGHT + SHADOW_DROP);
   auto& strip = r.buttons->AddComponent<platform::HorizontalLayoutGroup>();
@@ -83,7 +83,7 @@ Selector& Choice(const Row& row, std::string name, std::string text, std::string
   content.spacing = 18;
 
   const bool infinity = text == "\xE2\x88\x9E";  // a small glyph at text size
-  const float size = infinity ? BODY_SIZE * 1.9f : text.size() > 2 ? BODY_SIZE : BODY_SIZE * 1.15f;
+  const float size = infinity ? SMALL_TEXT_SIZE * 1.6f : SMALL_TEXT_SIZE;
   if (icon.empty()) {
     Object& label = Box(face, "Label", w, CHOICE_HEIGHT);
     Label(label, std::move(text), size, {}, true);
@@ -128,9 +128,9 @@ void BuildMatchSetup(platform::Scene& scene) {
         static_cast<App::AILevel>(n);
 
   const Row piece = MakeRow(page, "Piece", "You move", 2);
-  Choice<Setup::MatchSetupSelectPiece>(piece, "First", "First", "hourglass-start").piece =
+  Choice<Setup::MatchSetupSelectPiece>(piece, "First", "First", "angle-right").piece =
       App::Piece::First;
-  Choice<Setup::MatchSetupSelectPiece>(piece, "Second", "Second", "hourglass-end").piece =
+  Choice<Setup::MatchSetupSelectPiece>(piece, "Second", "Second", "angle-double-right").piece =
       App::Piece::Second;
 
   const Row width = MakeRow(page, "Width", "Board width", 13);

@@ -1,3 +1,4 @@
+#include <algorithm>
 #include <string>
 
 #include "scenes/screens.h"
@@ -19,6 +20,10 @@ constexpr float DIALOG_HEIGHT = 1120;
 constexpr float PICKER_WIDTH = 780;
 constexpr float PICKER_HEIGHT = 720;
 constexpr float FADE = 0.15f;
+constexpr float PREVIEW_GAP = 40;
+// This page is short, so a square window draws it above its natural size; its texts can be a
+// little smaller than the setup's and still read at 12 px there.
+constexpr float COLOR_TEXT_SIZE = 42;
 
 // The names the buttons and the dialog show for each color.
 const char* NameOf(Settings::Type type) {
@@ -133,7 +138,7 @@ void ColorButton(Object& row, Settings::SettingsModal& modal) {
   Object& face = *button.FindChild("Face");
   auto& content = *face.GetComponent<platform::HorizontalLayoutGroup>();
   content.childAlignment = platform::TextAnchor::MiddleLeft;
-  content.padding.left = 28;
+  content.padding.left = 20;
 
   Object& ring = Box(face, "Ring", SWATCH + 8, SWATCH + 8);
   ring.AddComponent<platform::Image>().sprite = platform::Sprite::Circle();
@@ -146,16 +151,47 @@ void ColorButton(Object& row, Settings::SettingsModal& modal) {
   Themed(swatch, *Settings::KeyOf(type));
 
   Label(Box(face, "Label", SWATCH_BUTTON_WIDTH - SWATCH - 80, SWATCH_BUTTON_HEIGHT),
-        std::move(name), BODY_SIZE * 0.95f, App::Defines::BUTTON_FG_COLOR_KEY, true,
+        std::move(name), COLOR_TEXT_SIZE, App::Defines::BUTTON_FG_COLOR_KEY, true,
         platform::TextAnchor::MiddleLeft);
 }
+
+// Sets the preview's board and samples side by side over one column, and one above the other
+// when the page stands in two: there the preview has the left column to itself and fills it.
+class PreviewArrangement final : public platform::Component {
+ public:
+  kolumo_scenes::PageFlow* flow = nullptr;
+  Object* board = nullptr;
+  Object* samples = nullptr;
+  void Start() override { Arrange(); }
+  void Update() override {
+    if (flow && flow->TwoColumns() != stacked_) Arrange();
+  }
+
+ private:
+  void Arrange() {
+    if (!flow || !board || !samples) return;
+    stacked_ = flow->TwoColumns();
+    const platform::Vector2 b = board->Rect().RequestedSize();
+    const platform::Vector2 s = samples->Rect().RequestedSize();
+    if (stacked_) {
+      GetObject().Rect().SetSize(PAGE_WIDTH, b.y + PREVIEW_GAP + s.y);
+      board->Rect().SetLocalPosition((PAGE_WIDTH - b.x) * 0.5f, 0);
+      samples->Rect().SetLocalPosition((PAGE_WIDTH - s.x) * 0.5f, -(b.y + PREVIEW_GAP));
+    } else {
+      const float height = std::max(b.y, s.y);
+      const float left = (PAGE_WIDTH - b.x - PREVIEW_GAP - s.x) * 0.5f;
+      GetObject().Rect().SetSize(PAGE_WIDTH, height);
+      board->Rect().SetLocalPosition(left, -(height - b.y) * 0.5f);
+      samples->Rect().SetLocalPosition(left + b.x + PREVIEW_GAP, -(height - s.y) * 0.5f);
+    }
+    flow->Arrange();
+  }
+  bool stacked_ = false;
+};
 
 // A small board and the three kinds of button, so a change shows while it is made.
 void Preview(Object& page) {
   Object& card = Box(page, "Preview", PAGE_WIDTH, 300);
-  auto& row = card.AddComponent<platform::HorizontalLayoutGroup>();
-  row.spacing = 40;
-  row.childAlignment = platform::TextAnchor::MiddleCenter;
 
   Object& board = Box(card, "Board", 380, 290);
   board.AddComponent<platform::Image>().sprite = platform::Sprite::Rounded(CORNER);
@@ -189,7 +225,7 @@ void Preview(Object& page) {
     Themed(chip, bg);
     Object& text = chip.CreateChild("Label");
     text.Rect().SetStretch(true);
-    Label(text, name, BODY_SIZE * 0.8f, fg, true);
+    Label(text, name, COLOR_TEXT_SIZE, fg, true);
   };
   sample("Button", App::Defines::BUTTON_BG_COLOR_KEY, App::Defines::BUTTON_FG_COLOR_KEY);
   sample("Main button", App::Defines::BUTTON_SPECIAL_BG_COLOR_KEY,
@@ -197,6 +233,11 @@ void Preview(Object& page) {
   sample("Chosen button", App::Defines::BUTTON_SELECTED_BG_COLOR_KEY,
          App::Defines::BUTTON_SELECTED_FG_COLOR_KEY);
   sample("Badge", App::Defines::SECONDARY_BG_COLOR_KEY, App::Defines::SECONDARY_FG_COLOR_KEY);
+
+  auto& arrangement = card.AddComponent<PreviewArrangement>();
+  arrangement.flow = page.GetComponent<PageFlow>();
+  arrangement.board = &board;
+  arrangement.samples = &samples;
 }
 
 // The color dialog, parked until a button opens it: a dimmed backdrop, and a card with the
@@ -249,6 +290,11 @@ void BuildSettings(platform::Scene& scene) {
   Object& page = *screen.page;
   Header(page, "Colors", App::Events::CloseSettingsClick);
   Preview(page);
+  // Under the preview, where it reads as its caption and, in two columns, fills the left one.
+  Label(Box(page, "Hint", PAGE_WIDTH, 120),
+        "Tap a color to change it. The new colors are kept when you go back.", COLOR_TEXT_SIZE,
+        App::Defines::MAIN_FG_COLOR_KEY)
+      .wrap = true;
   Settings::SettingsModal& modal = ColorDialog(*screen.root);
 
   Object& grid = Box(page, "Colors", PAGE_WIDTH, 7 * (SWATCH_BUTTON_HEIGHT + SHADOW_DROP) + 6 * 16);
@@ -282,11 +328,6 @@ void BuildSettings(platform::Scene& scene) {
   l = &line(6);
   ColorButton<Settings::SettingsButtonShowFirstPieceColorModal>(*l, modal);
   ColorButton<Settings::SettingsButtonShowSecondPieceColorModal>(*l, modal);
-
-  Label(Box(page, "Hint", PAGE_WIDTH, 120),
-        "Tap a color to change it. The new colors are kept when you go back.", BODY_SIZE * 0.9f,
-        App::Defines::MAIN_FG_COLOR_KEY)
-      .wrap = true;
 
   view.sceneOverlay = &Overlay(*screen.root);
 }

@@ -24,6 +24,9 @@ inline constexpr float TITLE_SIZE = 84;
 inline constexpr float HEADING_SIZE = 40;
 inline constexpr float BODY_SIZE = 38;
 inline constexpr float BUTTON_TEXT_SIZE = 52;
+// The smallest text of the setup and credits pages, which stay near their natural size even in a
+// small square window, where a canvas unit is a quarter pixel: there it still reads at 12 px.
+inline constexpr float SMALL_TEXT_SIZE = 50;
 inline constexpr float CORNER = 36;
 inline constexpr float SMALL_CORNER = 22;
 inline constexpr float SHADOW_DROP = 10;

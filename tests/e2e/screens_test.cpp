@@ -8,6 +8,7 @@
 #include "app/keyboard.h"
 #include "app/scenes.h"
 #include "frame/main.h"
+#include "platform/draw.h"
 #include "platform/platform.h"
 #include "scenes/scene_names.h"
 #include "scenes/widgets.h"
@@ -102,6 +103,74 @@ TEST_F(Screens, EveryScreenFitsPortraitLandscapeAndSquareWindows) {
       TapAndWait(back);
     }
   }
+}
+
+// Every text of the setup, colors and credits screens reads at 12 px or more and lies inside the
+// window, from a small square window to a large landscape one.
+TEST_F(Screens, EveryTextIsLargeEnoughToReadAndInsideTheWindow) {
+  constexpr float MIN_TEXT_PIXELS = 12;
+  const std::vector<platform::PixelSize> windows{{480, 480},   {800, 800},   {540, 960},
+                                                 {720, 1280},  {960, 540},   {1280, 720},
+                                                 {2560, 1440}, {1080, 1920}, {600, 480}};
+  const std::vector<std::string> opens{"MainMenu/Page/Buttons/Play",
+                                       "MainMenu/Page/Buttons/Settings",
+                                       "MainMenu/Page/Buttons/Credits"};
+  for (const std::string& open : opens) {
+    TapAndWait(open);
+    const std::string screen = Shown();
+    for (const platform::PixelSize& window : windows) {
+      driver.Screen().Resize(window);
+      driver.Step();
+      const platform::Canvas& canvas = driver.GetRuntime().GetCanvas();
+      const std::string where =
+          screen + " at " + std::to_string(window.width) + "x" + std::to_string(window.height);
+      int texts = 0;
+      platform::ForEachDrawn(driver.GetRuntime(), [&](const platform::DrawItem& item) {
+        if (!item.text || item.text->text.empty() || item.alpha < 0.01f) return;
+        ++texts;
+        const std::string path = item.object->Path();
+        EXPECT_GE(item.text->fontSize * item.scale * canvas.ScaleFactor(), MIN_TEXT_PIXELS)
+            << path << " " << where;
+        const platform::Vector2 top_left = canvas.CanvasToPixel({item.rect.x, item.rect.y});
+        const platform::Vector2 bottom_right =
+            canvas.CanvasToPixel({item.rect.x + item.rect.width, item.rect.y - item.rect.height});
+        EXPECT_GE(top_left.x, -0.5f) << path << " " << where;
+        EXPECT_GE(top_left.y, -0.5f) << path << " " << where;
+        EXPECT_LE(bottom_right.x, static_cast<float>(window.width) + 0.5f) << path << " " << where;
+        EXPECT_LE(bottom_right.y, static_cast<float>(window.height) + 0.5f) << path << " " << where;
+      });
+      EXPECT_GT(texts, 10) << where;
+    }
+    driver.Screen().Resize({1080, 1920});
+    driver.Step();
+    TapAndWait(screen + "/Page/Header/Back");
+  }
+}
+
+// A wide window gives the colors preview the left column: it stands taller there, and the left
+// column reaches down about as far as the right one.
+TEST_F(Screens, TheColorsPreviewFillsTheLeftColumnOfAWideWindow) {
+  TapAndWait("MainMenu/Page/Buttons/Settings");
+  const float tall =
+      driver.RectOf("Settings/Page/Preview").height / driver.RectOf("Settings/Page/Preview").width;
+  driver.Screen().Resize({1920, 1080});
+  driver.Step();
+  ASSERT_TRUE(driver.Get("Settings/Page").GetComponent<kolumo_scenes::PageFlow>()->TwoColumns());
+  const platform::Rect preview = driver.RectOf("Settings/Page/Preview");
+  EXPECT_GT(preview.height / preview.width, tall * 1.5f);
+  const platform::Rect hint = driver.RectOf("Settings/Page/Hint");
+  const platform::Rect colors = driver.RectOf("Settings/Page/Colors");
+  EXPECT_LT(hint.x + hint.width, colors.x)
+      << "preview and hint on the left, the colors on the right";
+  const float left_bottom = hint.y - hint.height, right_bottom = colors.y - colors.height;
+  EXPECT_LT(left_bottom - right_bottom, colors.height * 0.25f) << "no tall empty area on the left";
+  // Back in a tall window the board and samples stand side by side again.
+  driver.Screen().Resize({1080, 1920});
+  driver.Step();
+  EXPECT_NEAR(
+      driver.RectOf("Settings/Page/Preview").height / driver.RectOf("Settings/Page/Preview").width,
+      tall, 0.01f);
+  ASSERT_TRUE(driver.Tap("Settings/Page/Colors/Line6/Board")) << driver.LastError();
 }
 
 TEST_F(Screens, AWideWindowShowsTheSetupInTwoColumnsDrawnLarger) {
