@@ -29,6 +29,7 @@
 #include "platform/clock.h"
 #include "platform/json.h"
 #include "platform/object.h"
+#include "platform/quoted.h"
 #include "platform/sdl/assets.h"
 #include "platform/sdl/frame_loop.h"
 #include "platform/sdl/input.h"
@@ -41,20 +42,6 @@
 #include "platform/ui.h"
 
 namespace platform::sdl {
-
-namespace {
-
-// `text` in double quotes, for messages.
-std::string Quote(std::string_view text) {
-  std::string quoted;
-  quoted.reserve(text.size() + 2);
-  quoted += '"';
-  quoted += text;
-  quoted += '"';
-  return quoted;
-}
-
-}  // namespace
 
 //-------------------------------------------------------------------------------------------------
 // [SECTION] Command line
@@ -89,13 +76,13 @@ bool ParseOptions(int argc, const char* const* argv, Options& options, std::stri
     auto take = [&](std::string& out) {
       if (!has_value) {
         if (i + 1 >= argc) {
-          error = Quote(arg) + " needs a value after it.";
+          error = Quoted(arg) + " needs a value after it.";
           return false;
         }
         value = argv[++i];
       }
       if (value.empty()) {
-        error = Quote(arg) + " needs a value that is not empty.";
+        error = Quoted(arg) + " needs a value that is not empty.";
         return false;
       }
       out = value;
@@ -112,7 +99,7 @@ bool ParseOptions(int argc, const char* const* argv, Options& options, std::stri
       if (!take(size)) return false;
       if (!ParseSize(size, options.width, options.height)) {
         error = "\"--size\" takes WIDTHxHEIGHT, each from 64 to 16384, as in 540x960; got " +
-                Quote(size) + ".";
+                Quoted(size) + ".";
         return false;
       }
     } else if (arg == "--offscreen" && !has_value) {
@@ -124,7 +111,7 @@ bool ParseOptions(int argc, const char* const* argv, Options& options, std::stri
     } else if (arg == "--version" && !has_value) {
       options.version = true;
     } else {
-      error = "unknown option " + Quote(argv[i]) + ".";
+      error = "unknown option " + Quoted(argv[i]) + ".";
       return false;
     }
   }
@@ -274,7 +261,7 @@ class ScriptPlayer {
         case ScriptStep::Kind::Key: {
           const SDL_Keycode key = SDL_GetKeyFromName(step.arg.c_str());
           if (key == SDLK_UNKNOWN)
-            return fail("SDL knows no key named " + Quote(step.arg) +
+            return fail("SDL knows no key named " + Quoted(step.arg) +
                         " (names look like Return, Escape, U, Left).");
           PushKey(window, key);
           return run(1);
@@ -337,8 +324,8 @@ class ScriptPlayer {
       busy = std::to_string(tasks) +
              (tasks == 1 ? " background task is" : " background tasks are") + " still running";
     else if (const Animator* animator = runtime.MovingAnimator(false))
-      busy = "the animator on " + Quote(animator->GetObject().Path()) + " is still playing " +
-             Quote(animator->CurrentState());
+      busy = "the animator on " + Quoted(animator->GetObject().Path()) + " is still playing " +
+             Quoted(animator->CurrentState());
     else if (runtime.IsLoadPending())
       busy = "a scene is still loading";
     if (busy.empty()) return ++idle_quiet_ >= 2 ? Result::Quit : Result::RunFrames;
@@ -455,7 +442,7 @@ class ScriptPlayer {
     bool ok = out && std::fwrite(text.data(), 1, text.size(), out) == text.size();
     if (out && std::fclose(out) != 0) ok = false;
     if (!ok)
-      why = "cannot write " + Quote(file) + ": " +
+      why = "cannot write " + Quoted(file) + ": " +
             (errno ? std::strerror(errno) : "the write failed") + ".";
     return ok;
   }
@@ -645,7 +632,7 @@ int Program::Open() {
     std::fprintf(stderr,
                  "kolumo: warning: cannot write to the data folder %s (%s); settings will not be "
                  "kept.\n",
-                 Printable(Quote(data_path)).c_str(), why.c_str());
+                 Printable(Quoted(data_path)).c_str(), why.c_str());
   data_guard_.emplace(*data_folder_);
   browser_guard_.emplace(browser_);
   if (player_) clock_guard_.emplace(script_clock_);
@@ -660,7 +647,8 @@ int Program::Open() {
       std::string names;
       for (const auto& name : runtime_->SceneNames())
         names += (names.empty() ? "" : ", ") + name;
-      return Failed("there is no scene named " + Quote(first) + "; the scenes are: " + names + ".");
+      return Failed("there is no scene named " + Quoted(first) + "; the scenes are: " + names +
+                    ".");
     }
     runtime_->LoadScene(first);
   }
