@@ -159,9 +159,7 @@ void HeadlessDriver::Drag(Vector2 from, Vector2 to, float seconds) {
   runtime_->PointerDown(from);
   Step();
   for (int k = 1; k <= moves; ++k) {
-    const float f = static_cast<float>(k) / static_cast<float>(moves);
-    runtime_->PointerMove(
-        k == moves ? to : Vector2{from.x + (to.x - from.x) * f, from.y + (to.y - from.y) * f});
+    runtime_->PointerMove(StepAlong(from, to, k, moves));
     Step(frame);
   }
   runtime_->PointerUp(to);

@@ -9,6 +9,14 @@ struct Vector2 {
   friend bool operator==(const Vector2&, const Vector2&) = default;
 };
 
+// Step `k` of `n` even steps from `from` to `to`, as a finger moves in a drag; the last step
+// lands exactly on `to`, whatever the rounding on the way.
+inline Vector2 StepAlong(Vector2 from, Vector2 to, long long k, long long n) {
+  if (k >= n) return to;
+  const float f = static_cast<float>(k) / static_cast<float>(n);
+  return {from.x + (to.x - from.x) * f, from.y + (to.y - from.y) * f};
+}
+
 struct Vector3 {
   float x = 0;
   float y = 0;

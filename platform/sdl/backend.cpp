@@ -185,12 +185,8 @@ class ScriptPlayer {
     if (drag_) {
       // One move a frame, then the release at the end point, as a finger does.
       if (++drag_->move <= drag_->moves) {
-        const float f = static_cast<float>(drag_->move) / static_cast<float>(drag_->moves);
-        const Vector2 at = drag_->move == drag_->moves
-                               ? drag_->to
-                               : Vector2{drag_->from.x + (drag_->to.x - drag_->from.x) * f,
-                                         drag_->from.y + (drag_->to.y - drag_->from.y) * f};
-        PushMouse(window, SDL_MOUSEMOTION, at);
+        PushMouse(window, SDL_MOUSEMOTION,
+                  StepAlong(drag_->from, drag_->to, drag_->move, drag_->moves));
       } else {
         PushMouse(window, SDL_MOUSEBUTTONUP, drag_->to);
         drag_.reset();
