@@ -2,6 +2,7 @@
 
 #include <algorithm>
 #include <string>
+#include <string_view>
 
 #include "frame/main.h"
 #include "platform/object.h"
@@ -28,35 +29,53 @@ bool DialogOpen(const platform::Runtime& runtime) {
   return dialog && dialog->Rect().WorldPosition().x < 5000;
 }
 
+// The column cursor's marker: it follows its column's top cell, which moves when the window's
+// shape changes. It lives in the match scene, so it only runs there, and only once a key has
+// shown it; the keyboard itself never needs a frame.
+class KeyCursorMarker : public platform::Component {
+ public:
+  int column = 0;
+
+  void Update() override { Place(); }
+
+  void Place() {
+    const platform::Object* cell =
+        GetRuntime().Find("Match/Board/Frame/Empty/Row 0/Cell " + std::to_string(column));
+    if (!cell) return;
+    const platform::Rect box = cell->Rect().WorldRect();
+    const float side = box.width * 0.55f;
+    Rect().SetSize(side, side);
+    Rect().SetWorldPosition({box.x + (box.width - side) * 0.5f, box.y + side * 1.05f, 0});
+  }
+};
+
+constexpr std::string_view MARKER = "KeyCursor";
+
 }  // namespace
 
-void Keyboard::Update() {
-  platform::Runtime& runtime = GetRuntime();
-  if (runtime.ScenesLoaded() != markerScene_) {
-    // A new scene: the old marker went with the old one.
-    marker_ = nullptr;
-    markerScene_ = runtime.ScenesLoaded();
-    cursorShown_ = false;
-  }
-  if (!cursorShown_ || runtime.ActiveSceneName() != kolumo_scenes::MATCH_SCENE) return;
-  const platform::Object* cell =
-      runtime.Find("Match/Board/Frame/Empty/Row 0/Cell " + std::to_string(cursor_));
+void Keyboard::ShowCursor() {
   // Under the board section, so the overlay covers it when the match is left.
-  platform::Object* board = runtime.Find("Match/Board");
-  if (!cell || !board) return;
-  if (!marker_) {
-    marker_ = &board->CreateChild("KeyCursor");
-    marker_->Rect().SetIgnoreLayout(true);
-    auto& image = marker_->AddComponent<platform::Image>();
+  platform::Object* board = GetRuntime().Find("Match/Board");
+  if (!board) return;
+  platform::Object* marker = board->FindChild(MARKER);
+  if (!marker) {
+    marker = &board->CreateChild(std::string(MARKER));
+    marker->Rect().SetIgnoreLayout(true);
+    auto& image = marker->AddComponent<platform::Image>();
     image.sprite = platform::Sprite::Icon("caret-down");
     image.raycastTarget = false;
-    App::Components::KColor::AddTo(*marker_,
-                                   std::string(App::Defines::BUTTON_SPECIAL_BG_COLOR_KEY));
+    App::Components::KColor::AddTo(*marker, std::string(App::Defines::BUTTON_SPECIAL_BG_COLOR_KEY));
+    marker->AddComponent<KeyCursorMarker>();
   }
-  const platform::Rect box = cell->Rect().WorldRect();
-  const float side = box.width * 0.55f;
-  marker_->Rect().SetSize(side, side);
-  marker_->Rect().SetWorldPosition({box.x + (box.width - side) * 0.5f, box.y + side * 1.05f, 0});
+  marker->SetActive(true);
+  auto* place = marker->GetComponent<KeyCursorMarker>();
+  place->column = cursor_;
+  place->Place();
+}
+
+void Keyboard::HideCursor() {
+  if (platform::Object* marker = GetRuntime().Find("Match/Board/" + std::string(MARKER)))
+    marker->SetActive(false);
 }
 
 void Keyboard::OnKey(const platform::KeyEvent& key) {
@@ -96,10 +115,10 @@ void Keyboard::MatchKey(const platform::KeyEvent& key) {
     RaiseAsTap(Events::ClientLookForward);
   } else if (name == "Left") {
     cursor_ = std::max(0, cursor_ - 1);
-    cursorShown_ = true;
+    ShowCursor();
   } else if (name == "Right") {
     cursor_ = std::min(width - 1, cursor_ + 1);
-    cursorShown_ = true;
+    ShowCursor();
   } else if (key.repeat) {
     return;  // only the cursor and the look steps repeat while a key is held
   } else if (name == "Return" || name == "Keypad Enter" || name == "Space" || name == "Down") {
@@ -108,7 +127,7 @@ void Keyboard::MatchKey(const platform::KeyEvent& key) {
     const int column = name[0] == '0' ? 9 : name[0] - '1';
     if (column < width) {
       cursor_ = column;
-      cursorShown_ = true;
+      ShowCursor();
       DropIn(column);
     }
   } else if (name == "U") {
@@ -116,8 +135,7 @@ void Keyboard::MatchKey(const platform::KeyEvent& key) {
   } else if (name == "R") {
     RaiseAsTap(Events::Game_Start);
   } else if (name == "Escape") {
-    if (marker_) marker_->SetActive(false);
-    cursorShown_ = false;
+    HideCursor();
     RaiseAsTap(Events::CloseMatch);
   }
 }

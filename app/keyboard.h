@@ -12,7 +12,6 @@
 //                [ and ], or Shift/Ctrl + Left/Right: look back and forward
 #pragma once
 
-#include <cstdint>
 #include <string_view>
 
 #include "platform/component.h"
@@ -22,8 +21,6 @@ namespace kolumo_app {
 class Keyboard : public platform::Component {
  public:
   void OnKey(const platform::KeyEvent& key) override;
-  // Keeps the column cursor's marker over its column once the keyboard has been used in a match.
-  void Update() override;
 
   // The column the cursor is on in the match (0 is the leftmost).
   int Cursor() const { return cursor_; }
@@ -31,11 +28,11 @@ class Keyboard : public platform::Component {
  private:
   void MatchKey(const platform::KeyEvent& key);
   void DropIn(int column);
+  // The marker over the cursor's column, made on first use in each match.
+  void ShowCursor();
+  void HideCursor();
 
   int cursor_ = -1;  // -1: not placed yet; the middle column on first use
-  bool cursorShown_ = false;
-  platform::Object* marker_ = nullptr;  // in the match scene; gone with it
-  std::uint64_t markerScene_ = 0;       // the scene load the marker belongs to
 };
 
 }  // namespace kolumo_app
