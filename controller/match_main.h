@@ -107,6 +107,11 @@ class Main : public platform::Component, public MatchHandOver, public IMatchStat
   std::size_t FullHistorySize() const;
   bool IsFull() const;
   bool HasWon(const Board& b) const;
+  // Both kinds of move: ends the turn, appends the board after the move in `column` to the
+  // history, views it and undims the board. False, with nothing appended, when the board refuses.
+  bool PlayColumn(int32_t column);
+  // Stops the game that the last board `won` and marks its winning line.
+  void EndWonGame(const Board& won);
   // Raises Slot_Highlight for the last move of the last board, when there is one.
   void HighlightLastMove();
   // Undo and the review wait while the computer thinks in a running game.

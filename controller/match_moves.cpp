@@ -47,6 +47,23 @@ void Main::HighlightLastMove() {
     RaiseCell(Events::Slot_Highlight, last->row, last->column, last->piece);
 }
 
+// The ended turn's clock is what the new board copies, so the turn ends before the move is put.
+bool Main::PlayColumn(int32_t column) {
+  Engine_EndTurn();
+  std::unique_ptr<Board> next = board->GetLastBoard().Kolumo_Put(column);
+  if (!next) return false;
+  board->history.push_back(std::move(next));
+  board->IndexMoveBack();
+  App::Main::Handle(Events::UnDimSlotAll);
+  return true;
+}
+
+void Main::EndWonGame(const Board& won) {
+  isPlaying = false;
+  EndGame();
+  App::Main::Handle(Events::Slot_Highlight_Win, App::Payload{won.winSeq.sequence});
+}
+
 // ---- A person's move --------------------------------------------------------------------------
 
 void Main::Kolumo_SlotClick(Events, const App::Payload& p) {
@@ -65,22 +82,14 @@ void Main::Kolumo_SlotClick(Events, const App::Payload& p) {
   // Step 4.
   const int32_t row = last.moves[static_cast<std::size_t>(column)];
   const int32_t turn = last.Engine_GetTurn();
-  // Step 5. The ended turn's clock is what the new board copies.
-  Engine_EndTurn();
-  // Step 6 and 7.
-  std::unique_ptr<Board> next = last.Kolumo_Put(column);
-  if (!next) return;
-  board->history.push_back(std::move(next));
-  board->IndexMoveBack();
-  // Step 8 and 9.
-  App::Main::Handle(Events::UnDimSlotAll);
+  // Step 5 to 8.
+  if (!PlayColumn(column)) return;
+  // Step 9.
   RaisePut(row, column, piece, turn);
   const Board& now = board->GetLastBoard();
   // Step 10. A win.
   if (HasWon(now)) {
-    isPlaying = false;
-    EndGame();
-    App::Main::Handle(Events::Slot_Highlight_Win, App::Payload{now.winSeq.sequence});
+    EndWonGame(now);
     return;
   }
   // Step 11. A full board: the last move is marked like any other.
@@ -110,12 +119,7 @@ void Main::Kolumo_BotMove(int move) {
   const int32_t row = last.moves[static_cast<std::size_t>(move)];
   const int32_t turn = last.Engine_GetTurn();
   // Step 3 to 6.
-  Engine_EndTurn();
-  std::unique_ptr<Board> next = last.Kolumo_Put(move);
-  if (!next) return;
-  board->history.push_back(std::move(next));
-  board->IndexMoveBack();
-  App::Main::Handle(Events::UnDimSlotAll);
+  if (!PlayColumn(move)) return;
   const Board& now = board->GetLastBoard();
   const bool won = HasWon(now);
   const bool full = IsFull();
@@ -127,9 +131,7 @@ void Main::Kolumo_BotMove(int move) {
   if (!won) {
     RaiseCell(Events::Slot_Highlight, row, move, piece);
   } else {
-    isPlaying = false;
-    EndGame();
-    App::Main::Handle(Events::Slot_Highlight_Win, App::Payload{now.winSeq.sequence});
+    EndWonGame(now);
   }
   // Step 11.
   if (full) {

@@ -38,6 +38,14 @@ int32_t Searched(int32_t column) {
   return column;
 }
 
+// Both searches: the limits of the current settings, and the native search (which `search` is
+// with no callback).
+int32_t SearchWith(int32_t (*abandoned)(void* context), void* context) {
+  using Engine::Scene::MatchSetup::MatchSetupSettings;
+  const SearchLimits limits = Bot::Limits(MatchSetupSettings::AILevel, MatchSetupSettings::Time);
+  return Searched(search_abandonable(limits.max_time, limits.max_iter, abandoned, context));
+}
+
 }  // namespace
 
 int32_t Bot::Put(int32_t move) {
@@ -104,16 +112,12 @@ SearchLimits Bot::Limits(App::AILevel level, App::Time time) {
 }
 
 int32_t Bot::Search() {
-  using MatchSetupMain = Engine::Scene::MatchSetup::MatchSetupSettings;
-  const SearchLimits limits = Limits(MatchSetupMain::AILevel, MatchSetupMain::Time);
-  return Searched(search(limits.max_time, limits.max_iter));
+  return SearchWith(nullptr, nullptr);
 }
 
 int32_t Bot::Search(const SearchTicket& ticket) {
-  using MatchSetupMain = Engine::Scene::MatchSetup::MatchSetupSettings;
-  const SearchLimits limits = Limits(MatchSetupMain::AILevel, MatchSetupMain::Time);
   SearchTicket watched = ticket;
-  return Searched(search_abandonable(limits.max_time, limits.max_iter, &TicketAbandoned, &watched));
+  return SearchWith(&TicketAbandoned, &watched);
 }
 
 void Bot::StartSearchTask() {

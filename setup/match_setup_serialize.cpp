@@ -55,7 +55,8 @@ bool IsValidTimer(int64_t value) {
   return Between(value, 1, 2);
 }
 bool IsValidBoardSide(int64_t value) {
-  return Between(value, 3, 15);
+  // The file may hold no board the search refuses.
+  return Between(value, App::Defines::BOARD_SIZE_MIN, App::Defines::BOARD_SIZE_MAX);
 }
 bool IsValidWinRow(int64_t value) {
   return Between(value, 3, 7);
