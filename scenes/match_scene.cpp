@@ -296,9 +296,16 @@ class CaptionsWhenReadable final : public platform::Component {
   float minPixels = 9;  // the smallest caption height that reads
 
   void Update() override {
+    // The strip's scale follows the window alone (the fit runs before this), so the answer is
+    // looked at again only when the window changes, not in every frame.
+    const platform::Canvas& canvas = GetRuntime().GetCanvas();
+    const platform::Vector2 size = canvas.Size();
+    const float pixels = canvas.ScaleFactor();
+    if (size == checkedSize_ && pixels == checkedPixels_) return;
+    checkedSize_ = size;
+    checkedPixels_ = pixels;
     const bool readable = CAPTION_SIZE * GetObject().Rect().WorldRect().width /
-                              std::max(1.0f, GetObject().Rect().Width()) *
-                              GetRuntime().GetCanvas().ScaleFactor() >=
+                              std::max(1.0f, GetObject().Rect().Width()) * pixels >=
                           minPixels;
     if (readable == shown_) return;
     shown_ = readable;
@@ -312,6 +319,8 @@ class CaptionsWhenReadable final : public platform::Component {
 
  private:
   bool shown_ = true;
+  platform::Vector2 checkedSize_{-1, -1};
+  float checkedPixels_ = -1;
 };
 
 // A word under an action button's icon, so that a newcomer can tell the steps through the moves
