@@ -36,7 +36,6 @@ using App::Defines;
 using App::Piece;
 using platform::AnimatedProperty;
 using platform::AnimationState;
-using platform::Color;
 using platform::Ease;
 using platform::Object;
 using platform::Track;
@@ -61,48 +60,6 @@ constexpr float ACTION_WIDTH = 176;
 constexpr float CAPTION_SIZE = 30;
 constexpr float CAPTION_HEIGHT = 44;
 constexpr float CAPTION_LIFT = 14;  // the caption's gap above the button's bottom edge
-
-constexpr Color Rgb(int r, int g, int b, float a = 1) {
-  return {r / 255.0f, g / 255.0f, b / 255.0f, a};
-}
-
-// The default theme's colors, shown until the registry paints the element (a scene opened
-// without the start scene has no registry).
-Color Fallback(std::string_view key) {
-  struct Entry {
-    std::string_view key;
-    Color color;
-  };
-  static constexpr Entry entries[] = {
-      {Defines::FIRST_STONE_COLOR_KEY, Rgb(235, 55, 46)},
-      {Defines::FIRST_STONE_DIM_COLOR_KEY, Rgb(235, 55, 46, 0.3f)},
-      {Defines::SECOND_STONE_COLOR_KEY, Rgb(250, 167, 28)},
-      {Defines::SECOND_STONE_DIM_COLOR_KEY, Rgb(250, 167, 28, 0.3f)},
-      {Defines::FIRST_STONE_TEXT_COLOR_KEY, Rgb(255, 255, 255)},
-      {Defines::SECOND_STONE_TEXT_COLOR_KEY, Rgb(0, 0, 0)},
-      {Defines::MAIN_BG_COLOR_KEY, Rgb(7, 11, 29)},
-      {Defines::MAIN_FG_COLOR_KEY, Rgb(230, 230, 230)},
-      {Defines::BUTTON_BG_COLOR_KEY, Rgb(33, 23, 83)},
-      {Defines::PLAYING_COLOR_KEY, Rgb(0, 255, 0)},
-      {Defines::SLOT_BG_COLOR_KEY, Rgb(47, 33, 117)},
-      {Defines::BOARD_BG_COLOR_KEY, Rgb(64, 46, 159)},
-      {Defines::FIRST_PIECE_COLOR_KEY, Rgb(235, 55, 46)},
-      {Defines::SECOND_PIECE_COLOR_KEY, Rgb(250, 167, 28)},
-  };
-  for (const Entry& e : entries)
-    if (e.key == key) return e.color;
-  return {1, 1, 1, 1};
-}
-
-// Colors the object's image and text from the theme, now and on every theme change.
-App::Components::KColor& Paint(Object& o, std::string_view imageKey,
-                               std::string_view textKey = {}) {
-  if (auto* image = o.GetImage(); image && !imageKey.empty()) image->color = Fallback(imageKey);
-  if (auto* text = o.GetText(); text && !textKey.empty()) text->color = Fallback(textKey);
-  return App::Components::KColor::AddTo(
-      o, imageKey.empty() ? std::nullopt : std::optional<std::string>(imageKey),
-      textKey.empty() ? std::nullopt : std::optional<std::string>(textKey));
-}
 
 platform::Image& Shape(Object& o, platform::Sprite sprite) {
   auto& image = o.AddComponent<platform::Image>();
@@ -250,13 +207,13 @@ Panel SidePanel(Object& header, std::string name, int index, Engine::Scene::Matc
   Object& panel = header.CreateChild(std::move(name));
   Object& glow = Cover(panel, "Glow");
   Shape(glow, platform::Sprite::Rounded(CORNER + PANEL_GLOW));
-  Paint(glow, Defines::MAIN_FG_COLOR_KEY);
+  Themed(glow, Defines::MAIN_FG_COLOR_KEY);
   glow.AddComponent<platform::CanvasGroup>().alpha = 0;
 
   Object& face = Cover(panel, "Face");
   face.Rect().SetMargins({PANEL_GLOW, PANEL_GLOW, PANEL_GLOW, PANEL_GLOW});
   Shape(face, platform::Sprite::Rounded(CORNER));
-  Paint(face, Defines::BUTTON_BG_COLOR_KEY);
+  Themed(face, Defines::BUTTON_BG_COLOR_KEY);
   face.AddComponent<platform::CanvasGroup>();
 
   // The piece icon in the side's color, with the side's name and what it is doing beside it.
@@ -264,7 +221,7 @@ Panel SidePanel(Object& header, std::string name, int index, Engine::Scene::Matc
   icon.Rect().SetLocalPosition(PANEL_PAD, -PANEL_PAD);
   Shape(icon, platform::Sprite::Circle());
   auto& pieceColor =
-      Paint(icon, index == 0 ? Defines::FIRST_PIECE_COLOR_KEY : Defines::SECOND_PIECE_COLOR_KEY);
+      Themed(icon, index == 0 ? Defines::FIRST_PIECE_COLOR_KEY : Defines::SECOND_PIECE_COLOR_KEY);
   auto& pieceSection = icon.AddComponent<PlayerPieceSection>();
   pieceSection.playerIndex = index == 0 ? App::PlayerIndex::First : App::PlayerIndex::Second;
   pieceSection.colorComponent = &pieceColor;
@@ -276,7 +233,7 @@ Panel SidePanel(Object& header, std::string name, int index, Engine::Scene::Matc
   nameText.Rect().SetLocalPosition(0, -PANEL_PAD + 2);
   Label(nameText, "", NAME_SIZE, Defines::MAIN_FG_COLOR_KEY, true,
         platform::TextAnchor::MiddleLeft);
-  Paint(nameText, {}, Defines::MAIN_FG_COLOR_KEY);
+  Themed(nameText, {}, Defines::MAIN_FG_COLOR_KEY);
 
   Object& status = face.CreateChild("Status");
   status.Rect().SetAnchors({0, 0}, {1, 0});
@@ -285,7 +242,7 @@ Panel SidePanel(Object& header, std::string name, int index, Engine::Scene::Matc
   status.Rect().SetLocalPosition(0, -PANEL_PAD + 2 - NAME_HEIGHT);
   Label(status, "", STATUS_SIZE, Defines::MAIN_FG_COLOR_KEY, false,
         platform::TextAnchor::MiddleLeft);
-  Paint(status, {}, Defines::MAIN_FG_COLOR_KEY);
+  Themed(status, {}, Defines::MAIN_FG_COLOR_KEY);
 
   // The clock, and under it the bar of the time used.
   Object& time = face.CreateChild("Time");
@@ -295,7 +252,7 @@ Panel SidePanel(Object& header, std::string name, int index, Engine::Scene::Matc
   time.Rect().SetSize(0, TIME_HEIGHT);
   time.Rect().SetLocalPosition(0, PANEL_PAD + BAR_HEIGHT + 8);
   Label(time, "", TIME_SIZE, Defines::MAIN_FG_COLOR_KEY, true, platform::TextAnchor::MiddleLeft);
-  Paint(time, {}, Defines::MAIN_FG_COLOR_KEY);
+  Themed(time, {}, Defines::MAIN_FG_COLOR_KEY);
   auto& clock = time.AddComponent<PlayerTimeSection>();
   clock.firstPlayer = index == 0;
   clock.secondPlayer = index == 1;
@@ -308,10 +265,10 @@ Panel SidePanel(Object& header, std::string name, int index, Engine::Scene::Matc
   track.Rect().SetSize(0, BAR_HEIGHT);
   track.Rect().SetLocalPosition(0, PANEL_PAD);
   Shape(track, platform::Sprite::Rounded(BAR_HEIGHT * 0.5f));
-  Paint(track, Defines::SLOT_BG_COLOR_KEY);
+  Themed(track, Defines::SLOT_BG_COLOR_KEY);
   Object& bar = Box(track, "Bar", 0, BAR_HEIGHT);
   Shape(bar, platform::Sprite::Rounded(BAR_HEIGHT * 0.5f));
-  Paint(bar, Defines::MAIN_FG_COLOR_KEY);
+  Themed(bar, Defines::MAIN_FG_COLOR_KEY);
   clock.progressBar = &bar.Rect();
   clock.progressBarHeight = BAR_HEIGHT;
   auto& barWidth = track.AddComponent<BarWidthFromTrack>();
@@ -339,9 +296,16 @@ class CaptionsWhenReadable final : public platform::Component {
   float minPixels = 9;  // the smallest caption height that reads
 
   void Update() override {
+    // The strip's scale follows the window alone (the fit runs before this), so the answer is
+    // looked at again only when the window changes, not in every frame.
+    const platform::Canvas& canvas = GetRuntime().GetCanvas();
+    const platform::Vector2 size = canvas.Size();
+    const float pixels = canvas.ScaleFactor();
+    if (size == checkedSize_ && pixels == checkedPixels_) return;
+    checkedSize_ = size;
+    checkedPixels_ = pixels;
     const bool readable = CAPTION_SIZE * GetObject().Rect().WorldRect().width /
-                              std::max(1.0f, GetObject().Rect().Width()) *
-                              GetRuntime().GetCanvas().ScaleFactor() >=
+                              std::max(1.0f, GetObject().Rect().Width()) * pixels >=
                           minPixels;
     if (readable == shown_) return;
     shown_ = readable;
@@ -355,6 +319,8 @@ class CaptionsWhenReadable final : public platform::Component {
 
  private:
   bool shown_ = true;
+  platform::Vector2 checkedSize_{-1, -1};
+  float checkedPixels_ = -1;
 };
 
 // A word under an action button's icon, so that a newcomer can tell the steps through the moves
@@ -390,7 +356,7 @@ platform::Prefab CellTemplate(Kind kind, Piece piece) {
   return platform::Prefab("Cell", [kind, piece](Object& cell) {
     if (kind == Kind::Empty) {
       Shape(cell, platform::Sprite::Circle());
-      Paint(cell, Defines::SLOT_BG_COLOR_KEY);
+      Themed(cell, Defines::SLOT_BG_COLOR_KEY);
       auto& box = cell.AddComponent<platform::BoxCollider2D>();
       box.isTrigger = true;
       cell.AddComponent<Kolumo::SlotColumn>();
@@ -405,7 +371,7 @@ platform::Prefab CellTemplate(Kind kind, Piece piece) {
     if (kind == Kind::Mark) {
       Object& mark = Cover(cell, "Mark");
       Shape(mark, platform::Sprite::Icon("circle-thin"));
-      Paint(mark, Defines::MAIN_FG_COLOR_KEY);
+      Themed(mark, Defines::MAIN_FG_COLOR_KEY);
       mark.AddComponent<platform::CanvasGroup>().alpha = 0;
       auto& look = cell.AddComponent<platform::Animator>();
       look.controller = MarkLook();
@@ -418,9 +384,9 @@ platform::Prefab CellTemplate(Kind kind, Piece piece) {
     Shape(stone, platform::Sprite::Circle());
     auto& number = stone.AddComponent<platform::Text>();
     number.bold = true;
-    Paint(stone, PieceKey(piece, kind),
-          piece == Piece::First ? Defines::FIRST_STONE_TEXT_COLOR_KEY
-                                : Defines::SECOND_STONE_TEXT_COLOR_KEY);
+    Themed(stone, PieceKey(piece, kind),
+           piece == Piece::First ? Defines::FIRST_STONE_TEXT_COLOR_KEY
+                                 : Defines::SECOND_STONE_TEXT_COLOR_KEY);
     slot.stone = &stone.AddComponent<App::Components::Stone>();
     auto& drop = cell.AddComponent<Kolumo::PieceDrop>();
     drop.target = &stone.Rect();
@@ -468,7 +434,7 @@ void BuildMatch(platform::Scene& scene) {
   Object& root = scene.CreateObject("Match");
   root.Rect().SetStretch(true);
   Shape(root, platform::Sprite::Rectangle());
-  Paint(root, Defines::MAIN_BG_COLOR_KEY);
+  Themed(root, Defines::MAIN_BG_COLOR_KEY);
   // Started first: the fit sizes the layers before the controller builds them.
   auto& fit = root.AddComponent<BoardFit>();
   auto& sections = root.AddComponent<MatchSectionGenerate>();
@@ -491,7 +457,7 @@ void BuildMatch(platform::Scene& scene) {
   Object& board = root.CreateChild("Board");
   Object& frame = board.CreateChild("Frame");
   Shape(frame, platform::Sprite::Rounded(CORNER));
-  Paint(frame, Defines::BOARD_BG_COLOR_KEY);
+  Themed(frame, Defines::BOARD_BG_COLOR_KEY);
   sections.boardEmpty = &Layer(frame, "Empty", Kind::Empty, Piece::None);
   sections.boardFirstPlainDim = &Layer(frame, "First Dim", Kind::Dim, Piece::First);
   sections.boardSecondPlainDim = &Layer(frame, "Second Dim", Kind::Dim, Piece::Second);
@@ -502,7 +468,7 @@ void BuildMatch(platform::Scene& scene) {
   // Over every layer: the bar that shakes over a full column when it is tapped.
   Object& bar = frame.CreateChild("Refusal");
   Shape(bar, platform::Sprite::Rounded(CORNER));
-  Paint(bar, Defines::MAIN_FG_COLOR_KEY);
+  Themed(bar, Defines::MAIN_FG_COLOR_KEY);
   auto& barGroup = bar.AddComponent<platform::CanvasGroup>();
   barGroup.alpha = 0;
   barGroup.blocksRaycasts = false;

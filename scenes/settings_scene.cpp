@@ -1,4 +1,5 @@
 #include <algorithm>
+#include <optional>
 #include <string>
 
 #include "scenes/screens.h"
@@ -103,8 +104,14 @@ class DialogTitle final : public platform::Component {
   Settings::SettingsModal* modal = nullptr;
   platform::Text* text = nullptr;
   void Update() override {
-    if (modal && text) text->text = NameOf(modal->type);
+    // Written only when the dialog is opened for another color: the title is otherwise still.
+    if (!modal || !text || modal->type == shown_) return;
+    shown_ = modal->type;
+    text->text = NameOf(*shown_);
   }
+
+ private:
+  std::optional<Settings::Type> shown_;
 };
 
 std::shared_ptr<const platform::AnimatorController> DialogPartController(bool grows) {

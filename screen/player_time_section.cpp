@@ -53,8 +53,8 @@ void PlayerTimeSection::Update() {
   percentLeft = std::clamp((full - ms) / full, 0.0, 1.0);
   const platform::Vector2 size{progressBarWidth * static_cast<float>(percentLeft),
                                progressBarHeight};
-  // Written only when it changes: a still clock costs no layout pass.
-  if (progressBar && progressBar->RequestedSize() != size) progressBar->SetSize(size);
+  // SetSize ignores an unchanged size: a still clock costs no layout pass.
+  if (progressBar) progressBar->SetSize(size);
 }
 
 }  // namespace Engine::Scene::Match
