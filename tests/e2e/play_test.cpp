@@ -5,8 +5,6 @@
 
 #include <filesystem>
 #include <fstream>
-#include <optional>
-#include <sstream>
 #include <string>
 #include <vector>
 
@@ -22,33 +20,6 @@ namespace {
 
 namespace fs = std::filesystem;
 using platform::sdl::RgbImage;
-
-// One object of a scene dump: its path and its rectangle in window pixels.
-struct Dumped {
-  std::string path;
-  float x = 0, y = 0, width = 0, height = 0;
-  std::string text;
-  int CenterX() const { return static_cast<int>(x + width / 2); }
-  int CenterY() const { return static_cast<int>(y + height / 2); }
-};
-
-[[maybe_unused]] std::optional<Dumped> FindInDump(const fs::path& dump, const std::string& path) {
-  std::ifstream in(dump);
-  for (std::string line; std::getline(in, line);) {
-    const auto json = platform::ParseOrderedJson(line);
-    if (!json || !json->is_object() || json->value("path", "") != path) continue;
-    Dumped d;
-    d.path = path;
-    const auto& r = (*json)["rect"];
-    d.x = r.value("x", 0.0f);
-    d.y = r.value("y", 0.0f);
-    d.width = r.value("width", 0.0f);
-    d.height = r.value("height", 0.0f);
-    d.text = json->value("text", "");
-    return d;
-  }
-  return std::nullopt;
-}
 
 // All texts of a dump, one string.
 std::string DumpTexts(const fs::path& dump) {

@@ -125,14 +125,16 @@ class Shutdown : public ::testing::Test {
     ASSERT_FALSE(window.empty()) << "no window:\n" << ReadBytes(Log());
     const std::string xdotool = "xdotool windowfocus --sync " + window;
     std::this_thread::sleep_for(1s);  // the main menu
-    ASSERT_EQ(std::system((xdotool + " key Return").c_str()), 0);
+    std::string said;
+    ASSERT_EQ(RunShell(xdotool + " key Return 2>&1", said), 0) << said;
     std::this_thread::sleep_for(1s);  // the setup screen
-    ASSERT_EQ(std::system(("xdotool mousemove --window " + window + " " +
-                           std::to_string(LEVEL_5_X) + " " + std::to_string(LEVEL_5_Y) + " click 1")
-                              .c_str()),
-              0);
+    ASSERT_EQ(RunShell("xdotool mousemove --window " + window + " " + std::to_string(LEVEL_5_X) +
+                           " " + std::to_string(LEVEL_5_Y) + " click 1 2>&1",
+                       said),
+              0)
+        << said;
     std::this_thread::sleep_for(300ms);
-    ASSERT_EQ(std::system((xdotool + " key Return").c_str()), 0);
+    ASSERT_EQ(RunShell(xdotool + " key Return 2>&1", said), 0) << said;
     AwaitSearch();
   }
 

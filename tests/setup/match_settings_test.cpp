@@ -4,9 +4,14 @@
 
 #include <thread>
 
+#include "tests/common/fixture.h"
+
 namespace {
 
 using MatchSetupMain = Engine::Scene::MatchSetup::MatchSetupSettings;
+
+// The fixture puts the settings back to their defaults after each test.
+class MatchSettingsState : public kolumo_test::KolumoTest {};
 
 TEST(MatchSetupMain, HoldsTheDefaultsBeforeAnythingIsChosen) {
   EXPECT_EQ(MatchSetupMain::Piece, App::Piece::First);
@@ -20,23 +25,14 @@ TEST(MatchSetupMain, HoldsTheDefaultsBeforeAnythingIsChosen) {
   EXPECT_EQ(MatchSetupMain::winRow, App::WinRow::Row_4);
 }
 
-TEST(MatchSetupMain, KeepsValuesOutsideTheDeclaredMembersUnchanged) {
-  const App::Piece saved_piece = MatchSetupMain::Piece;
-  const App::BoardWidth saved_width = MatchSetupMain::boardWidth;
-
+TEST_F(MatchSettingsState, KeepsValuesOutsideTheDeclaredMembersUnchanged) {
   MatchSetupMain::Piece = App::Piece::Random;
   MatchSetupMain::boardWidth = static_cast<App::BoardWidth>(99);
   EXPECT_EQ(App::ToInt(MatchSetupMain::Piece.Get()), 3);
   EXPECT_EQ(App::ToInt(MatchSetupMain::boardWidth.Get()), 99);
-
-  MatchSetupMain::Piece = saved_piece;
-  MatchSetupMain::boardWidth = saved_width;
 }
 
-TEST(MatchSetupMain, TheSearchMayReadTimeAndLevelWhileTheMainThreadWritesThem) {
-  const App::Time saved_time = MatchSetupMain::Time;
-  const App::AILevel saved_level = MatchSetupMain::AILevel;
-
+TEST_F(MatchSettingsState, TheSearchMayReadTimeAndLevelWhileTheMainThreadWritesThem) {
   std::thread reader([] {
     for (int i = 0; i < 10000; ++i) {
       const int32_t time = App::ToInt(MatchSetupMain::Time.Get());
@@ -50,9 +46,6 @@ TEST(MatchSetupMain, TheSearchMayReadTimeAndLevelWhileTheMainThreadWritesThem) {
     MatchSetupMain::AILevel = static_cast<App::AILevel>(1 + i % 5);
   }
   reader.join();
-
-  MatchSetupMain::Time = saved_time;
-  MatchSetupMain::AILevel = saved_level;
 }
 
 }  // namespace

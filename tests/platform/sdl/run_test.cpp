@@ -1,7 +1,6 @@
 // The backend's whole run in this process, offscreen, with scenes made for the test: what a
 // script's `idle` waits for, and how it fails.
 #include <gtest/gtest.h>
-#include <unistd.h>
 
 #include <atomic>
 #include <chrono>
@@ -15,13 +14,12 @@
 #include "platform/animator.h"
 #include "platform/json.h"
 #include "platform/sdl/backend.h"
+#include "platform/services.h"
 #include "platform/thread_pool.h"
 #include "platform/ui.h"
 
 namespace platform::sdl {
 namespace {
-
-namespace fs = std::filesystem;
 
 // Posts one background task when it starts; shows "waiting" until the task has finished, then
 // "done at T" with the game time T at which it saw that.
@@ -121,16 +119,7 @@ std::shared_ptr<const AnimatorController> Fade(bool loop, float seconds = 0.3f) 
 
 class Run : public ::testing::Test {
  protected:
-  void SetUp() override {
-    dir_ = fs::temp_directory_path() /
-           ("kolumo_run_" + std::to_string(::getpid()) + "_" +
-            ::testing::UnitTest::GetInstance()->current_test_info()->name());
-    fs::remove_all(dir_);
-    fs::create_directories(dir_);
-  }
-  void TearDown() override { fs::remove_all(dir_); }
-
-  std::string Path(const std::string& name) const { return (dir_ / name).string(); }
+  std::string Path(const std::string& name) const { return (dir_.Path() / name).string(); }
 
   // Runs `script` offscreen on a scene that `build` makes; returns the exit status and keeps
   // what was printed.
@@ -163,7 +152,7 @@ class Run : public ::testing::Test {
     return "(no object)";
   }
 
-  fs::path dir_;
+  TemporaryDataFolder dir_;
   std::string said_;
 };
 

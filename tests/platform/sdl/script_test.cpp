@@ -2,10 +2,10 @@
 
 #include <gtest/gtest.h>
 
-#include <unistd.h>
-
 #include <filesystem>
 #include <fstream>
+
+#include "platform/services.h"
 
 namespace platform::sdl {
 namespace {
@@ -180,9 +180,8 @@ TEST(Script, EmptyScriptHasNoSteps) {
 }
 
 TEST(Script, AFileThatCannotBeReadIsRefusedWithTheReason) {
-  const auto dir =
-      std::filesystem::temp_directory_path() / ("kolumo_script_test_" + std::to_string(::getpid()));
-  std::filesystem::create_directories(dir);
+  const TemporaryDataFolder folder;
+  const std::filesystem::path dir = folder.Path();
   const std::string missing = (dir / "no_such_script.txt").string();
   struct Case {
     std::string path;
@@ -201,7 +200,6 @@ TEST(Script, AFileThatCannotBeReadIsRefusedWithTheReason) {
     EXPECT_NE(error.find("cannot read the script file " + c.message_part), std::string::npos)
         << c.path << ": " << error;
   }
-  std::filesystem::remove_all(dir);
 }
 
 TEST(Script, LoadingAFileParsesIt) {

@@ -1,7 +1,6 @@
 #include "platform/sdl/text_cache.h"
 
 #include <gtest/gtest.h>
-#include <unistd.h>
 
 #include <filesystem>
 #include <fstream>
@@ -112,8 +111,8 @@ namespace {
 
 TEST_F(TextCacheTest, AMalformedIconNameLineIsReportedAndSkipped) {
   // An assets folder of its own whose icon list has broken lines among good ones.
-  const auto dir =
-      std::filesystem::temp_directory_path() / ("kolumo_icons_" + std::to_string(::getpid()));
+  const TemporaryDataFolder folder;
+  const std::filesystem::path dir = folder.Path();
   std::filesystem::create_directories(dir / "icons");
   std::ofstream(dir / ICON_NAMES_FILE) << "# names\n"
                                           "undo f0e2\n"
@@ -134,7 +133,6 @@ TEST_F(TextCacheTest, AMalformedIconNameLineIsReportedAndSkipped) {
     EXPECT_EQ(log.Count(std::string(ICON_NAMES_FILE) + ":" + std::to_string(line) + ": "), 1)
         << "line " << line;
   EXPECT_EQ(log.Count("skipped"), 5);
-  std::filesystem::remove_all(dir);
 }
 
 }  // namespace
