@@ -18,6 +18,15 @@
 //     receives no callback, tap or delayed call, and the destroy listeners hear of it (below).
 //   - OnValidate() is for scene builders that change public fields after Start() and want the
 //     component to take them again; the runtime never calls it by itself.
+//
+// Frames and sleep. A backend steps frames only while something can change: input, a delayed
+// call coming due, a moving animator, a scene load, and the frame after any of those (so that a
+// hook that answers a change sees it). By default a running component with an Update() of its
+// own keeps the frames coming, every refresh, since it may change things by itself at any time.
+// A component whose Update() only answers what others change (input, calls, animations, other
+// components, the window's size) calls FollowChanges(), in its constructor or Start(): its
+// Update() then runs in the frames others cause, and a still screen sleeps. If such a component
+// will change by itself later (a clock's next second), it asks for a frame then with WakeIn().
 #pragma once
 
 #include <chrono>
@@ -118,6 +127,15 @@ class Component {
   void CancelInvoke();
   bool IsInvoking() const;
 
+  // This component's Update() only answers changes made elsewhere and needs no frames by itself
+  // (see "Frames and sleep" above).
+  void FollowChanges() { followsChanges_ = true; }
+  bool FollowsChanges() const { return followsChanges_; }
+  // Asks for a frame no later than `seconds` after the current frame's time (0: the next frame).
+  // Each call replaces this component's earlier request; the request lapses once a frame at or
+  // after that time has run, or when the component is destroyed. Main thread only.
+  void WakeIn(double seconds);
+
  private:
   friend class Object;
   friend class Runtime;
@@ -129,6 +147,9 @@ class Component {
   std::size_t registryIndex_ = 0;  // place in the runtime's list of components
   std::size_t updateIndex_ = 0;    // place in the runtime's list of frame hooks
   bool updateUnused_ = false;      // set by the base Update()
+  bool followsChanges_ = false;    // FollowChanges()
+  bool waking_ = false;            // in the runtime's list of wake requests
+  std::chrono::steady_clock::time_point wakeAt_{};
   bool started_ = false;
   bool destroyed_ = false;
   bool tapUnhandled_ = false;  // set by the base pointer callbacks

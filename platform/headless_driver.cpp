@@ -60,6 +60,7 @@ void HeadlessDriver::Step(float seconds) {
 void HeadlessDriver::StepMicroseconds(std::int64_t length) {
   if (stepped_) clock_.Advance(std::chrono::microseconds(length));
   stepped_ = true;
+  playedLast_ = false;
   runtime_->Step(clock_.MonotonicNow());
 }
 
@@ -75,6 +76,42 @@ void HeadlessDriver::Run(float seconds, float frame) {
     StepMicroseconds(next);
     done += next;
   } while (done < total);
+}
+
+HeadlessDriver::Played HeadlessDriver::Play(float seconds) {
+  Played played;
+  const std::chrono::nanoseconds frame = std::chrono::microseconds(Microseconds(FRAME));
+  if (!stepped_) {
+    StepMicroseconds(0);
+    ++played.frames;
+  }
+  const auto end = clock_.MonotonicNow() + std::chrono::microseconds(Microseconds(seconds));
+  // After frames stepped by hand, the picture as it is now is the one shown; they may have
+  // changed it, so the loop looks once more. After Play, it goes on where it stopped.
+  if (!playedLast_) drawn_.Changed(*runtime_, {0, 0, 0, 1});
+  bool changed = !playedLast_ || playedChanged_;
+  for (;;) {
+    const auto now = clock_.MonotonicNow();
+    auto next = now + frame;
+    if (!runtime_->NeedsNextFrame(changed)) {
+      // Asleep: the next frame comes with the next call or wake request, never sooner than a
+      // refresh after this one.
+      const auto wake = runtime_->NextWake();
+      next = wake ? std::max(*wake, now + frame) : end + frame;
+    }
+    if (next > end) {
+      clock_.Advance(end - now);
+      break;
+    }
+    clock_.Advance(next - now);
+    runtime_->Step(clock_.MonotonicNow());
+    ++played.frames;
+    changed = drawn_.Changed(*runtime_, {0, 0, 0, 1});
+    if (changed) ++played.changed;
+  }
+  playedLast_ = true;
+  playedChanged_ = changed;
+  return played;
 }
 
 Object* HeadlessDriver::Find(std::string_view path) const {

@@ -16,6 +16,7 @@
 #include <string_view>
 
 #include "platform/clock.h"
+#include "platform/drawn_frame.h"
 #include "platform/runtime.h"
 #include "platform/services.h"
 
@@ -47,6 +48,19 @@ class HeadlessDriver {
   void Step(float seconds = FRAME);
   // Runs frames of `frame` seconds until `seconds` have passed (at least one frame).
   void Run(float seconds, float frame = FRAME);
+
+  // What Play() did: the frames it stepped, and those whose picture changed (the backend's
+  // presents).
+  struct Played {
+    int frames = 0;
+    int changed = 0;
+  };
+  // Plays `seconds` as the backend's loop does while no input comes: a frame every 1/60 s while
+  // the runtime needs one (Runtime::NeedsNextFrame, with the picture compared in pixels as the
+  // backend compares it, platform/drawn_frame.h), and otherwise the clock moved on to the next
+  // delayed call or wake request, or to the end, with no frame in between. Frames stepped by
+  // Step() or Run() before count as having changed the picture: the loop looks once more.
+  Played Play(float seconds);
 
   // Taps the center of the object at `path` (from the scene roots) and runs one frame. On
   // failure returns false and LastError() says what was wrong; nothing is tapped then.
@@ -89,6 +103,9 @@ class HeadlessDriver {
   void StepMicroseconds(std::int64_t length);
 
   std::unique_ptr<Runtime> runtime_;
+  DrawnFrame drawn_;  // Play()'s picture
+  bool playedLast_ = false;     // the last frame was Play()'s
+  bool playedChanged_ = false;  // and its picture changed
   bool stepped_ = false;
   std::string error_;
 };

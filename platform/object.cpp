@@ -92,6 +92,10 @@ bool Component::IsInvoking() const {
   return object_ && object_->GetRuntime().HasCalls(*this);
 }
 
+void Component::WakeIn(double seconds) {
+  if (object_) object_->GetRuntime().RequestWake(*this, seconds);
+}
+
 // ---- Transforms -----------------------------------------------------------------------------
 
 namespace {

@@ -90,6 +90,8 @@ Runtime::~Runtime() {
   animators_.clear();
   calls_.clear();
   dueCalls_.clear();
+  wakers_.clear();
+  frameHooks_.clear();
   retired_.clear();
   current = previous_;
 }
@@ -224,6 +226,7 @@ void Runtime::Unregister(Component& component) {
   Cancel(component);
   if (component.started_) Guarded("OnDestroy", component, [&] { component.OnDestroy(); });
   Cancel(component);  // whatever OnDestroy tried to schedule
+  DropWake(component);
   component.NotifyDestroyed();
   if (component.registryIndex_ < components_.size() &&
       components_[component.registryIndex_] == &component) {
@@ -339,26 +342,78 @@ void Runtime::Step(Clock::MonotonicPoint now) {
     layoutDirty_ = true;
   }
 
-  // Step 1. Input
+  frameWorked_ = false;
+  LapseWakes();
   DeliverInput();
-  // Step 2. Delayed calls
   RunDueCalls();
-  // Step 3. Start pass
   StartPass();
-  // Step 4. Update pass
   UpdatePass();
-  // Step 5. Animators
   AdvanceAnimators();
-  // Step 6. Scene load
   CompleteLoad();
-  // Step 7. Layout and clean-up
+  // Layout and clean-up.
   EnsureLayout();
   Compact();
   retired_.clear();
+  lastFrameWorked_ = frameWorked_;
+}
+
+void Runtime::LapseWakes() {
+  if (wakers_.empty()) return;
+  std::size_t kept = 0;
+  for (Component* c : wakers_) {
+    if (c->wakeAt_ <= frameTime_) {
+      c->waking_ = false;
+      frameWorked_ = true;  // the frame someone asked for: its hooks may change things
+    } else {
+      wakers_[kept++] = c;
+    }
+  }
+  wakers_.resize(kept);
+}
+
+void Runtime::RequestWake(Component& target, double seconds) {
+  if (target.destroyed_) return;
+  const Clock::MonotonicPoint now = started_ ? frameTime_ : Clock::Current().MonotonicNow();
+  // Rounded up, so that the frame asked for is never a hair before the time asked for.
+  const auto delay = std::chrono::ceil<Clock::MonotonicPoint::duration>(
+      std::chrono::duration<double>(std::max(0.0, seconds)));
+  target.wakeAt_ = now + delay;
+  if (!target.waking_) {
+    target.waking_ = true;
+    wakers_.push_back(&target);
+  }
+}
+
+void Runtime::DropWake(Component& target) {
+  if (!target.waking_) return;
+  target.waking_ = false;
+  std::erase(wakers_, &target);
+}
+
+std::optional<Clock::MonotonicPoint> Runtime::NextWake() const {
+  std::optional<Clock::MonotonicPoint> due = NextCallDue();
+  for (const Component* c : wakers_)
+    if (!due || c->wakeAt_ < *due) due = c->wakeAt_;
+  return due;
+}
+
+void Runtime::AddFrameHook(const void* key, std::function<void()> hook) {
+  if (HasFrameHook(key)) return;
+  frameHooks_.emplace_back(key, std::make_shared<const std::function<void()>>(std::move(hook)));
+}
+
+bool Runtime::HasFrameHook(const void* key) const {
+  for (const auto& [k, hook] : frameHooks_)
+    if (k == key) return true;
+  return false;
 }
 
 void Runtime::RunDueCalls() {
   if (calls_.empty()) return;
+  if (dueCalls_.empty() && std::none_of(calls_.begin(), calls_.end(),
+                                        [&](const Call& c) { return c.due <= frameTime_; }))
+    return;
+  frameWorked_ = true;
   std::size_t kept = 0;
   for (std::size_t i = 0; i < calls_.size(); ++i) {
     if (calls_[i].due <= frameTime_) {
@@ -389,12 +444,18 @@ void Runtime::StartPass() {
     if (!c->object_->activeInHierarchy_) continue;  // starts once its object is active
     unstarted_[i] = nullptr;
     c->started_ = true;
+    frameWorked_ = true;
     Guarded("Start", *c, [c] { c->Start(); });
   }
   std::erase_if(unstarted_, [](Component* c) { return !c || c->destroyed_ || c->started_; });
 }
 
 void Runtime::UpdatePass() {
+  // By index: a hook may add another, which runs from this frame on.
+  for (std::size_t i = 0; i < frameHooks_.size(); ++i) {
+    const auto hook = frameHooks_[i].second;  // a hook added now must not move this one
+    Guarded([] { return std::string("A frame hook"); }, *hook);
+  }
   const std::size_t count = updaters_.size();
   for (std::size_t i = 0; i < count; ++i) {
     Component* c = updaters_[i];
@@ -438,6 +499,16 @@ bool Runtime::HasUpdaters() const {
   return false;
 }
 
+const Component* Runtime::RestlessUpdater() const {
+  for (const Component* c : updaters_)
+    if (c && !c->updateUnused_ && !c->followsChanges_ && Runs(c)) return c;
+  return nullptr;
+}
+
+bool Runtime::KeepsStepping() const {
+  return IsLoadPending() || MovingAnimator() || RestlessUpdater();
+}
+
 void Runtime::DestroyScene() {
   for (std::size_t i = roots_.size(); i-- > 0;) {
     if (i >= roots_.size()) continue;  // an OnDestroy took other roots with it
@@ -449,6 +520,7 @@ void Runtime::CompleteLoad() {
   if (pendingLoad_ < 0) return;
   const std::size_t index = static_cast<std::size_t>(pendingLoad_);
   pendingLoad_ = -1;
+  frameWorked_ = true;
   DestroyScene();
   activeScene_ = scenes_[index].first;
   ++scenesLoaded_;
@@ -492,6 +564,7 @@ void Runtime::Key(KeyEvent key) {
 }
 
 void Runtime::DeliverInput() {
+  if (!pointers_.empty() || !keys_.empty()) frameWorked_ = true;
   if (!pointers_.empty()) {
     // Events queued by a handler wait for the next frame.
     std::vector<QueuedPointer> events;

@@ -10,8 +10,9 @@
 //      later frame even with a delay of 0.
 //   3. Start pass: Start() of every component not yet started, in creation order; components
 //      created during the pass start in the same pass.
-//   4. Update pass: Update() of every started, enabled component on an active object, in
-//      creation order. Components created during the pass wait for the next frame.
+//   4. Update pass: the frame hooks (AddFrameHook), then Update() of every started, enabled
+//      component on an active object, in creation order. Components created during the pass
+//      wait for the next frame.
 //   5. Animators advance by the frame's delta time.
 //   6. A pending scene load completes: every object of the loaded scene is destroyed (OnDestroy),
 //      the new scene's builder runs, and its components start (a start pass). At most one load
@@ -162,15 +163,51 @@ class Runtime {
   std::size_t LiveComponents() const { return liveComponents_; }
   std::size_t PendingCalls() const { return calls_.size(); }
 
-  // ---- What the next frames will do (a backend deciding whether to draw or sleep) ------------
+  // ---- What the next frames need (a backend deciding whether to step, draw or sleep) ----------
+  // A backend steps a frame at the next refresh while NeedsNextFrame() says so; otherwise it
+  // sleeps until input comes or NextWake() is reached. A still screen therefore runs no frame at
+  // all, and its hooks cost nothing (component.h, "Frames and sleep").
+  //
   // An animator on an active object whose state is still tweening; nullptr when none is. With
   // `loops` false, looping states (a pulsing highlight), which never end, do not count.
   const Animator* MovingAnimator(bool loops = true) const;
   // When the earliest delayed call is due; nullopt when none is waiting.
   std::optional<Clock::MonotonicPoint> NextCallDue() const;
-  // Whether some started, enabled component has an Update() of its own, so that a frame may
-  // change things without any input.
+  // Whether some started, enabled component has an Update() of its own.
   bool HasUpdaters() const;
+  // A running component whose Update() keeps the frames coming (it does not FollowChanges());
+  // nullptr when there is none.
+  const Component* RestlessUpdater() const;
+  // Frames must come every refresh: an animator moves (a looping one too), a scene load waits,
+  // or a restless updater runs.
+  bool KeepsStepping() const;
+  // The last frame did something that the next frame's hooks may answer: it delivered input, ran
+  // a delayed call, reached a wake request, started a component or built a scene.
+  bool LastFrameWorked() const { return lastFrameWorked_; }
+  // Whether the frame after the last one is needed at the next refresh: KeepsStepping(), the
+  // last frame worked, or it changed the picture (`pictureChanged`, which only a backend knows:
+  // whatever moved it may go on moving).
+  bool NeedsNextFrame(bool pictureChanged) const {
+    return pictureChanged || lastFrameWorked_ || KeepsStepping();
+  }
+  // When a frame is needed next without input: the earliest delayed call or wake request
+  // (Component::WakeIn); nullopt when nothing waits.
+  std::optional<Clock::MonotonicPoint> NextWake() const;
+
+  // Runs `hook` at the start of every frame's update pass, before the components' Update(), for
+  // as long as this runtime lives; adding a second hook under the same `key` does nothing. A
+  // hook runs in the frames that something else causes and never keeps the frames coming: it is
+  // for one check a frame on behalf of many components (a theme change), instead of a check in
+  // each of them.
+  void AddFrameHook(const void* key, std::function<void()> hook);
+  bool HasFrameHook(const void* key) const;
+  // Calls `visit` with every live component, in creation order. `visit` must not create or
+  // destroy components.
+  template <class F>
+  void ForEachComponent(F&& visit) const {
+    for (Component* c : components_)
+      if (c && !c->IsDestroyed()) visit(*c);
+  }
 
  private:
   friend class Object;
@@ -209,6 +246,9 @@ class Runtime {
   void Dirty(Object& object);        // `object`'s subtree needs laying out
   void DirtyAround(Object& object);  // a change of `object` that its parent's layout sees
   void Schedule(Component& target, std::function<void()> run, float seconds);
+  void RequestWake(Component& target, double seconds);
+  void DropWake(Component& target);
+  void LapseWakes();
   void Cancel(const Component& target);
   bool HasCalls(const Component& target) const;
   void DeliverInput();
@@ -252,6 +292,10 @@ class Runtime {
   std::vector<Call> calls_;
   std::vector<Call> dueCalls_;
   std::uint64_t callOrder_ = 0;
+  std::vector<Component*> wakers_;  // components with a wake request (Component::wakeAt_)
+  std::vector<std::pair<const void*, std::shared_ptr<const std::function<void()>>>> frameHooks_;
+  bool lastFrameWorked_ = false;
+  bool frameWorked_ = false;  // the frame under way, so far
 
   std::vector<QueuedPointer> pointers_;
   std::vector<Press> presses_;
