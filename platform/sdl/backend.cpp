@@ -9,7 +9,10 @@
 #include "platform/sdl/backend.h"
 
 #include <SDL.h>
+#include <fcntl.h>
+#include <poll.h>
 #include <signal.h>
+#include <unistd.h>
 
 #include <atomic>
 #include <cerrno>
@@ -474,9 +477,19 @@ std::atomic<int> last_signal{0};
 static_assert(std::atomic<int>::is_always_lock_free);
 struct sigaction previous_term {};
 struct sigaction previous_int {};
+// A signal must end any sleep of the loop at once, not when the sleep is over: the note also
+// writes a byte into this pipe, which every sleep watches (write() is safe in a signal handler).
+// It is never drained, so that every later sleep ends at once too, until the run is over.
+int wake_pipe[2] = {-1, -1};
 
 extern "C" void NoteSignal(int signal) {
   last_signal.store(signal, std::memory_order_relaxed);
+  if (wake_pipe[1] >= 0) {
+    const int saved = errno;
+    const char byte = 1;
+    [[maybe_unused]] const ssize_t wrote = ::write(wake_pipe[1], &byte, 1);
+    errno = saved;
+  }
   const struct sigaction& previous = signal == SIGTERM ? previous_term : previous_int;
   if (previous.sa_flags & SA_SIGINFO) {
     if (previous.sa_sigaction) previous.sa_sigaction(signal, nullptr, nullptr);
@@ -491,6 +504,7 @@ class SignalNotes {
  public:
   SignalNotes() {
     last_signal.store(0, std::memory_order_relaxed);
+    if (::pipe2(wake_pipe, O_NONBLOCK | O_CLOEXEC) != 0) wake_pipe[0] = wake_pipe[1] = -1;
     struct sigaction note {};
     note.sa_handler = NoteSignal;
     sigemptyset(&note.sa_mask);
@@ -500,8 +514,18 @@ class SignalNotes {
     }
   }
   ~SignalNotes() {
+    if (waker_.joinable()) {
+      stopping_.store(true);
+      const char byte = 0;
+      [[maybe_unused]] const ssize_t wrote = ::write(wake_pipe[1], &byte, 1);
+      waker_.join();
+    }
     sigaction(SIGTERM, &previous_term, nullptr);
     sigaction(SIGINT, &previous_int, nullptr);
+    for (int& fd : wake_pipe) {
+      if (fd >= 0) ::close(fd);
+      fd = -1;
+    }
   }
   SignalNotes(const SignalNotes&) = delete;
   SignalNotes& operator=(const SignalNotes&) = delete;
@@ -511,6 +535,50 @@ class SignalNotes {
     const int signal = last_signal.load(std::memory_order_relaxed);
     return signal == SIGTERM ? "SIGTERM" : signal == SIGINT ? "SIGINT" : "";
   }
+
+  // In a window the loop waits for events inside SDL, which knows nothing of the pipe: a thread
+  // waits on it instead and wakes SDL's wait with an event of its own, which the loop ignores
+  // (it then sees the noted signal). SDL_PushEvent may be called from any thread, unlike from a
+  // signal handler.
+  void WakeSdlOnSignal() {
+    if (waker_.joinable() || wake_pipe[0] < 0) return;
+    const Uint32 type = SDL_RegisterEvents(1);
+    if (type == static_cast<Uint32>(-1)) return;
+    waker_ = std::thread([this, type] {
+      pollfd ready{wake_pipe[0], POLLIN, 0};
+      while (::poll(&ready, 1, -1) < 0 && errno == EINTR) {
+      }
+      if (stopping_.load()) return;
+      SDL_Event wake{};
+      wake.type = type;
+      SDL_PushEvent(&wake);
+    });
+  }
+
+  // Sleeps until `deadline` (TimePoint::max(): until a signal) or until a signal comes, whichever
+  // is first; a signal that came earlier ends it at once.
+  static void SleepUntil(FramePacer::TimePoint deadline) {
+    for (;;) {
+      if (last_signal.load(std::memory_order_relaxed) != 0) return;
+      const auto now = FramePacer::SteadyClock::now();
+      if (now >= deadline) return;
+      timespec left{};
+      const timespec* timeout = nullptr;
+      if (deadline != FramePacer::TimePoint::max()) {
+        const auto ns = std::chrono::duration_cast<std::chrono::nanoseconds>(deadline - now);
+        left.tv_sec = static_cast<time_t>(ns.count() / 1'000'000'000);
+        left.tv_nsec = static_cast<long>(ns.count() % 1'000'000'000);
+        timeout = &left;
+      }
+      pollfd ready{wake_pipe[0], POLLIN, 0};
+      // Without the pipe the sleep still ends with EINTR, and the note is looked at above.
+      if (::ppoll(&ready, wake_pipe[0] >= 0 ? 1 : 0, timeout, nullptr) > 0) return;
+    }
+  }
+
+ private:
+  std::thread waker_;
+  std::atomic<bool> stopping_{false};
 };
 
 }  // namespace
@@ -576,11 +644,12 @@ class Program {
   std::unique_ptr<Runtime> runtime_;
 
   WindowMetrics metrics_;
-  DrawnFrame drawn_;
+  PixelFrame frame_;   // the frame being drawn, in pixels
+  DrawnFrame drawn_;  // the frame presented last
   FramePacer pacer_;
   FramePacer::Wait wait_;
   bool first_frame_ = true;
-  bool moving_ = true;  // the last frame said things change by themselves
+  bool need_frame_ = true;  // the last frame asked for one at the next refresh
   std::int64_t scripted_frames_ = 0;
   std::string stop_cause_ = "the game, which asked to quit";
 };
@@ -607,6 +676,7 @@ int Program::Open() {
     return 2;
   }
   signals_.emplace();
+  if (!window_.headless()) signals_->WakeSdlOnSignal();
   // A script in a window plays at 60 frames a second, one frame of game time each.
   pacer_.SetPeriod(player_ ? RefreshPeriod(60) : RefreshPeriod(window_.RefreshRate()));
 
@@ -722,7 +792,7 @@ bool Program::PollEvents() {
 }
 
 bool Program::Draw() {
-  renderer_->Draw(*runtime_);
+  renderer_->Draw(frame_);
   const auto before = FramePacer::SteadyClock::now();
   SDL_RenderPresent(window_.renderer());
   const auto took = FramePacer::SteadyClock::now() - before;
@@ -734,8 +804,8 @@ bool Program::Draw() {
 bool Program::Frame() {
   const auto start = FramePacer::SteadyClock::now();
 
-  // Step 1. The script's next steps, once the frames of the last one have run. The first frame
-  // runs before any step, so the first scene is built and drawn when the script starts.
+  // The script's next steps, once the frames of the last one have run. The first frame runs
+  // before any step, so the first scene is built and drawn when the script starts.
   if (player_ && !first_frame_ && player_->FramesLeft() == 0) {
     const auto result = player_->Next(
         *runtime_, window_,
@@ -748,28 +818,32 @@ bool Program::Frame() {
     if (result == ScriptPlayer::Result::Quit) return false;
   }
 
-  // Step 2. After a sleep, a frame at one refresh before now, in which nothing can happen (no
-  // input is queued yet and no delayed call was due), so that the frame that takes the input or
-  // the call that woke the loop is one refresh long: a tween it starts plays from its start
+  // After a sleep, a frame at one refresh before now, in which nothing can happen (no input is
+  // queued yet and nothing that was waited for was due), so that the frame that takes the input
+  // or the call that woke the loop is one refresh long: a tween it starts plays from its start
   // instead of leaping over the whole sleep.
-  if (!player_ && !first_frame_ && !moving_) {
+  if (!player_ && !first_frame_ && !need_frame_) {
     SDL_PumpEvents();
     const auto now = Clock::Current().MonotonicNow();
-    const auto call = runtime_->NextCallDue();
-    if (SDL_HasEvents(SDL_FIRSTEVENT, SDL_LASTEVENT) || (call && *call <= now))
+    const auto wake = runtime_->NextWake();
+    if (SDL_HasEvents(SDL_FIRSTEVENT, SDL_LASTEVENT) || (wake && *wake <= now)) {
       runtime_->Step(now - pacer_.Period());
+      if (options_.stats) ++options_.stats->frames;
+    }
   }
 
-  // Step 3. Poll and handle events.
   const bool input = PollEvents();
   if (runtime_->QuitRequested()) return false;
 
-  // Step 4. The runtime's frame, when one is due: a script plays every frame; otherwise input,
-  // something that moved last frame, or a delayed call that has come due.
-  const std::optional<Clock::MonotonicPoint> call = runtime_->NextCallDue();
-  const bool call_due = call && *call <= Clock::Current().MonotonicNow();
-  if (!(player_ || first_frame_ || input || moving_ || call_due)) {
-    wait_ = pacer_.After({start, false, false, call});
+  // The runtime's frame, when one is due: a script plays every frame; otherwise input, a frame
+  // the last one asked for, or a delayed call or wake request that has come due.
+  const std::optional<Clock::MonotonicPoint> wake = runtime_->NextWake();
+  const bool wake_due = wake && *wake <= Clock::Current().MonotonicNow();
+  const auto steady = [&](std::optional<Clock::MonotonicPoint> at) {
+    return at ? std::optional(start + (*at - Clock::Current().MonotonicNow())) : std::nullopt;
+  };
+  if (!(player_ || first_frame_ || input || need_frame_ || wake_due)) {
+    wait_ = pacer_.After({start, false, false, steady(wake)});
     return true;  // woken early with nothing to do
   }
   if (player_ && !first_frame_) {
@@ -786,22 +860,27 @@ bool Program::Frame() {
   if (player_) player_->FrameRan();
   if (runtime_->QuitRequested()) return false;
 
-  // Step 5. Draw and present, when the picture changed.
+  // Draw and present, when the picture's pixels changed.
   bool present_blocked = false;
+  bool presented = false;
   const bool visible = !(SDL_GetWindowFlags(window_.sdl_window()) & SDL_WINDOW_MINIMIZED);
   if (visible || window_.headless()) {
-    if (drawn_.Changed(*runtime_, Color{0, 0, 0, 1})) present_blocked = Draw();
+    renderer_->Resolve(*runtime_, Color{0, 0, 0, 1}, frame_);
+    if (drawn_.Changed(frame_)) {
+      present_blocked = Draw();
+      presented = true;
+    }
   } else {
     drawn_.Invalidate();  // draw once it shows again
   }
+  if (options_.stats)
+    options_.stats->last_frame_seconds =
+        std::chrono::duration<double>(FramePacer::SteadyClock::now() - start).count();
 
-  // Step 6. What comes next: frames at the refresh while anything changes by itself.
-  moving_ =
-      player_ || runtime_->MovingAnimator() || runtime_->HasUpdaters() || runtime_->IsLoadPending();
-  std::optional<FramePacer::TimePoint> next_call;
-  if (const auto due = runtime_->NextCallDue())
-    next_call = start + (*due - Clock::Current().MonotonicNow());
-  wait_ = pacer_.After({start, moving_, present_blocked, next_call});
+  // What comes next: a frame at the next refresh while the runtime needs one, else a sleep until
+  // input or what the runtime waits for.
+  need_frame_ = player_ || runtime_->NeedsNextFrame(presented);
+  wait_ = pacer_.After({start, need_frame_, present_blocked, steady(runtime_->NextWake())});
   return true;
 }
 
@@ -809,23 +888,29 @@ void Program::WaitForNextFrame() {
   // A script offscreen runs flat out, but for `idle`, whose frames keep pace with real time.
   if (player_ && window_.headless() && !player_->RealTime()) return;
   if (wait_.now) return;
-  if (!wait_.for_events) {
-    std::this_thread::sleep_until(wait_.until);
+  const FramePacer::TimePoint until = wait_.for_events ? std::max(wait_.until, wait_.not_before)
+                                                       : wait_.until;
+  if (options_.stats && until != FramePacer::TimePoint::max())
+    options_.stats->longest_wait_seconds =
+        std::max(options_.stats->longest_wait_seconds,
+                 std::chrono::duration<double>(until - FramePacer::SteadyClock::now()).count());
+  // Drivers without a display cannot wait for events (SDL would poll every millisecond), and
+  // nothing but a signal comes there: a plain sleep, which a signal ends.
+  if (!wait_.for_events || window_.headless()) {
+    SignalNotes::SleepUntil(until);
     return;
   }
-  // Nothing moves: sleep until an event or the next delayed call, waking each second to look
-  // for a signal that SDL did not turn into an event. SDL's drivers without a display cannot
-  // wait for events (SDL would poll every millisecond); nothing but a signal comes there.
+  // Nothing moves: sleep until an event, a signal (turned into an event) or the next delayed
+  // call or wake request, then keep to one frame a refresh.
   const auto now = FramePacer::SteadyClock::now();
-  if (window_.headless()) {
-    const auto limit = std::min(wait_.until - now, FramePacer::Duration(std::chrono::seconds(1)));
-    std::this_thread::sleep_until(std::max(now + limit, wait_.not_before));
-    return;
+  if (wait_.until == FramePacer::TimePoint::max()) {
+    SDL_WaitEvent(nullptr);
+  } else if (wait_.until > now) {
+    // Rounded up: waking a millisecond early would only mean a second wait.
+    const auto ms = std::chrono::ceil<std::chrono::milliseconds>(wait_.until - now).count();
+    SDL_WaitEventTimeout(nullptr, static_cast<int>(std::min<std::int64_t>(ms, INT32_MAX)));
   }
-  const auto limit = std::min(wait_.until - now, FramePacer::Duration(std::chrono::seconds(1)));
-  const auto ms = std::chrono::duration_cast<std::chrono::milliseconds>(limit).count();
-  if (ms > 0) SDL_WaitEventTimeout(nullptr, static_cast<int>(ms));
-  std::this_thread::sleep_until(wait_.not_before);
+  SignalNotes::SleepUntil(wait_.not_before);
 }
 
 int Program::Close() {

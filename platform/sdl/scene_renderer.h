@@ -1,15 +1,18 @@
 // platform/sdl/scene_renderer.h - draws the runtime's scene with the shape and text caches.
 //
 // Items come from platform::ForEachDrawn in tree order (inactive and fully transparent subtrees
-// already left out); each is an image, then its text, at the alpha of its groups times its own.
-// Rectangles are turned into window pixels by rounding their edges, so neighbouring cells tile
-// without gaps or overlaps. Main thread only.
+// already left out), turned into window pixels by platform::PixelFrame with this renderer's
+// fonts; each is an image, then its text, at the alpha of its groups times its own. Rectangles
+// have their edges rounded, so neighbouring cells tile without gaps or overlaps. The frame loop
+// resolves a frame once, compares it with the one shown (platform::DrawnFrame) and draws the
+// same PixelFrame only when it differs. Main thread only.
 #pragma once
 
 #include <SDL.h>
 
 #include <string>
 
+#include "platform/drawn_frame.h"
 #include "platform/math.h"
 #include "platform/runtime.h"
 #include "platform/sdl/shape_cache.h"
@@ -28,7 +31,11 @@ class SceneRenderer {
 
   bool Check(std::string& error) { return text_.Check(error); }
 
-  // Clears the frame to `background` and draws every item of the runtime's scene.
+  // The runtime's scene in pixels, with the text sizes of this renderer's fonts.
+  void Resolve(const Runtime& runtime, Color background, PixelFrame& frame);
+  // Clears to the frame's background and draws its items.
+  DrawStats Draw(const PixelFrame& frame);
+  // Both: clears the frame to `background` and draws every item of the runtime's scene.
   DrawStats Draw(const Runtime& runtime, Color background = {0, 0, 0, 1});
 
   // Frees cached textures that went unused for a while; call once per presented frame.
@@ -41,6 +48,7 @@ class SceneRenderer {
   SDL_Renderer* renderer_;
   ShapeCache shapes_;
   TextCache text_;
+  PixelFrame scratch_;  // for Draw(runtime, background)
 };
 
 // Window pixels of a canvas rectangle, edges rounded.

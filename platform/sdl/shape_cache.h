@@ -21,6 +21,8 @@
 #include <unordered_map>
 #include <vector>
 
+#include "platform/drawn_frame.h"
+
 namespace platform::sdl {
 
 enum class Shape : std::uint8_t {
@@ -29,9 +31,8 @@ enum class Shape : std::uint8_t {
   Circle,
 };
 
-struct Rgba {
-  std::uint8_t r = 255, g = 255, b = 255, a = 255;
-};
+// 8-bit channels, alpha not premultiplied: the drawn frame's colors.
+using Rgba = platform::PixelColor;
 
 // Coverage (0..255) of `shape` in a w x h pixel box, rows top to bottom. `radius` is the corner
 // radius in pixels for rounded rectangles, clamped to half the shorter side. Exposed for tests.

@@ -225,7 +225,7 @@ void TextCache::Draw(std::string_view text, const TextStyle& style, const SDL_Re
   Blit(renderer_, entry->texture, nullptr, dest, box, angle);
 }
 
-int TextCache::SizeForLineHeight(Face face, float line_height) {
+float TextCache::LineRatio(Face face) {
   auto it = line_ratio_.find(face);
   if (it == line_ratio_.end()) {
     constexpr int kProbe = 100;
@@ -233,7 +233,11 @@ int TextCache::SizeForLineHeight(Face face, float line_height) {
     const float ratio = font ? static_cast<float>(TTF_FontHeight(font)) / kProbe : 1.0f;
     it = line_ratio_.emplace(face, ratio > 0 ? ratio : 1.0f).first;
   }
-  return std::max(1, static_cast<int>(std::lround(line_height / it->second)));
+  return it->second;
+}
+
+int TextCache::SizeForLineHeight(Face face, float line_height) {
+  return std::max(1, static_cast<int>(std::lround(line_height / LineRatio(face))));
 }
 
 SDL_Point TextCache::Measure(std::string_view text, const TextStyle& style) {

@@ -65,6 +65,8 @@ class TextCache {
   // The font size (SDL2_ttf's point size, which is pixels at its 72 dpi) whose line, from top to
   // bottom, is `line_height` pixels tall in `face`.
   int SizeForLineHeight(Face face, float line_height);
+  // The line height of `face` per unit of font size.
+  float LineRatio(Face face);
 
   // The icon code point of a Font Awesome name ("play", "undo"), or 0 when there is none.
   std::uint32_t IconCodepoint(std::string_view name);

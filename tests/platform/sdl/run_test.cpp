@@ -1,6 +1,8 @@
 // The backend's whole run in this process, offscreen, with scenes made for the test: what a
 // script's `idle` waits for, and how it fails.
 #include <gtest/gtest.h>
+#include <signal.h>
+#include <unistd.h>
 
 #include <atomic>
 #include <chrono>
@@ -10,6 +12,7 @@
 #include <future>
 #include <memory>
 #include <string>
+#include <thread>
 
 #include "platform/animator.h"
 #include "platform/json.h"
@@ -301,6 +304,86 @@ TEST_F(Run, ADragPressesMovesAFrameAtATimeAndReleasesAtItsEnd) {
                        "540x960 window."),
             std::string::npos)
       << said_;
+}
+
+// Says, for a thread outside the loop, when a delayed call a fifth of a second after its start
+// has run: the loop then settles and sleeps.
+class Started : public Component {
+ public:
+  static inline std::atomic<bool> called{false};
+  void Start() override { Invoke(&Started::Call, 0.2f); }
+  void Call() { called.store(true); }
+};
+
+// Whether the process's main thread is asleep now, from its /proc state.
+bool MainThreadSleeps() {
+  std::ifstream in("/proc/self/task/" + std::to_string(::getpid()) + "/stat");
+  std::string line;
+  std::getline(in, line);
+  const auto close = line.rfind(')');
+  return close != std::string::npos && close + 2 < line.size() && line[close + 2] == 'S';
+}
+
+TEST_F(Run, AnIdleAfterLongWaitsKeepsPaceWithRealTimeFromItsFirstFrame) {
+  // Half an hour of game time flat out, then an idle that waits for a task of a fifth of a
+  // second: its frames are paced from where the clock stands, so no wait the loop takes is
+  // longer than a frame or two, let alone the half hour the flat-out frames stood for.
+  FrameStats stats;
+  const int status = Play("wait 1800\nidle 20\nquit\n", [](Scene& scene) {
+    Object& root = scene.CreateObject("Root");
+    root.AddComponent<Text>().text = "waiting";
+    root.AddComponent<TaskWatcher>().work = [] {
+      std::this_thread::sleep_for(std::chrono::milliseconds(200));
+    };
+  }, &stats);
+  ASSERT_EQ(status, 0) << said_;
+  EXPECT_GT(stats.frames, 1800 * 60);
+  EXPECT_LT(stats.longest_wait_seconds, 0.1);
+}
+
+TEST_F(Run, ASignalEndsTheSleepOfAStillScreenAtOnce) {
+  // Not a script: on a still screen the loop sleeps until something comes, with no timeout, so
+  // only the signal can end the sleep. The bound only catches a hang.
+  Started::called.store(false);
+  std::atomic<bool> ended{false};
+  std::atomic<bool> hung{false};
+  std::thread signaller([&] {
+    // Asleep at two looks a few refreshes apart: past the frames after the call, in the long
+    // sleep. (Should a look land elsewhere, the test only gets weaker, never wrong.)
+    const auto give_up = std::chrono::steady_clock::now() + std::chrono::seconds(60);
+    while (std::chrono::steady_clock::now() < give_up) {
+      std::this_thread::sleep_for(std::chrono::milliseconds(50));
+      if (Started::called.load() && MainThreadSleeps()) {
+        std::this_thread::sleep_for(std::chrono::milliseconds(50));
+        if (MainThreadSleeps()) break;
+      }
+    }
+    ::kill(::getpid(), SIGTERM);
+    const auto hang = std::chrono::steady_clock::now() + std::chrono::seconds(10);
+    while (!ended.load() && std::chrono::steady_clock::now() < hang)
+      std::this_thread::sleep_for(std::chrono::milliseconds(1));
+    hung.store(!ended.load());
+  });
+  Options options;
+  options.offscreen = true;
+  options.data_dir = Path("data");
+  FrameStats stats;
+  options.stats = &stats;
+  AppInfo info;
+  info.first_scene = "Test";
+  const int status = platform::sdl::Run(options, info, [](Runtime& runtime) {
+    runtime.RegisterScene("Test", [](Scene& scene) {
+      Object& root = scene.CreateObject("Root");
+      root.Rect().SetSize(1080, 1920);
+      root.AddComponent<Image>();
+      root.AddComponent<Started>();
+    });
+  });
+  ended.store(true);
+  signaller.join();
+  EXPECT_FALSE(hung.load()) << "the loop did not end within 10 s of the signal";
+  EXPECT_EQ(status, 0);
+  EXPECT_LT(stats.frames, 10) << "and it slept: a still screen steps no frames";
 }
 
 TEST_F(Run, ATweenStartedAfterASleepPlaysFromItsStart) {
