@@ -3,6 +3,7 @@
 #include <vector>
 
 #include "platform/animator.h"
+#include "platform/runtime.h"
 #include "platform/services.h"
 #include "theme/color_registry.h"
 
@@ -45,12 +46,25 @@ void KColor::SetTextColorKey(std::optional<std::string> key) {
 void KColor::Start() {
   WarnIfAnimatedColor();
   Refresh();
+  refreshInstanceIndex = refreshedGlobalIndex;
+  WatchTheme(GetRuntime());
 }
 
-void KColor::Update() {
-  if (refreshInstanceIndex == refreshedGlobalIndex) return;
-  refreshInstanceIndex = refreshedGlobalIndex;
-  Refresh();
+void KColor::WatchTheme(platform::Runtime& runtime) {
+  static const char hook = 0;
+  if (runtime.HasFrameHook(&hook)) return;
+  runtime.AddFrameHook(&hook, [&runtime, seen = refreshedGlobalIndex]() mutable {
+    if (seen == refreshedGlobalIndex) return;
+    seen = refreshedGlobalIndex;
+    runtime.ForEachComponent([](platform::Component& c) {
+      auto* colored = dynamic_cast<KColor*>(&c);
+      if (!colored || !colored->IsStarted() ||
+          colored->refreshInstanceIndex == refreshedGlobalIndex)
+        return;
+      colored->refreshInstanceIndex = refreshedGlobalIndex;
+      colored->Refresh();
+    });
+  });
 }
 
 void KColor::OnValidate() {

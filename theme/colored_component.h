@@ -4,12 +4,16 @@
 // them and name theme keys (App::Defines `_COLOR_KEY` constants) in `imageColorKey` /
 // `textColorKey`; `imageColor`/`textColor` are the colors shown while a key names no registered
 // color. KColor::AddTo(object, imageKey, textKey) does all of that in one call. The component
-// paints when it starts and again on the frame after any change of the theme.
+// paints when it starts and again in the frame after any change of the theme, and does nothing
+// in between: it has no per-frame hook, so a still screen of themed elements can sleep.
 //
 // A theme change reaches the screen through one process-wide counter, not a list of listeners:
 // whoever changes registry colors while screens are shown increases `refreshedGlobalIndex` (the
-// registry's Save() does); every instance compares it with the value it last painted for once
-// per frame and repaints when they differ - once, however many increases happened meanwhile.
+// registry's Save() does). One frame hook of the runtime (Runtime::AddFrameHook) compares it with
+// the value it saw last, once a frame for all instances together; when they differ, every
+// started instance that has not painted for the new value repaints - once, however many
+// increases happened meanwhile. Frames run because something happened (the tap or the call that
+// changed the theme), so the change shows in that frame or the next.
 //
 // Themed colors and animations: a themed element is animated by its group's alpha, its scale or
 // its position, never by an ImageColor, TextColor or ImageAlpha track - such a track would
@@ -52,17 +56,22 @@ class KColor : public KComponent {
   void SetImageColorKey(std::optional<std::string> key);
   void SetTextColorKey(std::optional<std::string> key);
 
-  // The counter value this instance last painted for; -1 until its first frame.
+  // The counter value this instance last painted for; -1 until it starts.
   int32_t RefreshInstanceIndex() const { return refreshInstanceIndex; }
   // How many times Refresh() has run, for tests and benchmarks.
   std::uint64_t Repaints() const { return repaints_; }
 
   void Start() override;
-  void Update() override;
+  // No work a frame: the theme's frame hook repaints. This drops the component from the
+  // runtime's frame hooks after its first frame (it replaces KComponent's marker, as every hook
+  // of KColor replaces the base's).
+  void Update() override { platform::Component::Update(); }
   void OnValidate() override;
 
  private:
   void WarnIfAnimatedColor() const;
+  // Installs, once per runtime, the hook that repaints every instance after a theme change.
+  static void WatchTheme(platform::Runtime& runtime);
 
   int32_t refreshInstanceIndex = -1;
   std::uint64_t repaints_ = 0;

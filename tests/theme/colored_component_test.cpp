@@ -87,10 +87,10 @@ TEST_F(Colored, EveryInstanceRepaintsOnceOnTheFrameAfterOneOrManyIncreases) {
     elements.push_back(&Element("E" + std::to_string(i), "bg_main", "fg_main"));
   Driver().Step();
   for (KColor* e : elements)
-    ASSERT_EQ(e->Repaints(), 2u) << "painted at the start and on the first frame";
+    ASSERT_EQ(e->Repaints(), 1u) << "painted at the start";
   Driver().Step();
   for (KColor* e : elements)
-    EXPECT_EQ(e->Repaints(), 2u) << "quiet while nothing changes";
+    EXPECT_EQ(e->Repaints(), 1u) << "quiet while nothing changes";
 
   for (int increases : {1, 3}) {
     SCOPED_TRACE(increases);
@@ -113,17 +113,48 @@ TEST_F(Colored, EveryInstanceRepaintsOnceOnTheFrameAfterOneOrManyIncreases) {
   }
 }
 
-TEST_F(Colored, AComponentMadeAfterIncreasesPaintsAtStartAndOnItsFirstFrameOnly) {
+TEST_F(Colored, AComponentMadeAfterIncreasesPaintsAtItsStartOnlyUntilTheNextIncrease) {
   KColor::refreshedGlobalIndex = 5;
   KColor& late = Element("Late", "bg_main", std::nullopt);
+  EXPECT_EQ(late.RefreshInstanceIndex(), -1) << "nothing before its start";
   Driver().Step();
-  EXPECT_EQ(late.Repaints(), 2u);
+  EXPECT_EQ(late.Repaints(), 1u);
   EXPECT_EQ(late.RefreshInstanceIndex(), 5);
   Driver().Run(1.0f);
-  EXPECT_EQ(late.Repaints(), 2u);
+  EXPECT_EQ(late.Repaints(), 1u);
   ++KColor::refreshedGlobalIndex;
   Driver().Step();
-  EXPECT_EQ(late.Repaints(), 3u);
+  EXPECT_EQ(late.Repaints(), 2u);
+}
+
+TEST_F(Colored, ThemedElementsNeedNoFramesAndRepaintInTheFrameAfterAChange) {
+  // A screen of themed elements costs nothing per frame: once it has settled the loop sleeps.
+  std::vector<KColor*> elements;
+  for (int i = 0; i < 50; ++i)
+    elements.push_back(&Element("E" + std::to_string(i), "bg_main", "fg_main"));
+  Driver().Step();
+  Driver().Play(1);
+  EXPECT_EQ(Driver().Play(30).frames, 0) << "a still screen of themed elements sleeps";
+  EXPECT_EQ(Driver().GetRuntime().RestlessUpdater(), nullptr);
+
+  // A tap that changes the theme: its frame, and the one after it, repaint every element once;
+  // then the screen sleeps again.
+  struct ThemeButton : platform::Component {
+    void OnKey(const platform::KeyEvent&) override {
+      Registry::Set("bg_main", {0.3f, 0.6f, 0.9f, 1});
+      ++KColor::refreshedGlobalIndex;
+    }
+  };
+  Driver().GetRuntime().CreateRoot("Button").AddComponent<ThemeButton>();
+  Driver().Step();
+  Driver().Play(1);
+  Driver().PressKey("T");
+  Driver().Play(1);
+  for (KColor* e : elements) {
+    EXPECT_EQ(e->Repaints(), 2u);
+    EXPECT_EQ(e->image->color, (Color{0.3f, 0.6f, 0.9f, 1}));
+  }
+  EXPECT_EQ(Driver().Play(30).frames, 0);
 }
 
 TEST_F(Colored, ARegistryChangeShowsOnlyAtTheNextRepaint) {
