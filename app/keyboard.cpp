@@ -34,6 +34,7 @@ bool DialogOpen(const platform::Runtime& runtime) {
 // shown it; the keyboard itself never needs a frame.
 class KeyCursorMarker : public platform::Component {
  public:
+  KeyCursorMarker() { FollowChanges(); }
   int column = 0;
 
   void Update() override { Place(); }

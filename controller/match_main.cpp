@@ -171,7 +171,19 @@ void Main::Update() {
     if (player && player->GetTimer().IsSpent()) isPlaying = false;
   }
   // Step 4. While no game is in progress the clocks stay stopped.
-  if (!isPlaying) EndGame();
+  if (!isPlaying) {
+    EndGame();
+    return;
+  }
+  // Frames for what comes by itself: every frame while the computer searches, so that its
+  // column is taken at once, and the one in which the mover's clock runs out.
+  if (const IPlayer* side = SideToMove()) {
+    if (!side->IsHuman())
+      WakeIn(0);
+    else if (const PlayerTimer& clock = side->GetTimer(); clock.IsTimed() && clock.running &&
+                                                          clock.startTime != PlayerTimer::TimePoint{})
+      WakeIn(std::chrono::duration<double>(clock.GetTimeLeft()).count());
+  }
 }
 
 void Main::EndGame() {

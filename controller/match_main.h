@@ -87,6 +87,9 @@ class Main : public platform::Component, public MatchHandOver, public IMatchStat
   void Kolumo_LookForward(App::Events e, const App::Payload& p);
 
   // ---- Engine callbacks -----------------------------------------------------------------------
+  // Its frame work answers moves, and asks for the frames of what comes by itself: the
+  // computer's column, the mover's clock running out.
+  Main() { FollowChanges(); }
   void Start() override;
   void Update() override;
   void OnDestroy() override;

@@ -31,6 +31,7 @@ Hsva ColorToHsva(const Color& color, const Hsva& keep = {});
 
 class ColorPicker : public Component {
  public:
+  ColorPicker() { FollowChanges(); }  // it answers its own size
   using Listener = std::function<void(const Color&)>;
 
   // How many swatches draw each part.

@@ -190,6 +190,7 @@ std::shared_ptr<const platform::AnimatorController> PanelLook() {
 // The bar's full width is its track's, which the window's shape decides.
 class BarWidthFromTrack final : public platform::Component {
  public:
+  BarWidthFromTrack() { FollowChanges(); }
   Engine::Scene::Match::PlayerTimeSection* clock = nullptr;
   platform::RectTransform* track = nullptr;
   void Update() override {
@@ -292,6 +293,7 @@ Panel SidePanel(Object& header, std::string name, int index, Engine::Scene::Matc
 // few pixels, and the icon alone then takes the button's middle again.
 class CaptionsWhenReadable final : public platform::Component {
  public:
+  CaptionsWhenReadable() { FollowChanges(); }
   std::vector<Object*> captions;
   float minPixels = 9;  // the smallest caption height that reads
 

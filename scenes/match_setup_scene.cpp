@@ -23,6 +23,7 @@ constexpr float START_HEIGHT = 150;
 // The label of an icon button takes the color its icon is given, so the pair reads as one.
 class LabelFollowsIcon final : public platform::Component {
  public:
+  LabelFollowsIcon() { FollowChanges(); }
   App::Components::KColor* icon = nullptr;
   App::Components::KColor* label = nullptr;
   void Update() override {
@@ -34,6 +35,7 @@ class LabelFollowsIcon final : public platform::Component {
 // The level row only matters against the computer: it fades while a person is chosen.
 class ShownForTheComputer final : public platform::Component {
  public:
+  ShownForTheComputer() { FollowChanges(); }
   platform::CanvasGroup* group = nullptr;
   void Update() override {
     if (group) group->alpha = Setup::MatchSetupSettings::Opponent == App::Opponent::AI ? 1 : 0.35f;

@@ -101,6 +101,7 @@ const char* PathNameOf(Settings::Type type) {
 // The dialog's title names the color being edited.
 class DialogTitle final : public platform::Component {
  public:
+  DialogTitle() { FollowChanges(); }
   Settings::SettingsModal* modal = nullptr;
   platform::Text* text = nullptr;
   void Update() override {
@@ -166,6 +167,7 @@ void ColorButton(Object& row, Settings::SettingsModal& modal) {
 // when the page stands in two: there the preview has the left column to itself and fills it.
 class PreviewArrangement final : public platform::Component {
  public:
+  PreviewArrangement() { FollowChanges(); }
   kolumo_scenes::PageFlow* flow = nullptr;
   Object* board = nullptr;
   Object* samples = nullptr;

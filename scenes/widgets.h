@@ -56,6 +56,7 @@ platform::Text& Label(platform::Object& object, std::string text, float size, st
 // drawn larger. The page stays centred; paths do not change with the arrangement.
 class PageFlow : public platform::Component {
  public:
+  PageFlow() { FollowChanges(); }  // it answers the window's size
   float spacing = 24;
   float columnGap = 80;
   bool allowTwoColumns = true;

@@ -24,6 +24,7 @@ namespace Engine::Scene::Match {
 
 class BoardFit : public platform::Component {
  public:
+  BoardFit() { FollowChanges(); }  // it answers the window's size
   // What the fit arranges; set by the scene.
   platform::RectTransform* header = nullptr;
   platform::RectTransform* boardSection = nullptr;

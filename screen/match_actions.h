@@ -16,6 +16,7 @@ namespace Engine::Scene::Match {
 
 class MatchActions : public platform::Component {
  public:
+  MatchActions() { FollowChanges(); }
   enum Action { Restart, Undo, Back, Forward, COUNT };
 
   const IMatchState* matchComponent = nullptr;

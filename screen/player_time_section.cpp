@@ -3,6 +3,8 @@
 #include <algorithm>
 #include <chrono>
 
+#include "platform/runtime.h"
+
 namespace Engine::Scene::Match {
 
 void PlayerTimeSection::Start() {
@@ -55,6 +57,17 @@ void PlayerTimeSection::Update() {
                                progressBarHeight};
   // SetSize ignores an unchanged size: a still clock costs no layout pass.
   if (progressBar) progressBar->SetSize(size);
+
+  // A running clock: the frame of the next second shown, or of the bar's next pixel if sooner.
+  if (!clock.running || clock.startTime == PlayerTimer::TimePoint{} || left <= left.zero()) return;
+  // The text shows whole seconds: it changes once the part of a second left is used up.
+  double wait = std::chrono::duration<double>(left % std::chrono::seconds(1)).count() + 1e-6;
+  const platform::RectTransform& own = Rect();
+  const float scale = own.Width() > 0 ? own.WorldRect().width / own.Width() : 1.0f;
+  const double pixelsPerMs =
+      progressBarWidth * scale * GetRuntime().GetCanvas().ScaleFactor() / full;
+  if (progressBar && pixelsPerMs > 0) wait = std::min(wait, 0.001 / pixelsPerMs);
+  WakeIn(wait);
 }
 
 }  // namespace Engine::Scene::Match

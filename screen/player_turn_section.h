@@ -21,6 +21,7 @@ namespace Engine::Scene::Match {
 
 class PlayerTurnSection : public platform::Component {
  public:
+  PlayerTurnSection() { FollowChanges(); }  // the match's state changes in frames of its own
   enum class Status {
     None,  // before the first game
     Idle,

@@ -29,6 +29,10 @@ class KComponent : public platform::Component {
  public:
   using Dictionary = std::unordered_map<std::string, std::any>;
 
+  // The base's frame hook only follows the component's own changes (the `updated` marker), so
+  // it needs no frames of its own.
+  KComponent() { FollowChanges(); }
+
   // A per-instance debugging switch for the scene; nothing in the base reads it.
   bool debug = false;
 
