@@ -4,7 +4,7 @@
 #include <string>
 #include <string_view>
 
-#include "frame/main.h"
+#include "core/main.h"
 #include "platform/object.h"
 #include "platform/runtime.h"
 #include "platform/ui.h"

@@ -4,7 +4,7 @@
 #include <string>
 
 #include "app/scenes.h"
-#include "frame/file_manager.h"
+#include "core/file_manager.h"
 #include "opponent/bot.h"
 #include "platform/sdl/backend.h"
 #include "platform/services.h"

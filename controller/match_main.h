@@ -41,7 +41,7 @@
 
 #include "controller/hand_over.h"
 #include "engine/board_history.h"
-#include "frame/main.h"
+#include "core/main.h"
 #include "platform/animator.h"
 #include "platform/component.h"
 #include "screen/match_state.h"

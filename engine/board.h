@@ -22,7 +22,7 @@
 #include "engine/board_position.h"
 #include "engine/player.h"
 #include "engine/win_seq.h"
-#include "frame/defines.h"
+#include "core/defines.h"
 
 namespace Engine::Scene::Match {
 

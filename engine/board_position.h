@@ -7,7 +7,7 @@
 
 #include <cstdint>
 
-#include "frame/defines.h"
+#include "core/defines.h"
 
 namespace Engine::Scene::Match {
 

@@ -7,7 +7,7 @@
 #pragma once
 
 #include "engine/player_timer.h"
-#include "frame/defines.h"
+#include "core/defines.h"
 
 namespace Engine::Scene::Match {
 

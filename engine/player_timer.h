@@ -22,7 +22,7 @@
 
 #include <chrono>
 
-#include "frame/defines.h"
+#include "core/defines.h"
 
 namespace Engine::Scene::Match {
 

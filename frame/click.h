@@ -4,7 +4,7 @@
 #include <any>
 #include <vector>
 
-#include "frame/main.h"
+#include "core/main.h"
 #include "platform/component.h"
 
 namespace App::Components {

@@ -17,8 +17,8 @@
 #include <string>
 #include <string_view>
 
-#include "frame/defines.h"
-#include "frame/file_manager.h"
+#include "core/defines.h"
+#include "core/file_manager.h"
 #include "fuzz/fuzz_check.h"
 #include "platform/json.h"
 #include "platform/services.h"

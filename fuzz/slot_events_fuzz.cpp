@@ -23,7 +23,7 @@
 
 #include "engine/board.h"
 #include "engine/board_position.h"
-#include "frame/main.h"
+#include "core/main.h"
 #include "fuzz/fuzz_check.h"
 #include "platform/headless_driver.h"
 #include "platform/object.h"

@@ -14,7 +14,7 @@
 #include <cstdint>
 
 #include "controller/hand_over.h"
-#include "frame/defines.h"
+#include "core/defines.h"
 
 namespace Kolumo {
 

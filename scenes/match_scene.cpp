@@ -10,7 +10,7 @@
 #include <vector>
 
 #include "controller/match_main.h"
-#include "frame/defines.h"
+#include "core/defines.h"
 #include "platform/platform.h"
 #include "scenes/widgets.h"
 #include "screen/board_fit.h"

@@ -10,7 +10,7 @@
 #include <string>
 #include <string_view>
 
-#include "frame/defines.h"
+#include "core/defines.h"
 #include "platform/platform.h"
 #include "theme/colored_component.h"
 

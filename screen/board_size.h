@@ -8,7 +8,7 @@
 #include <algorithm>
 #include <cstdint>
 
-#include "frame/defines.h"
+#include "core/defines.h"
 #include "setup/match_settings.h"
 
 namespace Engine::Scene::Match {

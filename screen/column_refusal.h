@@ -12,7 +12,7 @@
 
 #include <cstdint>
 
-#include "frame/main.h"
+#include "core/main.h"
 #include "platform/object.h"
 #include "platform/ui.h"
 #include "screen/match_state.h"

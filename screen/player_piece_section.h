@@ -1,7 +1,7 @@
 // screen/player_piece_section.h - a side's piece icon, in the theme color of the piece it holds.
 #pragma once
 
-#include "frame/defines.h"
+#include "core/defines.h"
 #include "platform/component.h"
 
 namespace App::Components {

@@ -21,7 +21,7 @@
 #include <cstdint>
 #include <vector>
 
-#include "frame/main.h"
+#include "core/main.h"
 #include "platform/animator.h"
 #include "platform/ui.h"
 #include "screen/column_manager.h"

@@ -9,8 +9,8 @@
 // Only the settings file refuses values outside their enumerations (match_setup_serialize.h).
 #pragma once
 
-#include "frame/defines.h"
-#include "frame/relaxed_atomic.h"
+#include "core/defines.h"
+#include "core/relaxed_atomic.h"
 
 namespace Engine::Scene::MatchSetup {
 

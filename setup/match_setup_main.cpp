@@ -5,7 +5,7 @@
 #include <array>
 #include <string>
 
-#include "frame/file_manager.h"
+#include "core/file_manager.h"
 #include "setup/match_setup_serialize.h"
 
 namespace Engine::Scene::MatchSetup {

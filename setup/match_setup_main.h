@@ -11,7 +11,7 @@
 // screen, so that they show the loaded values: the scene creates it first.
 #pragma once
 
-#include "frame/main.h"
+#include "core/main.h"
 #include "platform/animator.h"
 #include "setup/match_settings.h"
 #include "ui/k_component.h"

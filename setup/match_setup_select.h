@@ -18,7 +18,7 @@
 
 #include <string_view>
 
-#include "frame/main.h"
+#include "core/main.h"
 #include "platform/component.h"
 #include "theme/colored_component.h"
 

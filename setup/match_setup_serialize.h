@@ -16,7 +16,7 @@
 #include <string>
 #include <string_view>
 
-#include "frame/defines.h"
+#include "core/defines.h"
 
 namespace Engine::Scene::MatchSetup {
 

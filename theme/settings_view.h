@@ -9,7 +9,7 @@
 #include <optional>
 #include <string_view>
 
-#include "frame/main.h"
+#include "core/main.h"
 #include "platform/animator.h"
 #include "platform/color_picker.h"
 #include "ui/modal.h"

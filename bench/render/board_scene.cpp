@@ -3,7 +3,7 @@
 #include <cstdint>
 
 #include "engine/board.h"
-#include "frame/main.h"
+#include "core/main.h"
 #include "platform/platform.h"
 #include "scenes/match_scene.h"
 #include "screen/slot.h"

@@ -10,7 +10,7 @@
 #include <optional>
 #include <string>
 
-#include "frame/main.h"
+#include "core/main.h"
 #include "platform/animator.h"
 #include "platform/component.h"
 

@@ -6,7 +6,7 @@
 // flow answers; when the scene goes, the controller unsubscribes.
 #pragma once
 
-#include "frame/main.h"
+#include "core/main.h"
 #include "platform/animator.h"
 #include "platform/component.h"
 

@@ -9,8 +9,8 @@
 #include <string>
 
 #include "controller/hand_over.h"
-#include "frame/file_manager.h"
-#include "frame/main.h"
+#include "core/file_manager.h"
+#include "core/main.h"
 #include "opponent/native/bot_kolumo.h"
 #include "opponent/native/kolumo_native.h"
 #include "setup/match_settings.h"

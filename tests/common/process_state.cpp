@@ -3,7 +3,7 @@
 #include <vector>
 
 #include "controller/hand_over.h"
-#include "frame/main.h"
+#include "core/main.h"
 #include "opponent/native/kolumo_native.h"
 #include "setup/match_settings.h"
 #include "theme/color_registry.h"

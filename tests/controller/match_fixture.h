@@ -12,7 +12,7 @@
 #include <vector>
 
 #include "controller/match_main.h"
-#include "frame/main.h"
+#include "core/main.h"
 #include "platform/headless_driver.h"
 #include "platform/thread_pool.h"
 #include "scenes/match_scene.h"

@@ -7,7 +7,7 @@
 
 #include "app/keyboard.h"
 #include "app/scenes.h"
-#include "frame/main.h"
+#include "core/main.h"
 #include "platform/draw.h"
 #include "platform/platform.h"
 #include "scenes/scene_names.h"

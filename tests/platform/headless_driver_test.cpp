@@ -8,7 +8,7 @@
 #include <string>
 
 #include "frame/click.h"
-#include "frame/main.h"
+#include "core/main.h"
 #include "platform/animator.h"
 #include "platform/layout.h"
 #include "platform/prefab.h"

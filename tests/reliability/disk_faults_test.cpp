@@ -17,8 +17,8 @@
 #include <string>
 #include <vector>
 
-#include "frame/file_manager.h"
-#include "frame/main.h"
+#include "core/file_manager.h"
+#include "core/main.h"
 #include "setup/match_setup_main.h"
 #include "tests/common/event_recorder.h"
 #include "tests/common/fixture.h"

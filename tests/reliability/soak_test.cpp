@@ -39,8 +39,8 @@
 
 #include "app/scenes.h"
 #include "controller/match_main.h"
-#include "frame/defines.h"
-#include "frame/main.h"
+#include "core/defines.h"
+#include "core/main.h"
 #include "opponent/native/bot_kolumo.h"
 #include "platform/headless_driver.h"
 #include "platform/object.h"

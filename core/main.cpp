@@ -1,4 +1,4 @@
-#include "frame/main.h"
+#include "core/main.h"
 
 #include <algorithm>
 #include <cstdio>

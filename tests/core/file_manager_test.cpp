@@ -1,4 +1,4 @@
-#include "frame/file_manager.h"
+#include "core/file_manager.h"
 
 #include <fcntl.h>
 #include <linux/fs.h>

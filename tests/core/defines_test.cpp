@@ -1,4 +1,4 @@
-#include "frame/defines.h"
+#include "core/defines.h"
 
 #include <gtest/gtest.h>
 

@@ -1,4 +1,4 @@
-// frame/relaxed_atomic.h - a value that one thread writes and another may read at any moment.
+// core/relaxed_atomic.h - a value that one thread writes and another may read at any moment.
 //
 // For settings that the background search reads while the main thread may change them: each read
 // and write is whole and race-free; no ordering with other memory is implied (none is needed).

@@ -1,4 +1,4 @@
-// frame/main.h - the process-wide event bus.
+// core/main.h - the process-wide event bus.
 //
 // Concurrency: the subscriber list is immutable. Subscribing and unsubscribing build a new list and
 // swap it in with compare-and-swap, retrying when another thread changed it meanwhile, so they are
@@ -37,7 +37,7 @@
 #include <type_traits>
 #include <vector>
 
-#include "frame/defines.h"
+#include "core/defines.h"
 #include "platform/component.h"
 
 namespace App {

@@ -1,4 +1,4 @@
-// frame/file_manager.h - whole-file text storage in the game's data folder.
+// core/file_manager.h - whole-file text storage in the game's data folder.
 //
 // Never throws: every failure is a false result and the caller keeps what it had. A write replaces
 // the file atomically (a temporary file in the same folder, flushed, then renamed over the old

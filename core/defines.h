@@ -1,4 +1,4 @@
-// frame/defines.h - the enumerations and constants every part of the game shares.
+// core/defines.h - the enumerations and constants every part of the game shares.
 //
 // The numbers are part of the game's external form: the settings file stores enumerations as their
 // integer values and event payloads carry them, so every value here is fixed, gaps and shared
