@@ -9,7 +9,7 @@
 #include "platform/runtime.h"
 #include "platform/ui.h"
 #include "scenes/scene_names.h"
-#include "setup/match_settings.h"
+#include "model/match_settings.h"
 #include "theme/colored_component.h"
 
 namespace kolumo_app {

@@ -7,7 +7,7 @@
 #include "screen/board_size.h"
 #include "screen/match_section_generate.h"
 #include "screen/player_piece_section.h"
-#include "setup/match_settings.h"
+#include "model/match_settings.h"
 
 namespace Engine::Scene::Match {
 

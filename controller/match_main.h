@@ -40,7 +40,7 @@
 #include <random>
 
 #include "controller/hand_over.h"
-#include "engine/board_history.h"
+#include "model/board_history.h"
 #include "core/main.h"
 #include "platform/animator.h"
 #include "platform/component.h"

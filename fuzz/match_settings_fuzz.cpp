@@ -23,7 +23,7 @@
 #include "platform/json.h"
 #include "platform/services.h"
 #include "setup/match_setup_main.h"
-#include "setup/match_setup_serialize.h"
+#include "model/match_setup_serialize.h"
 
 namespace {
 

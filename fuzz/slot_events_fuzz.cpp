@@ -21,8 +21,8 @@
 #include <typeinfo>
 #include <vector>
 
-#include "engine/board.h"
-#include "engine/board_position.h"
+#include "model/board.h"
+#include "model/board_position.h"
 #include "core/main.h"
 #include "fuzz/fuzz_check.h"
 #include "platform/headless_driver.h"

@@ -7,7 +7,7 @@
 #include "opponent/native/kolumo_native.h"
 #include "platform/services.h"
 #include "platform/thread_pool.h"
-#include "setup/match_settings.h"
+#include "model/match_settings.h"
 
 namespace Kolumo {
 

@@ -9,7 +9,7 @@
 #include <cstdint>
 
 #include "core/defines.h"
-#include "setup/match_settings.h"
+#include "model/match_settings.h"
 
 namespace Engine::Scene::Match {
 

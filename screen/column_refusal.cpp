@@ -6,7 +6,7 @@
 #include <numbers>
 #include <string>
 
-#include "engine/board.h"
+#include "model/board.h"
 #include "platform/runtime.h"
 
 namespace Engine::Scene::Match {

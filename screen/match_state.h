@@ -5,7 +5,7 @@
 // views depending back on the controller. Main thread only.
 #pragma once
 
-#include "engine/board_history.h"
+#include "model/board_history.h"
 
 namespace Engine::Scene::Match {
 

@@ -5,7 +5,7 @@
 #include <cmath>
 #include <string>
 
-#include "engine/board.h"
+#include "model/board.h"
 #include "platform/object.h"
 #include "platform/runtime.h"
 

@@ -6,7 +6,7 @@
 #include <string>
 
 #include "core/file_manager.h"
-#include "setup/match_setup_serialize.h"
+#include "model/match_setup_serialize.h"
 
 namespace Engine::Scene::MatchSetup {
 

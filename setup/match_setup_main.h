@@ -13,7 +13,7 @@
 
 #include "core/main.h"
 #include "platform/animator.h"
-#include "setup/match_settings.h"
+#include "model/match_settings.h"
 #include "ui/k_component.h"
 
 namespace Engine::Scene::MatchSetup {

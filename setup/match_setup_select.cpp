@@ -3,7 +3,7 @@
 #include <any>
 #include <string>
 
-#include "setup/match_settings.h"
+#include "model/match_settings.h"
 
 namespace Engine::Scene::MatchSetup {
 

@@ -2,12 +2,12 @@
 
 #include <cstdint>
 
-#include "engine/board.h"
+#include "model/board.h"
 #include "core/main.h"
 #include "platform/platform.h"
 #include "scenes/match_scene.h"
 #include "screen/slot.h"
-#include "setup/match_settings.h"
+#include "model/match_settings.h"
 
 namespace kolumo_bench {
 

@@ -13,7 +13,7 @@
 #include "core/main.h"
 #include "opponent/native/bot_kolumo.h"
 #include "opponent/native/kolumo_native.h"
-#include "setup/match_settings.h"
+#include "model/match_settings.h"
 #include "theme/color_registry.h"
 #include "theme/colored_component.h"
 #include "theme/setup_colors.h"

@@ -5,7 +5,7 @@
 #include "controller/hand_over.h"
 #include "core/main.h"
 #include "opponent/native/kolumo_native.h"
-#include "setup/match_settings.h"
+#include "model/match_settings.h"
 #include "theme/color_registry.h"
 #include "theme/colored_component.h"
 #include "ui/screen_helpers.h"

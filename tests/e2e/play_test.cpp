@@ -13,7 +13,7 @@
 #include "platform/json.h"
 #include "platform/sdl/png.h"
 #include "scenes/scene_names.h"
-#include "setup/match_settings.h"
+#include "model/match_settings.h"
 #include "tests/common/program.h"
 
 namespace {

@@ -12,7 +12,7 @@
 #include "platform/platform.h"
 #include "scenes/scene_names.h"
 #include "scenes/widgets.h"
-#include "setup/match_settings.h"
+#include "model/match_settings.h"
 #include "tests/common/event_recorder.h"
 #include "tests/common/fixture.h"
 

@@ -20,7 +20,7 @@
 #include "opponent/native/bot_mcts.h"
 #include "platform/services.h"
 #include "platform/thread_pool.h"
-#include "setup/match_settings.h"
+#include "model/match_settings.h"
 
 namespace {
 

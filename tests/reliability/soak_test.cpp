@@ -48,7 +48,7 @@
 #include "platform/services.h"
 #include "screen/slot.h"
 #include "setup/match_setup_main.h"
-#include "setup/match_setup_serialize.h"
+#include "model/match_setup_serialize.h"
 #include "tests/common/fixture.h"
 #include "tests/common/program.h"
 #include "tests/reliability/scratch_disk.h"

@@ -10,7 +10,7 @@
 #include "controller/match_main.h"
 #include "platform/platform.h"
 #include "screen/slot.h"
-#include "setup/match_settings.h"
+#include "model/match_settings.h"
 #include "tests/controller/match_fixture.h"
 
 namespace kolumo_test {

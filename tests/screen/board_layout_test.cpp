@@ -6,7 +6,7 @@
 #include "screen/column_manager.h"
 #include "screen/match_section_generate.h"
 #include "screen/ui_board_generate.h"
-#include "setup/match_settings.h"
+#include "model/match_settings.h"
 #include "tests/common/fixture.h"
 #include "ui/layout_helpers.h"
 

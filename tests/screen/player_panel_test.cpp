@@ -4,7 +4,7 @@
 #include <memory>
 #include <string>
 
-#include "engine/board_history.h"
+#include "model/board_history.h"
 #include "platform/platform.h"
 #include "screen/match_state.h"
 #include "screen/player_piece_section.h"

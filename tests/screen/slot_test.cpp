@@ -7,7 +7,7 @@
 #include <string>
 #include <vector>
 
-#include "engine/board.h"
+#include "model/board.h"
 #include "platform/platform.h"
 #include "screen/column_manager.h"
 #include "screen/ui_board_generate.h"

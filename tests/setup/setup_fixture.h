@@ -9,7 +9,7 @@
 #include <string>
 
 #include "setup/match_setup_main.h"
-#include "setup/match_setup_serialize.h"
+#include "model/match_setup_serialize.h"
 #include "tests/common/fixture.h"
 
 namespace kolumo_test {

@@ -1,4 +1,4 @@
-#include "engine/board.h"
+#include "model/board.h"
 
 #include <algorithm>
 #include <stdexcept>

@@ -1,4 +1,4 @@
-#include "setup/match_settings.h"
+#include "model/match_settings.h"
 
 #include <gtest/gtest.h>
 

@@ -1,4 +1,4 @@
-#include "engine/board.h"
+#include "model/board.h"
 
 #include <gtest/gtest.h>
 
@@ -11,7 +11,7 @@
 #include <utility>
 #include <vector>
 
-#include "tests/engine/test_boards.h"
+#include "tests/model/test_boards.h"
 
 namespace {
 

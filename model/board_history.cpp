@@ -1,4 +1,4 @@
-#include "engine/board_history.h"
+#include "model/board_history.h"
 
 #include <stdexcept>
 #include <string>

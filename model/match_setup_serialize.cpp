@@ -1,4 +1,4 @@
-#include "setup/match_setup_serialize.h"
+#include "model/match_setup_serialize.h"
 
 #include <array>
 #include <cstdint>
@@ -6,7 +6,7 @@
 #include <optional>
 
 #include "platform/json.h"
-#include "setup/match_settings.h"
+#include "model/match_settings.h"
 
 namespace Engine::Scene::MatchSetup {
 

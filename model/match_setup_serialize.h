@@ -1,4 +1,4 @@
-// setup/match_setup_serialize.h - the record that match_settings.json holds.
+// model/match_setup_serialize.h - the record that match_settings.json holds.
 //
 // The file is one compact JSON object with nine keys in a fixed order and plain integer values:
 //   {"Piece":1,"Opponent":2,"Timer":1,"Time":6,"AITime":0,"Rules":0,"boardHeight":6,

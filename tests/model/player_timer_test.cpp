@@ -1,4 +1,4 @@
-#include "engine/player_timer.h"
+#include "model/player_timer.h"
 
 #include <gtest/gtest.h>
 

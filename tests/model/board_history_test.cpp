@@ -1,10 +1,10 @@
-#include "engine/board_history.h"
+#include "model/board_history.h"
 
 #include <gtest/gtest.h>
 
 #include <stdexcept>
 
-#include "tests/engine/test_boards.h"
+#include "tests/model/test_boards.h"
 
 namespace {
 

@@ -1,4 +1,4 @@
-// engine/player.h - one side of a match: its piece, who plays it, its turn and its clock.
+// model/player.h - one side of a match: its piece, who plays it, its turn and its clock.
 //
 // Every board owns its two players and every player owns its clock; copying a player copies the
 // clock (see PlayerTimer's copy), so each board of the history keeps the clocks as they stood.
@@ -6,7 +6,7 @@
 // search never touches the player.
 #pragma once
 
-#include "engine/player_timer.h"
+#include "model/player_timer.h"
 #include "core/defines.h"
 
 namespace Engine::Scene::Match {

@@ -1,4 +1,4 @@
-// tests/engine/test_boards.h - building first boards and playing moves, as the match controller
+// tests/model/test_boards.h - building first boards and playing moves, as the match controller
 // does, for the engine tests.
 #pragma once
 
@@ -10,7 +10,7 @@
 
 #include <gtest/gtest.h>
 
-#include "engine/board.h"
+#include "model/board.h"
 
 namespace kolumo_test {
 

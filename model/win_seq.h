@@ -1,11 +1,11 @@
-// engine/win_seq.h - the cells of a winning line.
+// model/win_seq.h - the cells of a winning line.
 #pragma once
 
 #include <cstdint>
 #include <memory>
 #include <vector>
 
-#include "engine/board_position.h"
+#include "model/board_position.h"
 
 namespace Engine::Scene::Match {
 

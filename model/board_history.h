@@ -1,4 +1,4 @@
-// engine/board_history.h - the boards of a match, oldest first, with the index of the one viewed.
+// model/board_history.h - the boards of a match, oldest first, with the index of the one viewed.
 //
 // Element 0 is the empty board a game starts from, element k the board after k moves. The match
 // controller appends and removes boards and moves `index` itself; the accessors below check their
@@ -9,7 +9,7 @@
 #include <memory>
 #include <vector>
 
-#include "engine/board.h"
+#include "model/board.h"
 
 namespace Engine::Scene::Match {
 

@@ -1,4 +1,4 @@
-#include "engine/player.h"
+#include "model/player.h"
 
 #include "opponent/bot.h"
 

@@ -1,4 +1,4 @@
-// engine/board.h - one state of a column-drop game, and the interface the match sees it through.
+// model/board.h - one state of a column-drop game, and the interface the match sees it through.
 //
 // A board is built once and then kept as a record: a move copies the board and drops the piece
 // into the copy (Kolumo_Put), so every state of a match stays in the history unchanged (its
@@ -19,9 +19,9 @@
 #include <memory>
 #include <vector>
 
-#include "engine/board_position.h"
-#include "engine/player.h"
-#include "engine/win_seq.h"
+#include "model/board_position.h"
+#include "model/player.h"
+#include "model/win_seq.h"
 #include "core/defines.h"
 
 namespace Engine::Scene::Match {

@@ -1,4 +1,4 @@
-// engine/player_timer.h - one side's clock.
+// model/player_timer.h - one side's clock.
 //
 // A clock is idle (not running), timing (running with startTime set) or paused (running with
 // startTime unset, reporting startTimeLeft):

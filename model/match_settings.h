@@ -1,4 +1,4 @@
-// setup/match_settings.h - the match settings of the whole process.
+// model/match_settings.h - the match settings of the whole process.
 //
 // They are static fields of MatchSetupMain, the setup screen's controller; they live in this
 // base so that the search bridge and the match can read them without linking any screen code.

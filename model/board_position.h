@@ -1,4 +1,4 @@
-// engine/board_position.h - one cell of the board.
+// model/board_position.h - one cell of the board.
 //
 // Cells are shared objects: the grid of the board on which a piece was placed, the move history of
 // every later board and the events that carry a cell all hold the same object. A cell that has
