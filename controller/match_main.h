@@ -39,7 +39,7 @@
 #include <memory>
 #include <random>
 
-#include "controller/hand_over.h"
+#include "opponent/hand_over.h"
 #include "model/board_history.h"
 #include "core/main.h"
 #include "platform/animator.h"

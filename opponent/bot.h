@@ -13,7 +13,7 @@
 
 #include <cstdint>
 
-#include "controller/hand_over.h"
+#include "opponent/hand_over.h"
 #include "core/defines.h"
 
 namespace Kolumo {

@@ -8,7 +8,7 @@
 #include <filesystem>
 #include <string>
 
-#include "controller/hand_over.h"
+#include "opponent/hand_over.h"
 #include "core/file_manager.h"
 #include "core/main.h"
 #include "opponent/native/bot_kolumo.h"

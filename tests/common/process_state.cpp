@@ -2,7 +2,7 @@
 
 #include <vector>
 
-#include "controller/hand_over.h"
+#include "opponent/hand_over.h"
 #include "core/main.h"
 #include "opponent/native/kolumo_native.h"
 #include "model/match_settings.h"

@@ -16,7 +16,7 @@
 #include <thread>
 #include <vector>
 
-#include "controller/hand_over.h"
+#include "opponent/hand_over.h"
 #include "opponent/native/bot_mcts.h"
 #include "platform/services.h"
 #include "platform/thread_pool.h"

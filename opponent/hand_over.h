@@ -1,4 +1,4 @@
-// controller/hand_over.h - the one-slot mailbox through which a searched move reaches the match,
+// opponent/hand_over.h - the one-slot mailbox through which a searched move reaches the match,
 // and the staleness rule that stops searches nobody waits for any more.
 //
 // How the match controller uses it (main thread only):

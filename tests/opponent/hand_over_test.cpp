@@ -1,4 +1,4 @@
-#include "controller/hand_over.h"
+#include "opponent/hand_over.h"
 
 #include <gtest/gtest.h>
 
