@@ -8,7 +8,7 @@
 #include "platform/object.h"
 #include "platform/runtime.h"
 #include "platform/ui.h"
-#include "scenes/scene_names.h"
+#include "screens/common/scene_names.h"
 #include "model/match_settings.h"
 #include "theme/colored_component.h"
 

@@ -9,7 +9,7 @@
 #include "platform/sdl/backend.h"
 #include "platform/services.h"
 #include "platform/thread_pool.h"
-#include "scenes/scene_names.h"
+#include "screens/common/scene_names.h"
 
 int main(int argc, char** argv) {
   platform::sdl::Options options;

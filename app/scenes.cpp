@@ -3,8 +3,11 @@
 #include "app/demo_scene.h"
 #include "app/keyboard.h"
 #include "scenes/match_scene.h"
-#include "scenes/scene_names.h"
+#include "screens/common/scene_names.h"
 #include "scenes/screens.h"
+#include "screens/credits/credits_scene.h"
+#include "screens/flow/start_scene.h"
+#include "screens/menu/menu_scene.h"
 
 namespace kolumo_app {
 

@@ -12,7 +12,7 @@
 #include "controller/match_main.h"
 #include "core/defines.h"
 #include "platform/platform.h"
-#include "scenes/widgets.h"
+#include "screens/common/widgets.h"
 #include "screen/board_fit.h"
 #include "screen/board_size.h"
 #include "screen/column_manager.h"

@@ -3,7 +3,7 @@
 #include <vector>
 
 #include "scenes/screens.h"
-#include "scenes/widgets.h"
+#include "screens/common/widgets.h"
 #include "setup/match_setup_main.h"
 #include "setup/match_setup_select.h"
 

@@ -1,14 +1,12 @@
-// scenes/screens.h - the builders of the start, main menu, match setup, settings and credits
-// screens. Each reads like a description of its screen; scenes/widgets.h has the parts.
+// scenes/screens.h - the builders of the match setup and settings
+// screens. Each reads like a description of its screen; screens/common/widgets.h has the parts.
 //
 // Paths of the controls, for scripts and tests (the README lists them all):
-//   MainMenu/Page/Buttons/Play, .../Settings, .../Credits
 //   MatchSetup/Page/Header/Back, MatchSetup/Page/<row>/Buttons/<value>, MatchSetup/Page/Start
 //     rows: Opponent (Person, Computer), Level (1-5), Piece (First, Second), Width and Height
 //     (3-15), WinRow (3-7), GameClock (1 ... 30, Unlimited), TurnClock (5 ... 80)
 //   Settings/Page/Header/Back, Settings/Page/Colors/Line<n>/<Type name>,
 //     Settings/ColorDialog/Content/Picker, Settings/ColorDialog/Content/Done
-//   Credits/Page/Header/Back, Credits/Page/Opponent/Link, .../Icons/Link, .../FiveInARow/Link
 // Every screen has "<root>/Overlay", which clears when it opens and covers it when it is left.
 #pragma once
 
@@ -16,11 +14,7 @@
 
 namespace kolumo_scenes {
 
-// The start scene: the scene flow and the advertising start-up on a root kept for the whole run.
-void BuildStart(platform::Scene& scene);
-void BuildMainMenu(platform::Scene& scene);
 void BuildMatchSetup(platform::Scene& scene);
 void BuildSettings(platform::Scene& scene);
-void BuildCredits(platform::Scene& scene);
 
 }  // namespace kolumo_scenes

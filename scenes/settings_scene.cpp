@@ -3,7 +3,7 @@
 #include <string>
 
 #include "scenes/screens.h"
-#include "scenes/widgets.h"
+#include "screens/common/widgets.h"
 #include "theme/settings_view.h"
 
 namespace kolumo_scenes {

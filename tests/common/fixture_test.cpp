@@ -17,7 +17,7 @@
 #include "theme/color_registry.h"
 #include "theme/colored_component.h"
 #include "theme/setup_colors.h"
-#include "ui/screen_helpers.h"
+#include "screens/common/screen_helpers.h"
 
 namespace {
 

@@ -8,7 +8,7 @@
 #include "model/match_settings.h"
 #include "theme/color_registry.h"
 #include "theme/colored_component.h"
-#include "ui/screen_helpers.h"
+#include "screens/common/screen_helpers.h"
 
 namespace kolumo_test {
 

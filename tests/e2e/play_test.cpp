@@ -12,7 +12,7 @@
 #include "platform/headless_driver.h"
 #include "platform/json.h"
 #include "platform/sdl/png.h"
-#include "scenes/scene_names.h"
+#include "screens/common/scene_names.h"
 #include "model/match_settings.h"
 #include "tests/common/program.h"
 

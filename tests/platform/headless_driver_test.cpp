@@ -7,7 +7,7 @@
 
 #include <string>
 
-#include "frame/click.h"
+#include "screens/common/click.h"
 #include "core/main.h"
 #include "platform/animator.h"
 #include "platform/layout.h"

@@ -5,7 +5,7 @@
 #include <string>
 
 #include "platform/platform.h"
-#include "scenes/scene_names.h"
+#include "screens/common/scene_names.h"
 #include "scenes/screens.h"
 #include "tests/common/event_recorder.h"
 #include "tests/setup/setup_fixture.h"

@@ -6,7 +6,7 @@
 #include <string>
 
 #include "platform/platform.h"
-#include "scenes/scene_names.h"
+#include "screens/common/scene_names.h"
 #include "scenes/screens.h"
 #include "tests/common/event_recorder.h"
 #include "tests/common/fixture.h"
