@@ -4,10 +4,11 @@
 #include "app/keyboard.h"
 #include "scenes/match_scene.h"
 #include "screens/common/scene_names.h"
-#include "scenes/screens.h"
+#include "screens/colors/colors_scene.h"
 #include "screens/credits/credits_scene.h"
 #include "screens/flow/start_scene.h"
 #include "screens/menu/menu_scene.h"
+#include "screens/setup/setup_scene.h"
 
 namespace kolumo_app {
 

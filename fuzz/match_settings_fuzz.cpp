@@ -22,7 +22,7 @@
 #include "fuzz/fuzz_check.h"
 #include "platform/json.h"
 #include "platform/services.h"
-#include "setup/match_setup_main.h"
+#include "screens/setup/match_setup_main.h"
 #include "model/match_setup_serialize.h"
 
 namespace {

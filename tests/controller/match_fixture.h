@@ -16,7 +16,7 @@
 #include "platform/headless_driver.h"
 #include "platform/thread_pool.h"
 #include "scenes/match_scene.h"
-#include "setup/match_setup_main.h"
+#include "screens/setup/match_setup_main.h"
 #include "tests/common/event_recorder.h"
 #include "tests/common/fixture.h"
 

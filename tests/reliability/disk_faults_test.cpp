@@ -19,7 +19,7 @@
 
 #include "core/file_manager.h"
 #include "core/main.h"
-#include "setup/match_setup_main.h"
+#include "screens/setup/match_setup_main.h"
 #include "tests/common/event_recorder.h"
 #include "tests/common/fixture.h"
 #include "tests/common/program.h"

@@ -47,7 +47,7 @@
 #include "platform/runtime.h"
 #include "platform/services.h"
 #include "screen/slot.h"
-#include "setup/match_setup_main.h"
+#include "screens/setup/match_setup_main.h"
 #include "model/match_setup_serialize.h"
 #include "tests/common/fixture.h"
 #include "tests/common/program.h"

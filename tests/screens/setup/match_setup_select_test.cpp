@@ -1,4 +1,4 @@
-#include "setup/match_setup_select.h"
+#include "screens/setup/match_setup_select.h"
 
 #include <gtest/gtest.h>
 
@@ -6,9 +6,9 @@
 
 #include "platform/platform.h"
 #include "screens/common/scene_names.h"
-#include "scenes/screens.h"
+#include "screens/setup/setup_scene.h"
 #include "tests/common/event_recorder.h"
-#include "tests/setup/setup_fixture.h"
+#include "tests/screens/setup/setup_fixture.h"
 #include "theme/setup_colors.h"
 
 namespace {

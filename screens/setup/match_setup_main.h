@@ -1,4 +1,4 @@
-// setup/match_setup_main.h - the setup screen's controller, and the owner of the match settings.
+// screens/setup/match_setup_main.h - the setup screen's controller, and the owner of the match settings.
 //
 // The settings are its static fields (match_settings.h). They change only through the bus: each
 // selector tap announces a value, and six handlers that Load() subscribes store it. The handlers

@@ -1,11 +1,12 @@
+#include "screens/setup/setup_scene.h"
+
 #include <functional>
 #include <string>
 #include <vector>
 
-#include "scenes/screens.h"
 #include "screens/common/widgets.h"
-#include "setup/match_setup_main.h"
-#include "setup/match_setup_select.h"
+#include "screens/setup/match_setup_main.h"
+#include "screens/setup/match_setup_select.h"
 
 namespace kolumo_scenes {
 

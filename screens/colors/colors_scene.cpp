@@ -1,10 +1,11 @@
+#include "screens/colors/colors_scene.h"
+
 #include <algorithm>
 #include <optional>
 #include <string>
 
-#include "scenes/screens.h"
 #include "screens/common/widgets.h"
-#include "theme/settings_view.h"
+#include "screens/colors/settings_view.h"
 
 namespace kolumo_scenes {
 

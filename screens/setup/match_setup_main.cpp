@@ -1,4 +1,4 @@
-#include "setup/match_setup_main.h"
+#include "screens/setup/match_setup_main.h"
 
 #include <algorithm>
 #include <any>

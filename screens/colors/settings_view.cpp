@@ -1,4 +1,4 @@
-#include "theme/settings_view.h"
+#include "screens/colors/settings_view.h"
 
 #include <array>
 

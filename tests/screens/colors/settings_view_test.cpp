@@ -1,4 +1,4 @@
-#include "theme/settings_view.h"
+#include "screens/colors/settings_view.h"
 
 #include <gtest/gtest.h>
 
@@ -7,7 +7,7 @@
 
 #include "platform/platform.h"
 #include "screens/common/scene_names.h"
-#include "scenes/screens.h"
+#include "screens/colors/colors_scene.h"
 #include "tests/common/event_recorder.h"
 #include "tests/common/fixture.h"
 #include "theme/color_registry.h"

@@ -1,4 +1,4 @@
-// setup/match_setup_select.h - the setup screen's selector buttons, one class per setting.
+// screens/setup/match_setup_select.h - the setup screen's selector buttons, one class per setting.
 //
 // Each button knows its own value. A tap announces it on the bus; the settings handler stores it
 // (match_setup_main.h) and every selector of that setting repaints as selected or not, with the

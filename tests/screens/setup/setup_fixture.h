@@ -1,4 +1,4 @@
-// tests/setup/setup_fixture.h - the settings file of a fresh data folder, read and written raw.
+// tests/screens/setup/setup_fixture.h - the settings file of a fresh data folder, read and written raw.
 #pragma once
 
 #include <gtest/gtest.h>
@@ -8,7 +8,7 @@
 #include <iterator>
 #include <string>
 
-#include "setup/match_setup_main.h"
+#include "screens/setup/match_setup_main.h"
 #include "model/match_setup_serialize.h"
 #include "tests/common/fixture.h"
 

@@ -1,4 +1,4 @@
-#include "setup/match_setup_select.h"
+#include "screens/setup/match_setup_select.h"
 
 #include <any>
 #include <string>

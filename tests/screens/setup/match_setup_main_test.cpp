@@ -1,4 +1,4 @@
-#include "setup/match_setup_main.h"
+#include "screens/setup/match_setup_main.h"
 
 #include <gtest/gtest.h>
 
@@ -9,7 +9,7 @@
 #include "platform/headless_driver.h"
 #include "platform/platform.h"
 #include "tests/common/event_recorder.h"
-#include "tests/setup/setup_fixture.h"
+#include "tests/screens/setup/setup_fixture.h"
 
 namespace {
 
