@@ -2,7 +2,7 @@
 
 #include "app/demo_scene.h"
 #include "app/keyboard.h"
-#include "scenes/match_scene.h"
+#include "screens/match/match_scene.h"
 #include "screens/common/scene_names.h"
 #include "screens/colors/colors_scene.h"
 #include "screens/credits/credits_scene.h"

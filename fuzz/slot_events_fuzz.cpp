@@ -28,7 +28,7 @@
 #include "platform/headless_driver.h"
 #include "platform/object.h"
 #include "platform/ui.h"
-#include "screen/slot.h"
+#include "screens/match/slot.h"
 
 namespace {
 

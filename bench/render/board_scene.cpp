@@ -5,8 +5,8 @@
 #include "model/board.h"
 #include "core/main.h"
 #include "platform/platform.h"
-#include "scenes/match_scene.h"
-#include "screen/slot.h"
+#include "screens/match/match_scene.h"
+#include "screens/match/slot.h"
 #include "model/match_settings.h"
 
 namespace kolumo_bench {

@@ -23,7 +23,7 @@ namespace {
 namespace fs = std::filesystem;
 
 // The folders of the game's own code.
-const std::vector<std::string> GAME = {"core", "model", "frame", "engine", "controller", "opponent",
+const std::vector<std::string> GAME = {"core", "model", "screens", "frame", "engine", "controller", "opponent",
                                        "setup", "screen", "theme",      "ui"};
 
 struct Include {
@@ -201,7 +201,7 @@ TEST_F(LayeringFixture, EachForbiddenIncludeIsNamedWithItsRuleAndAllowedOnesPass
       {"ui/view.cpp", "<SDL.h>", "only platform/sdl includes SDL"},
       {"platform/object.cpp", "<SDL2/SDL_video.h>", "only platform/sdl includes SDL"},
       {"app/main.cpp", "<SDL.h>", "only platform/sdl includes SDL"},
-      {"screen/slot.cpp", "\"platform/sdl/window_0.h\"",
+      {"screens/match/slot.cpp", "\"platform/sdl/window_0.h\"",
        "only platform/sdl includes SDL (it reaches <SDL.h>)"},
       {"platform/runtime.cpp", "\"frame/main.h\"", "the platform includes no game code"},
       {"platform/sdl/backend.cpp", "\"theme/theme.h\"", "the platform includes no game code"},
@@ -218,7 +218,7 @@ TEST_F(LayeringFixture, EachForbiddenIncludeIsNamedWithItsRuleAndAllowedOnesPass
       {"screen/credits.cpp", "\"platform/sdl/icon_set.h\"", ""},
       {"app/main.cpp", "\"scenes/menu_scene.h\"", ""},
       {"scenes/menu_scene.cpp", "\"ui/view.h\"", ""},
-      {"screen/slot.cpp", "\"platform/ui.h\"", ""},
+      {"screens/match/slot.cpp", "\"platform/ui.h\"", ""},
       {"model/player_timer.cpp", "\"platform/clock.h\"", ""},
       {"opponent/bot.cpp", "\"setup/match_setup_main.h\"", ""},
       {"opponent/native/bot_mcts.cpp", "\"opponent/native/bot_kolumo.h\"", ""},

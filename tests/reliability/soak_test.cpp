@@ -38,7 +38,7 @@
 #include <vector>
 
 #include "app/scenes.h"
-#include "controller/match_main.h"
+#include "screens/match/match_main.h"
 #include "core/defines.h"
 #include "core/main.h"
 #include "opponent/native/bot_kolumo.h"
@@ -46,7 +46,7 @@
 #include "platform/object.h"
 #include "platform/runtime.h"
 #include "platform/services.h"
-#include "screen/slot.h"
+#include "screens/match/slot.h"
 #include "screens/setup/match_setup_main.h"
 #include "model/match_setup_serialize.h"
 #include "tests/common/fixture.h"
