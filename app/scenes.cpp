@@ -1,7 +1,6 @@
 #include "app/scenes.h"
 
 #include "app/demo_scene.h"
-#include "app/keyboard.h"
 #include "screens/match/match_scene.h"
 #include "screens/common/scene_names.h"
 #include "screens/colors/colors_scene.h"
@@ -21,10 +20,6 @@ void RegisterScenes(platform::Runtime& runtime) {
   runtime.RegisterScene(SETTINGS_SCENE, BuildSettings);
   runtime.RegisterScene(MATCH_SCENE, BuildMatch);
   RegisterDemoScene(runtime);
-
-  platform::Object& keys = runtime.CreateRoot("Keyboard");
-  runtime.KeepAcrossScenes(keys);
-  keys.AddComponent<Keyboard>();
 }
 
 }  // namespace kolumo_app

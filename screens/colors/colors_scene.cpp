@@ -6,6 +6,8 @@
 
 #include "screens/common/widgets.h"
 #include "screens/colors/settings_view.h"
+#include "screens/common/screen_keys.h"
+#include "ui/view.h"
 
 namespace kolumo_scenes {
 
@@ -304,6 +306,11 @@ void BuildSettings(platform::Scene& scene) {
         App::Defines::MAIN_FG_COLOR_KEY)
       .wrap = true;
   Settings::SettingsModal& modal = ColorDialog(*screen.root);
+  // Escape closes the color dialog first, when it is open.
+  screen.root->AddComponent<ScreenKeys>().back = [dialog = &modal.GetObject().Rect()] {
+    RaiseAsTap(App::Views::IsParked(*dialog) ? App::Events::CloseSettingsClick
+                                             : App::Events::CloseSettingsModal);
+  };
 
   Object& grid = Box(page, "Colors", PAGE_WIDTH, 7 * (SWATCH_BUTTON_HEIGHT + SHADOW_DROP) + 6 * 16);
   auto& lines = grid.AddComponent<platform::VerticalLayoutGroup>();

@@ -6,6 +6,7 @@
 #include "screens/credits/credits_main.h"
 #include "platform/sdl/icon_set.h"
 #include "screens/common/widgets.h"
+#include "screens/common/screen_keys.h"
 
 namespace kolumo_scenes {
 
@@ -63,6 +64,9 @@ void BuildCredits(platform::Scene& scene) {
   // Side by side in a square window too: the cards stay large enough to read.
   screen.page->GetComponent<PageFlow>()->columnGap = 40;
   auto& controller = screen.root->AddComponent<Engine::Scene::Credits::CreditsSceneMain>();
+  screen.root->AddComponent<ScreenKeys>().back = [] {
+    RaiseAsTap(App::Events::CloseCreditsClick);
+  };
   Header(*screen.page, "Credits", App::Events::CloseCreditsClick);
 
   Card<NoLink>(*screen.page, "Game", "Kolumo",

@@ -9,6 +9,7 @@
 #include <utility>
 #include <vector>
 
+#include "screens/match/match_keys.h"
 #include "screens/match/match_main.h"
 #include "core/defines.h"
 #include "platform/platform.h"
@@ -441,6 +442,7 @@ void BuildMatch(platform::Scene& scene) {
   // Before the controller too: it hears a tap on a full column before the controller does.
   auto& refusal = root.AddComponent<ColumnRefusal>();
   auto& match = root.AddComponent<Main>();
+  root.AddComponent<MatchKeys>();
   fit.rows = size.rows;
   fit.columns = size.columns;
 

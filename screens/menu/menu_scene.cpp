@@ -2,6 +2,7 @@
 
 #include "screens/menu/menu_main.h"
 #include "screens/common/widgets.h"
+#include "screens/common/screen_keys.h"
 
 namespace kolumo_scenes {
 
@@ -15,6 +16,9 @@ constexpr float MENU_BUTTON_HEIGHT = 150;
 void BuildMainMenu(platform::Scene& scene) {
   const Screen screen = MakeScreen(scene, "MainMenu", 120);
   auto& controller = screen.root->AddComponent<App::Scenes::MainMenu::Main>();
+  auto& keys = screen.root->AddComponent<ScreenKeys>();
+  keys.back = [&runtime = scene.GetRuntime()] { runtime.RequestQuit(); };
+  keys.enter = [] { RaiseAsTap(App::Events::MatchLocalSetupStartClick); };
 
   // The title: the game's mark above its name.
   platform::Object& title = Box(*screen.page, "Title", PAGE_WIDTH, 520);

@@ -7,6 +7,7 @@
 #include "screens/common/widgets.h"
 #include "screens/setup/match_setup_main.h"
 #include "screens/setup/match_setup_select.h"
+#include "screens/common/screen_keys.h"
 
 namespace kolumo_scenes {
 
@@ -112,6 +113,9 @@ void BuildMatchSetup(platform::Scene& scene) {
   const Screen screen = MakeScreen(scene, "MatchSetup", 18);
   // The controller loads the settings file before any selector of the screen starts.
   auto& controller = screen.root->AddComponent<Setup::MatchSetupMain>();
+  auto& keys = screen.root->AddComponent<ScreenKeys>();
+  keys.back = [] { RaiseAsTap(App::Events::CloseMatchSetupClick); };
+  keys.enter = [] { RaiseAsTap(App::Events::MatchLocalStartClick); };
   Object& page = *screen.page;
   Header(page, "New game", App::Events::CloseMatchSetupClick);
 

@@ -1,33 +1,23 @@
-#include "app/keyboard.h"
+#include "screens/match/match_keys.h"
 
 #include <algorithm>
 #include <string>
 #include <string_view>
 
 #include "core/main.h"
+#include "model/match_settings.h"
 #include "platform/object.h"
 #include "platform/runtime.h"
 #include "platform/ui.h"
-#include "screens/common/scene_names.h"
-#include "model/match_settings.h"
+#include "screens/common/screen_keys.h"
 #include "theme/colored_component.h"
 
-namespace kolumo_app {
+namespace Engine::Scene::Match {
 
 namespace {
 
 using App::Events;
-
-// What a tap control raises: its event with the tap record as the only element.
-void RaiseAsTap(Events e) {
-  App::Main::Handle(e, App::Payload{platform::PointerData{}});
-}
-
-bool DialogOpen(const platform::Runtime& runtime) {
-  // The color dialog is parked far to the right while closed.
-  const platform::Object* dialog = runtime.Find("Settings/ColorDialog");
-  return dialog && dialog->Rect().WorldPosition().x < 5000;
-}
+using kolumo_scenes::RaiseAsTap;
 
 // The column cursor's marker: it follows its column's top cell, which moves when the window's
 // shape changes. It lives in the match scene, so it only runs there, and only once a key has
@@ -53,7 +43,7 @@ constexpr std::string_view MARKER = "KeyCursor";
 
 }  // namespace
 
-void Keyboard::ShowCursor() {
+void MatchKeys::ShowCursor() {
   // Under the board section, so the overlay covers it when the match is left.
   platform::Object* board = GetRuntime().Find("Match/Board");
   if (!board) return;
@@ -73,37 +63,13 @@ void Keyboard::ShowCursor() {
   place->Place();
 }
 
-void Keyboard::HideCursor() {
+void MatchKeys::HideCursor() {
   if (platform::Object* marker = GetRuntime().Find("Match/Board/" + std::string(MARKER)))
     marker->SetActive(false);
 }
 
-void Keyboard::OnKey(const platform::KeyEvent& key) {
+void MatchKeys::OnKey(const platform::KeyEvent& key) {
   if (!key.down) return;
-  const std::string& scene = GetRuntime().ActiveSceneName();
-  if (scene == kolumo_scenes::MATCH_SCENE) {
-    MatchKey(key);
-    return;
-  }
-  if (key.repeat) return;
-  const bool back = key.name == "Escape";
-  const bool enter = key.name == "Return" || key.name == "Keypad Enter";
-  if (scene == kolumo_scenes::MAIN_MENU_SCENE) {
-    if (back) GetRuntime().RequestQuit();
-    if (enter) RaiseAsTap(Events::MatchLocalSetupStartClick);
-  } else if (scene == kolumo_scenes::MATCH_SETUP_SCENE) {
-    if (back) RaiseAsTap(Events::CloseMatchSetupClick);
-    if (enter) RaiseAsTap(Events::MatchLocalStartClick);
-  } else if (scene == kolumo_scenes::SETTINGS_SCENE) {
-    if (back)
-      RaiseAsTap(DialogOpen(GetRuntime()) ? Events::CloseSettingsModal
-                                          : Events::CloseSettingsClick);
-  } else if (scene == kolumo_scenes::CREDITS_SCENE) {
-    if (back) RaiseAsTap(Events::CloseCreditsClick);
-  }
-}
-
-void Keyboard::MatchKey(const platform::KeyEvent& key) {
   const std::string& name = key.name;
   const int width = App::ToInt(Engine::Scene::MatchSetup::MatchSetupSettings::boardWidth.Get());
   if (cursor_ < 0 || cursor_ >= width) cursor_ = width / 2;
@@ -140,9 +106,9 @@ void Keyboard::MatchKey(const platform::KeyEvent& key) {
   }
 }
 
-void Keyboard::DropIn(int column) {
+void MatchKeys::DropIn(int column) {
   // As a tap on the column's top cell: the move falls to the lowest free cell.
   App::Main::Handle(Events::SlotColumn_Click, App::Payload{int32_t{0}, int32_t{column}});
 }
 
-}  // namespace kolumo_app
+}  // namespace Engine::Scene::Match
