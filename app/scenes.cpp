@@ -1,11 +1,11 @@
 #include "app/scenes.h"
 
 #include "app/demo_scene.h"
-#include "screens/match/match_scene.h"
-#include "screens/common/scene_names.h"
 #include "screens/colors/colors_scene.h"
+#include "screens/common/scene_names.h"
 #include "screens/credits/credits_scene.h"
 #include "screens/flow/start_scene.h"
+#include "screens/match/match_scene.h"
 #include "screens/menu/menu_scene.h"
 #include "screens/setup/setup_scene.h"
 

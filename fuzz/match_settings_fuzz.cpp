@@ -20,10 +20,10 @@
 #include "core/defines.h"
 #include "core/file_manager.h"
 #include "fuzz/fuzz_check.h"
+#include "model/match_setup_serialize.h"
 #include "platform/json.h"
 #include "platform/services.h"
 #include "screens/setup/match_setup_main.h"
-#include "model/match_setup_serialize.h"
 
 namespace {
 

@@ -21,10 +21,10 @@
 #include <typeinfo>
 #include <vector>
 
-#include "model/board.h"
-#include "model/board_position.h"
 #include "core/main.h"
 #include "fuzz/fuzz_check.h"
+#include "model/board.h"
+#include "model/board_position.h"
 #include "platform/headless_driver.h"
 #include "platform/object.h"
 #include "platform/ui.h"

@@ -19,10 +19,10 @@
 #include <memory>
 #include <vector>
 
+#include "core/defines.h"
 #include "model/board_position.h"
 #include "model/player.h"
 #include "model/win_seq.h"
-#include "core/defines.h"
 
 namespace Engine::Scene::Match {
 

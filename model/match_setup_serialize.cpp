@@ -5,8 +5,8 @@
 #include <limits>
 #include <optional>
 
-#include "platform/json.h"
 #include "model/match_settings.h"
+#include "platform/json.h"
 
 namespace Engine::Scene::MatchSetup {
 

@@ -6,8 +6,8 @@
 // search never touches the player.
 #pragma once
 
-#include "model/player_timer.h"
 #include "core/defines.h"
+#include "model/player_timer.h"
 
 namespace Engine::Scene::Match {
 

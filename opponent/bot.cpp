@@ -3,11 +3,11 @@
 #include <atomic>
 #include <string>
 
+#include "model/match_settings.h"
 #include "opponent/native/bot_kolumo.h"
 #include "opponent/native/kolumo_native.h"
 #include "platform/services.h"
 #include "platform/thread_pool.h"
-#include "model/match_settings.h"
 
 namespace Kolumo {
 

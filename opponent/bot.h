@@ -13,8 +13,8 @@
 
 #include <cstdint>
 
-#include "opponent/hand_over.h"
 #include "core/defines.h"
+#include "opponent/hand_over.h"
 
 namespace Kolumo {
 

@@ -36,8 +36,12 @@ void MoveToWorldX(platform::RectTransform& rect, float x);
 // parked at this world x, far right of any screen.
 inline constexpr float PARKED_X = 10000;
 // Moves `rect` to where it waits while hidden, or back to where it shows.
-inline void Park(platform::RectTransform& rect) { MoveToWorldX(rect, PARKED_X); }
-inline void Unpark(platform::RectTransform& rect) { MoveToWorldX(rect, 0); }
+inline void Park(platform::RectTransform& rect) {
+  MoveToWorldX(rect, PARKED_X);
+}
+inline void Unpark(platform::RectTransform& rect) {
+  MoveToWorldX(rect, 0);
+}
 // Whether `rect` waits parked (anchors may add up to half a screen to its world x).
 bool IsParked(const platform::RectTransform& rect);
 

@@ -2,12 +2,12 @@
 
 #include <cstdint>
 
-#include "model/board.h"
 #include "core/main.h"
+#include "model/board.h"
+#include "model/match_settings.h"
 #include "platform/platform.h"
 #include "screens/match/match_scene.h"
 #include "screens/match/slot.h"
-#include "model/match_settings.h"
 
 namespace kolumo_bench {
 

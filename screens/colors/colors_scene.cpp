@@ -4,9 +4,9 @@
 #include <optional>
 #include <string>
 
-#include "screens/common/widgets.h"
 #include "screens/colors/settings_view.h"
 #include "screens/common/screen_keys.h"
+#include "screens/common/widgets.h"
 #include "ui/view.h"
 
 namespace kolumo_scenes {

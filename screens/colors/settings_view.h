@@ -1,4 +1,5 @@
-// screens/colors/settings_view.h - the settings screen: 14 color buttons, a color dialog, and leaving.
+// screens/colors/settings_view.h - the settings screen: 14 color buttons, a color dialog, and
+// leaving.
 //
 // A button opens the dialog with the picker preset to its color; every change of the picker
 // sets that theme color at once and bumps the colored components' counter, so the whole screen

@@ -1,5 +1,5 @@
-// screens/common/screen_helpers.h - small components that follow the screen, spin, load a sprite or show a
-// debug message.
+// screens/common/screen_helpers.h - small components that follow the screen, spin, load a sprite or
+// show a debug message.
 //
 // How a screen uses them:
 //   - LandscapeScreen / PortraitScreen on a layer that exists only in one orientation: its

@@ -2,11 +2,11 @@
 
 #include <string>
 
-#include "screens/credits/links.h"
-#include "screens/credits/credits_main.h"
 #include "platform/sdl/icon_set.h"
-#include "screens/common/widgets.h"
 #include "screens/common/screen_keys.h"
+#include "screens/common/widgets.h"
+#include "screens/credits/credits_main.h"
+#include "screens/credits/links.h"
 
 namespace kolumo_scenes {
 
@@ -64,9 +64,7 @@ void BuildCredits(platform::Scene& scene) {
   // Side by side in a square window too: the cards stay large enough to read.
   screen.page->GetComponent<PageFlow>()->columnGap = 40;
   auto& controller = screen.root->AddComponent<Engine::Scene::Credits::CreditsSceneMain>();
-  screen.root->AddComponent<ScreenKeys>().back = [] {
-    RaiseAsTap(App::Events::CloseCreditsClick);
-  };
+  screen.root->AddComponent<ScreenKeys>().back = [] { RaiseAsTap(App::Events::CloseCreditsClick); };
   Header(*screen.page, "Credits", App::Events::CloseCreditsClick);
 
   Card<NoLink>(*screen.page, "Game", "Kolumo",

@@ -1,9 +1,9 @@
 #include "screens/flow/start_scene.h"
 
-#include "screens/flow/ads.h"
-#include "screens/flow/scene_manager.h"
 #include "screens/common/scene_names.h"
 #include "screens/common/widgets.h"
+#include "screens/flow/ads.h"
+#include "screens/flow/scene_manager.h"
 
 namespace kolumo_scenes {
 

@@ -1,5 +1,5 @@
-// screens/match/board_fit.h - fits the match screen to the window: the header at the top, the action
-// strip at the bottom and the board between them with cells as large as the room allows.
+// screens/match/board_fit.h - fits the match screen to the window: the header at the top, the
+// action strip at the bottom and the board between them with cells as large as the room allows.
 //
 // The canvas keeps the reference rectangle whole and grows in the other direction. In a tall or
 // square window the panels stand above the board; in a wide one, when that gives larger cells,

@@ -2,12 +2,12 @@
 // The moves, undo and the review are in match_moves.cpp.
 #include <cstddef>
 
-#include "screens/match/match_main.h"
+#include "model/match_settings.h"
 #include "opponent/bot.h"
 #include "screens/match/board_size.h"
+#include "screens/match/match_main.h"
 #include "screens/match/match_section_generate.h"
 #include "screens/match/player_piece_section.h"
-#include "model/match_settings.h"
 
 namespace Engine::Scene::Match {
 

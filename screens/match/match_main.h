@@ -39,9 +39,9 @@
 #include <memory>
 #include <random>
 
-#include "opponent/hand_over.h"
-#include "model/board_history.h"
 #include "core/main.h"
+#include "model/board_history.h"
+#include "opponent/hand_over.h"
 #include "platform/animator.h"
 #include "platform/component.h"
 #include "screens/match/match_state.h"

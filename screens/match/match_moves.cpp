@@ -3,8 +3,8 @@
 #include <any>
 #include <cstddef>
 
-#include "screens/match/match_main.h"
 #include "opponent/bot.h"
+#include "screens/match/match_main.h"
 
 namespace Engine::Scene::Match {
 

@@ -9,8 +9,6 @@
 #include <utility>
 #include <vector>
 
-#include "screens/match/match_keys.h"
-#include "screens/match/match_main.h"
 #include "core/defines.h"
 #include "platform/platform.h"
 #include "screens/common/widgets.h"
@@ -19,6 +17,8 @@
 #include "screens/match/column_manager.h"
 #include "screens/match/column_refusal.h"
 #include "screens/match/match_actions.h"
+#include "screens/match/match_keys.h"
+#include "screens/match/match_main.h"
 #include "screens/match/match_section_generate.h"
 #include "screens/match/player_piece_section.h"
 #include "screens/match/player_time_section.h"

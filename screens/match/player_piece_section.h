@@ -1,4 +1,5 @@
-// screens/match/player_piece_section.h - a side's piece icon, in the theme color of the piece it holds.
+// screens/match/player_piece_section.h - a side's piece icon, in the theme color of the piece it
+// holds.
 #pragma once
 
 #include "core/defines.h"

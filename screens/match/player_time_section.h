@@ -1,5 +1,5 @@
-// screens/match/player_time_section.h - a side's clock on the match screen: the time left as "mm:ss"
-// and a bar of the share of its clock already used.
+// screens/match/player_time_section.h - a side's clock on the match screen: the time left as
+// "mm:ss" and a bar of the share of its clock already used.
 //
 // It polls the match once a frame and subscribes to nothing. The text shows minutes within the
 // hour and seconds, each with two digits ("06:00"; a clock of 70 minutes starts at "10:00").

@@ -1,5 +1,5 @@
-// screens/match/player_turn_section.h - what a side's panel says about the game: its name, whether it
-// is to move, that the computer is thinking, and how the game ended for it.
+// screens/match/player_turn_section.h - what a side's panel says about the game: its name, whether
+// it is to move, that the computer is thinking, and how the game ended for it.
 //
 // It polls the match once a frame and changes the panel only when the side's state changes:
 // the name and status texts, and its animator's state, one of

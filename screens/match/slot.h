@@ -1,5 +1,5 @@
-// screens/match/slot.h - the cells of the board view: slots that draw pieces and marks, and the column
-// tap targets.
+// screens/match/slot.h - the cells of the board view: slots that draw pieces and marks, and the
+// column tap targets.
 //
 // A slot shows one piece (its `color`) at one cell, in a plain, a dim or a highlight layer. It
 // never reads the board: every slot hears every slot event of the match controller and decides

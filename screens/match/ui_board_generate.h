@@ -1,4 +1,5 @@
-// screens/match/ui_board_generate.h - builds one layer of the board view: rows of cells from templates.
+// screens/match/ui_board_generate.h - builds one layer of the board view: rows of cells from
+// templates.
 //
 // Refresh() copies the row template once per row under this object and the cell template once
 // per cell under each row, names them "Row r" and "Cell c" so that paths reach them, initialises

@@ -1,8 +1,8 @@
 #include "screens/menu/menu_scene.h"
 
-#include "screens/menu/menu_main.h"
-#include "screens/common/widgets.h"
 #include "screens/common/screen_keys.h"
+#include "screens/common/widgets.h"
+#include "screens/menu/menu_main.h"
 
 namespace kolumo_scenes {
 

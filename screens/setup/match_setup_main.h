@@ -1,4 +1,5 @@
-// screens/setup/match_setup_main.h - the setup screen's controller, and the owner of the match settings.
+// screens/setup/match_setup_main.h - the setup screen's controller, and the owner of the match
+// settings.
 //
 // The settings are its static fields (match_settings.h). They change only through the bus: each
 // selector tap announces a value, and six handlers that Load() subscribes store it. The handlers
@@ -12,8 +13,8 @@
 #pragma once
 
 #include "core/main.h"
-#include "platform/animator.h"
 #include "model/match_settings.h"
+#include "platform/animator.h"
 #include "ui/k_component.h"
 
 namespace Engine::Scene::MatchSetup {

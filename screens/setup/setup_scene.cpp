@@ -4,10 +4,10 @@
 #include <string>
 #include <vector>
 
+#include "screens/common/screen_keys.h"
 #include "screens/common/widgets.h"
 #include "screens/setup/match_setup_main.h"
 #include "screens/setup/match_setup_select.h"
-#include "screens/common/screen_keys.h"
 
 namespace kolumo_scenes {
 

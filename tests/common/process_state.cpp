@@ -2,13 +2,13 @@
 
 #include <vector>
 
-#include "opponent/hand_over.h"
 #include "core/main.h"
-#include "opponent/native/kolumo_native.h"
 #include "model/match_settings.h"
+#include "opponent/hand_over.h"
+#include "opponent/native/kolumo_native.h"
+#include "screens/common/screen_helpers.h"
 #include "theme/color_registry.h"
 #include "theme/colored_component.h"
-#include "screens/common/screen_helpers.h"
 
 namespace kolumo_test {
 

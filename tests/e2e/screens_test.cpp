@@ -6,13 +6,13 @@
 #include <vector>
 
 #include "app/scenes.h"
-#include "screens/match/match_keys.h"
 #include "core/main.h"
+#include "model/match_settings.h"
 #include "platform/draw.h"
 #include "platform/platform.h"
 #include "screens/common/scene_names.h"
 #include "screens/common/widgets.h"
-#include "model/match_settings.h"
+#include "screens/match/match_keys.h"
 #include "tests/common/event_recorder.h"
 #include "tests/common/fixture.h"
 

@@ -23,8 +23,9 @@ namespace {
 namespace fs = std::filesystem;
 
 // The folders of the game's own code.
-const std::vector<std::string> GAME = {"core", "model", "screens", "frame", "engine", "controller", "opponent",
-                                       "setup", "screen", "theme",      "ui"};
+const std::vector<std::string> GAME = {"core",   "model",      "screens",  "frame",
+                                       "engine", "controller", "opponent", "setup",
+                                       "screen", "theme",      "ui"};
 
 struct Include {
   std::string file;  // relative to the root, with '/'

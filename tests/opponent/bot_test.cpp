@@ -16,11 +16,11 @@
 #include <thread>
 #include <vector>
 
+#include "model/match_settings.h"
 #include "opponent/hand_over.h"
 #include "opponent/native/bot_mcts.h"
 #include "platform/services.h"
 #include "platform/thread_pool.h"
-#include "model/match_settings.h"
 
 namespace {
 

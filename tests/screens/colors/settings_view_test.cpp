@@ -6,8 +6,8 @@
 #include <string>
 
 #include "platform/platform.h"
-#include "screens/common/scene_names.h"
 #include "screens/colors/colors_scene.h"
+#include "screens/common/scene_names.h"
 #include "tests/common/event_recorder.h"
 #include "tests/common/fixture.h"
 #include "theme/color_registry.h"

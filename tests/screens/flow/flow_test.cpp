@@ -3,14 +3,14 @@
 #include <string>
 #include <vector>
 
+#include "platform/headless_driver.h"
+#include "platform/platform.h"
 #include "screens/common/click.h"
 #include "screens/credits/credits_main.h"
 #include "screens/credits/links.h"
 #include "screens/flow/ads.h"
 #include "screens/flow/scene_manager.h"
 #include "screens/menu/menu_main.h"
-#include "platform/headless_driver.h"
-#include "platform/platform.h"
 #include "tests/common/event_recorder.h"
 
 namespace {

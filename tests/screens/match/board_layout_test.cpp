@@ -2,11 +2,11 @@
 
 #include <string>
 
+#include "model/match_settings.h"
 #include "platform/platform.h"
 #include "screens/match/column_manager.h"
 #include "screens/match/match_section_generate.h"
 #include "screens/match/ui_board_generate.h"
-#include "model/match_settings.h"
 #include "tests/common/fixture.h"
 #include "ui/layout_helpers.h"
 

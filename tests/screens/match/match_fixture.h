@@ -11,10 +11,10 @@
 #include <string>
 #include <vector>
 
-#include "screens/match/match_main.h"
 #include "core/main.h"
 #include "platform/headless_driver.h"
 #include "platform/thread_pool.h"
+#include "screens/match/match_main.h"
 #include "screens/match/match_scene.h"
 #include "screens/setup/match_setup_main.h"
 #include "tests/common/event_recorder.h"

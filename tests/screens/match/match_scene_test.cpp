@@ -7,10 +7,10 @@
 #include <utility>
 #include <vector>
 
-#include "screens/match/match_main.h"
-#include "platform/platform.h"
-#include "screens/match/slot.h"
 #include "model/match_settings.h"
+#include "platform/platform.h"
+#include "screens/match/match_main.h"
+#include "screens/match/slot.h"
 #include "tests/screens/match/match_fixture.h"
 
 namespace kolumo_test {

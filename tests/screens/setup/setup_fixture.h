@@ -1,4 +1,5 @@
-// tests/screens/setup/setup_fixture.h - the settings file of a fresh data folder, read and written raw.
+// tests/screens/setup/setup_fixture.h - the settings file of a fresh data folder, read and written
+// raw.
 #pragma once
 
 #include <gtest/gtest.h>
@@ -8,8 +9,8 @@
 #include <iterator>
 #include <string>
 
-#include "screens/setup/match_setup_main.h"
 #include "model/match_setup_serialize.h"
+#include "screens/setup/match_setup_main.h"
 #include "tests/common/fixture.h"
 
 namespace kolumo_test {
