@@ -1,6 +1,6 @@
 #include "app/scenes.h"
 
-#include "app/demo_scene.h"
+#include "platform/examples/demo_scene.h"
 #include "screens/colors/colors_scene.h"
 #include "screens/common/scene_names.h"
 #include "screens/credits/credits_scene.h"
@@ -19,7 +19,7 @@ void RegisterScenes(platform::Runtime& runtime) {
   runtime.RegisterScene(MATCH_SETUP_SCENE, BuildMatchSetup);
   runtime.RegisterScene(SETTINGS_SCENE, BuildSettings);
   runtime.RegisterScene(MATCH_SCENE, BuildMatch);
-  RegisterDemoScene(runtime);
+  platform::examples::RegisterDemoScene(runtime);
 }
 
 }  // namespace kolumo_app

@@ -1,10 +1,10 @@
-#include "app/demo_scene.h"
+#include "platform/examples/demo_scene.h"
 
 #include <string>
 
 #include "platform/platform.h"
 
-namespace kolumo_app {
+namespace platform::examples {
 
 namespace {
 
@@ -149,4 +149,4 @@ void RegisterDemoScene(platform::Runtime& runtime) {
   runtime.RegisterScene(DEMO_SCENE, BuildDemo);
 }
 
-}  // namespace kolumo_app
+}  // namespace platform::examples

@@ -1,5 +1,5 @@
-// app/demo_scene.h - a small scene that shows the platform layer working until the game's
-// screens exist, and that the end-to-end tests drive.
+// platform/examples/demo_scene.h - a small scene that shows the platform layer working on its own,
+// without the game's screens, and that the end-to-end tests drive.
 //
 // "Demo" (centred in the window, whatever its shape) draws a title, a board panel of 7 x 6 circles,
 // a button that changes color and counts taps, a line that counts Return presses, and three icons.
@@ -8,7 +8,7 @@
 
 #include "platform/runtime.h"
 
-namespace kolumo_app {
+namespace platform::examples {
 
 inline constexpr const char* DEMO_SCENE = "Demo";
 
@@ -31,4 +31,4 @@ inline constexpr platform::Rect DEMO_KEYS_RECT{0, -1450, 1080, 80};
 
 void RegisterDemoScene(platform::Runtime& runtime);
 
-}  // namespace kolumo_app
+}  // namespace platform::examples
