@@ -1,8 +1,20 @@
 #include "model/player.h"
 
+#include "model/match_settings.h"
 #include "opponent/bot.h"
 
 namespace Engine::Scene::Match {
+
+namespace {
+
+// The search's limits come from the settings the match was set up with.
+void StartSearch() {
+  using Engine::Scene::MatchSetup::MatchSetupSettings;
+  Kolumo::Bot::StartSearchTask(
+      Kolumo::Bot::Limits(MatchSetupSettings::AILevel, MatchSetupSettings::Time));
+}
+
+}  // namespace
 
 void Player::Engine_EndTurn() {
   isTurn = false;
@@ -12,13 +24,13 @@ void Player::Engine_EndTurn() {
 void Player::Kolumo_StartTurn() {
   isTurn = true;
   timer.Start();
-  if (type == App::PlayerType::AI) Kolumo::Bot::StartSearchTask();
+  if (type == App::PlayerType::AI) StartSearch();
 }
 
 void Player::Kolumo_RestartTurn() {
   isTurn = true;
   timer.Restart();
-  if (type == App::PlayerType::AI) Kolumo::Bot::StartSearchTask();
+  if (type == App::PlayerType::AI) StartSearch();
 }
 
 void Player::Engine_EndGame() {
