@@ -650,6 +650,8 @@ class Program {
   FramePacer::Wait wait_;
   bool first_frame_ = true;
   bool need_frame_ = true;  // the last frame asked for one at the next refresh
+  std::uint64_t scenes_built_ = 0;
+  int preparing_ = 0;  // frames before a new scene's first picture
   std::int64_t scripted_frames_ = 0;
   std::string stop_cause_ = "the game, which asked to quit";
 };
@@ -860,11 +862,24 @@ bool Program::Frame() {
   if (player_) player_->FrameRan();
   if (runtime_->QuitRequested()) return false;
 
+  // A new scene is shown in the third frame of its own: building it is this frame's work, and
+  // filling the caches with its textures the next one's, so that no frame of a scene change
+  // stalls. Its opening overlay covers the switch, and the last picture stays up meanwhile.
+  if (runtime_->ScenesLoaded() != scenes_built_) {
+    scenes_built_ = runtime_->ScenesLoaded();
+    preparing_ = 2;
+  }
+
   // Draw and present, when the picture's pixels changed.
   bool present_blocked = false;
   bool presented = false;
   const bool visible = !(SDL_GetWindowFlags(window_.sdl_window()) & SDL_WINDOW_MINIMIZED);
-  if (visible || window_.headless()) {
+  if (preparing_ > 0) {
+    if (--preparing_ == 0) {
+      renderer_->Resolve(*runtime_, Color{0, 0, 0, 1}, frame_);
+      renderer_->Prepare(frame_);
+    }
+  } else if (visible || window_.headless()) {
     renderer_->Resolve(*runtime_, Color{0, 0, 0, 1}, frame_);
     if (drawn_.Changed(frame_)) {
       present_blocked = Draw();
@@ -879,7 +894,7 @@ bool Program::Frame() {
 
   // What comes next: a frame at the next refresh while the runtime needs one, else a sleep until
   // input or what the runtime waits for.
-  need_frame_ = player_ || runtime_->NeedsNextFrame(presented);
+  need_frame_ = player_ || preparing_ > 0 || runtime_->NeedsNextFrame(presented);
   wait_ = pacer_.After({start, need_frame_, present_blocked, steady(runtime_->NextWake())});
   return true;
 }

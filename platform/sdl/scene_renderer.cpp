@@ -19,6 +19,16 @@ SDL_Rect ToSdl(const PixelBox& b) {
   return {b.x, b.y, b.w, b.h};
 }
 
+TextStyle StyleOf(const PixelItem& item) {
+  TextStyle style;
+  style.face = item.face == PixelFace::Bold ? Face::Bold : Face::Regular;
+  style.pixel_size = item.pixel_size;
+  style.wrap_width = item.wrap_width;
+  style.horizontal = ToAlign(item.horizontal);
+  style.vertical = ToAlign(item.vertical);
+  return style;
+}
+
 }  // namespace
 
 SDL_Rect PixelRect(const Canvas& canvas, const platform::Rect& rect) {
@@ -40,6 +50,29 @@ void SceneRenderer::Resolve(const Runtime& runtime, Color background, PixelFrame
 DrawStats SceneRenderer::Draw(const Runtime& runtime, Color background) {
   Resolve(runtime, background, scratch_);
   return Draw(scratch_);
+}
+
+void SceneRenderer::Prepare(const PixelFrame& frame) {
+  for (const PixelItem& item : frame.Items()) {
+    const SDL_Rect box = ToSdl(item.box);
+    switch (item.shape) {
+      case PixelShape::None:
+      case PixelShape::Rect:
+        if (item.angle != 0) shapes_.Prepare(Shape::Rect, box, 0, item.image_color, item.angle);
+        break;
+      case PixelShape::RoundedRect:
+        shapes_.Prepare(Shape::RoundedRect, box, static_cast<float>(item.radius_x4) / 4.0f,
+                        item.image_color, item.angle);
+        break;
+      case PixelShape::Circle:
+        shapes_.Prepare(Shape::Circle, box, 0, item.image_color, item.angle);
+        break;
+      case PixelShape::Icon:
+        text_.PrepareIcon(*item.icon, box, item.image_color);
+        break;
+    }
+    if (item.text) text_.Prepare(*item.text, StyleOf(item), item.text_color);
+  }
 }
 
 DrawStats SceneRenderer::Draw(const PixelFrame& frame) {
@@ -73,13 +106,7 @@ DrawStats SceneRenderer::Draw(const PixelFrame& frame) {
     }
     if (item.text) {
       ++stats.texts;
-      TextStyle style;
-      style.face = item.face == PixelFace::Bold ? Face::Bold : Face::Regular;
-      style.pixel_size = item.pixel_size;
-      style.wrap_width = item.wrap_width;
-      style.horizontal = ToAlign(item.horizontal);
-      style.vertical = ToAlign(item.vertical);
-      text_.Draw(*item.text, style, box, item.text_color, item.angle);
+      text_.Draw(*item.text, StyleOf(item), box, item.text_color, item.angle);
     }
   }
   return stats;

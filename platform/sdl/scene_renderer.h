@@ -35,6 +35,9 @@ class SceneRenderer {
   void Resolve(const Runtime& runtime, Color background, PixelFrame& frame);
   // Clears to the frame's background and draws its items.
   DrawStats Draw(const PixelFrame& frame);
+  // Makes every texture the frame's items need, drawing nothing, so that drawing it later only
+  // blits: a new scene's caches are filled in a frame of their own.
+  void Prepare(const PixelFrame& frame);
   // Both: clears the frame to `background` and draws every item of the runtime's scene.
   DrawStats Draw(const Runtime& runtime, Color background = {0, 0, 0, 1});
 

@@ -94,17 +94,12 @@ SDL_Texture* ShapeCache::Texture(const Key& key) {
   return texture;
 }
 
-void ShapeCache::Draw(Shape shape, const SDL_Rect& box, float radius, Rgba color, double angle) {
-  if (box.w <= 0 || box.h <= 0 || color.a == 0) return;
+bool ShapeCache::KeyOf(Shape shape, const SDL_Rect& box, float radius, Rgba color, double angle,
+                       Key& key) {
+  if (box.w <= 0 || box.h <= 0 || color.a == 0) return false;
   if (shape == Shape::RoundedRect && radius < 0.25f) shape = Shape::Rect;
   // A turned rectangle is no longer a pixel-aligned fill; it goes through a texture like the rest.
-  if (shape == Shape::Rect && angle == 0) {
-    SDL_SetRenderDrawBlendMode(renderer_,
-                               color.a == 255 ? SDL_BLENDMODE_NONE : SDL_BLENDMODE_BLEND);
-    SDL_SetRenderDrawColor(renderer_, color.r, color.g, color.b, color.a);
-    SDL_RenderFillRect(renderer_, &box);
-    return;
-  }
+  if (shape == Shape::Rect && angle == 0) return false;
   const int radius_x4 =
       shape == Shape::RoundedRect
           ? static_cast<int>(std::lround(std::min(radius, std::min(box.w, box.h) * 0.5f) * 4.0f))
@@ -112,7 +107,27 @@ void ShapeCache::Draw(Shape shape, const SDL_Rect& box, float radius, Rgba color
   const std::uint32_t rgba = static_cast<std::uint32_t>(color.r) << 24 |
                              static_cast<std::uint32_t>(color.g) << 16 |
                              static_cast<std::uint32_t>(color.b) << 8 | color.a;
-  SDL_Texture* texture = Texture(Key{shape, box.w, box.h, radius_x4, rgba});
+  key = Key{shape, box.w, box.h, radius_x4, rgba};
+  return true;
+}
+
+void ShapeCache::Prepare(Shape shape, const SDL_Rect& box, float radius, Rgba color, double angle) {
+  Key key{};
+  if (KeyOf(shape, box, radius, color, angle, key)) Texture(key);
+}
+
+void ShapeCache::Draw(Shape shape, const SDL_Rect& box, float radius, Rgba color, double angle) {
+  if (box.w <= 0 || box.h <= 0 || color.a == 0) return;
+  Key key{};
+  if (!KeyOf(shape, box, radius, color, angle, key)) {
+    // A plain rectangle: a pixel-aligned fill, no texture.
+    SDL_SetRenderDrawBlendMode(renderer_,
+                               color.a == 255 ? SDL_BLENDMODE_NONE : SDL_BLENDMODE_BLEND);
+    SDL_SetRenderDrawColor(renderer_, color.r, color.g, color.b, color.a);
+    SDL_RenderFillRect(renderer_, &box);
+    return;
+  }
+  SDL_Texture* texture = Texture(key);
   if (!texture) return;
   if (angle == 0)
     SDL_RenderCopy(renderer_, texture, nullptr, &box);

@@ -48,6 +48,8 @@ class ShapeCache {
   // Draws `shape` filling `box` (pixels) tinted by `color`, turned `angle` degrees clockwise on
   // the screen about the box's center. An empty box or alpha 0 draws nothing.
   void Draw(Shape shape, const SDL_Rect& box, float radius, Rgba color, double angle = 0);
+  // Makes the texture that Draw with the same arguments would use, drawing nothing.
+  void Prepare(Shape shape, const SDL_Rect& box, float radius, Rgba color, double angle = 0);
 
   // Frees textures that were not drawn in the last `keep_frames` frames, and every texture not
   // drawn in this frame while the cache holds more than `budget_bytes`.
@@ -79,6 +81,9 @@ class ShapeCache {
   };
 
   SDL_Texture* Texture(const Key& key);
+  // The texture's key for a shape that needs one (not a plain fill); false when none does.
+  static bool KeyOf(Shape shape, const SDL_Rect& box, float radius, Rgba color, double angle,
+                    Key& key);
 
   SDL_Renderer* renderer_;
   std::unordered_map<Key, Entry, KeyHash> textures_;

@@ -302,9 +302,26 @@ std::uint32_t TextCache::IconCodepoint(std::string_view name) {
 }
 
 void TextCache::DrawIcon(std::string_view name, const SDL_Rect& box, Rgba color, double angle) {
-  if (box.w <= 0 || box.h <= 0 || color.a == 0) return;
+  const Entry* entry = IconTexture(name, box, color);
+  if (!entry) return;
+  const SDL_Rect dest{box.x + (box.w - entry->ink.w) / 2, box.y + (box.h - entry->ink.h) / 2,
+                      entry->ink.w, entry->ink.h};
+  Blit(renderer_, entry->texture, &entry->ink, dest, box, angle);
+}
+
+void TextCache::Prepare(std::string_view text, const TextStyle& style, Rgba color) {
+  if (!text.empty() && color.a != 0 && style.pixel_size > 0) Texture(text, style, color);
+}
+
+void TextCache::PrepareIcon(std::string_view name, const SDL_Rect& box, Rgba color) {
+  IconTexture(name, box, color);
+}
+
+const TextCache::Entry* TextCache::IconTexture(std::string_view name, const SDL_Rect& box,
+                                               Rgba color) {
+  if (box.w <= 0 || box.h <= 0 || color.a == 0) return nullptr;
   const std::uint32_t codepoint = IconCodepoint(name);
-  if (codepoint == 0) return;
+  if (codepoint == 0) return nullptr;
   const std::string glyph = Utf8(codepoint);
   TextStyle style;
   style.face = Face::Icons;
@@ -315,7 +332,7 @@ void TextCache::DrawIcon(std::string_view name, const SDL_Rect& box, Rgba color,
     constexpr int kProbe = 256;
     style.pixel_size = kProbe;
     const Entry* probe = Texture(glyph, style, Rgba{});
-    if (!probe || probe->ink.w == 0) return;
+    if (!probe || probe->ink.w == 0) return nullptr;
     ink = icon_ink_
               .emplace(codepoint, SDL_FPoint{static_cast<float>(probe->ink.w) / kProbe,
                                              static_cast<float>(probe->ink.h) / kProbe})
@@ -324,10 +341,7 @@ void TextCache::DrawIcon(std::string_view name, const SDL_Rect& box, Rgba color,
   style.pixel_size =
       std::max(1, static_cast<int>(std::min(box.w / ink->second.x, box.h / ink->second.y)));
   const Entry* entry = Texture(glyph, style, color);
-  if (!entry || entry->ink.w == 0) return;
-  const SDL_Rect dest{box.x + (box.w - entry->ink.w) / 2, box.y + (box.h - entry->ink.h) / 2,
-                      entry->ink.w, entry->ink.h};
-  Blit(renderer_, entry->texture, &entry->ink, dest, box, angle);
+  return entry && entry->ink.w > 0 ? entry : nullptr;
 }
 
 void TextCache::EndFrame(int keep_frames) {

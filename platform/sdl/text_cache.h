@@ -75,6 +75,10 @@ class TextCache {
   // on the font's line. Unknown names draw nothing.
   void DrawIcon(std::string_view name, const SDL_Rect& box, Rgba color, double angle = 0);
 
+  // Make the textures that Draw and DrawIcon with the same arguments would use, drawing nothing.
+  void Prepare(std::string_view text, const TextStyle& style, Rgba color);
+  void PrepareIcon(std::string_view name, const SDL_Rect& box, Rgba color);
+
   void EndFrame(int keep_frames = 120);
 
   std::size_t CachedTextures() const { return textures_.size(); }
@@ -98,6 +102,8 @@ class TextCache {
 
   TTF_Font* Font(Face face, int pixel_size);
   const Entry* Texture(std::string_view text, const TextStyle& style, Rgba color);
+  // The glyph of a named icon at the size that fits `box`, or nullptr when it draws nothing.
+  const Entry* IconTexture(std::string_view name, const SDL_Rect& box, Rgba color);
   void LoadIconNames();
 
   SDL_Renderer* renderer_;

@@ -258,14 +258,14 @@ TEST_F(Run, AFrameIsPresentedOnlyWhenThePictureChanged) {
          root.AddComponent<Animator>().controller = Fade(false);
        },
        17, 21},
-      // The scene is built at the end of the first frame, before any Update: "", then "0" to
-      // "4".
+      // The scene is built at the end of the first frame and shown in the third, by when its
+      // clock shows "0"; then "1" to "4".
       {"clock",
        [](Object& root) {
          root.AddComponent<Text>();
          root.AddComponent<QuarterClock>();
        },
-       6, 6},
+       5, 5},
   };
   for (const Case& c : cases) {
     FrameStats stats;

@@ -144,6 +144,33 @@ TEST_F(SceneRendererTest, ATurnAboutZIsCounterClockwiseOnTheScreen) {
   EXPECT_EQ(image.At(140, 150).r, 0);  // where the unturned bar's right end was
 }
 
+TEST_F(SceneRendererTest, APreparedFrameDrawsWithoutMakingATexture) {
+  // What a new scene's second frame does: every shape, text and icon of the frame gets its
+  // texture, so that its first picture only blits.
+  Object& root = runtime_->CreateRoot("Root");
+  root.Rect().SetStretch(true);
+  Box(root, "Rounded", 0, 0, 80, 40, {1, 0, 0, 1}, Sprite::Rounded(8));
+  Box(root, "Circle", 100, 0, 40, 40, {0, 1, 0, 1}, Sprite::Circle());
+  Box(root, "Icon", 0, -50, 40, 40, {1, 1, 1, 1}, Sprite::Icon("undo"));
+  Object& label = Box(root, "Label", 0, -100, 200, 40, {0, 0, 0, 0});
+  label.AddComponent<Text>().text = "Ready";
+  runtime_->Step();
+
+  PixelFrame frame;
+  renderer_->Resolve(*runtime_, {0, 0, 0, 1}, frame);
+  renderer_->Prepare(frame);
+  const std::size_t shapes = renderer_->Shapes().Renders();
+  const std::size_t texts = renderer_->Texts().Renders();
+  EXPECT_GE(shapes, 2u);
+  EXPECT_GE(texts, 2u);
+  renderer_->Draw(frame);
+  EXPECT_EQ(renderer_->Shapes().Renders(), shapes);
+  EXPECT_EQ(renderer_->Texts().Renders(), texts);
+  const RgbImage image = Pixels();
+  EXPECT_EQ(image.At(40, 20).r, 255) << "and the picture is the usual one";
+  EXPECT_EQ(image.At(120, 20).g, 255);
+}
+
 TEST(PixelRect, RoundsEdgesNotSizes) {
   Canvas canvas;
   canvas.referenceResolution = {300, 300};
