@@ -820,17 +820,21 @@ bool Program::Frame() {
     if (result == ScriptPlayer::Result::Quit) return false;
   }
 
-  // After a sleep, a frame at one refresh before now, in which nothing can happen (no input is
-  // queued yet and nothing that was waited for was due), so that the frame that takes the input
-  // or the call that woke the loop is one refresh long: a tween it starts plays from its start
-  // instead of leaping over the whole sleep.
-  if (!player_ && !first_frame_ && !need_frame_) {
+  // After a sleep (not one a signal ended), a frame at one refresh before now, in which nothing
+  // can happen (no input is queued yet and nothing that was waited for was due), so that the
+  // frame that takes the input or the call that woke the loop is one refresh long: a tween it
+  // starts plays from its start instead of leaping over the whole sleep.
+  // A wake that was overslept by more than a refresh comes due in that frame already, so the
+  // frame at now always follows it.
+  bool woke = false;
+  if (!player_ && !first_frame_ && !need_frame_ && SignalNotes::Last().empty()) {
     SDL_PumpEvents();
     const auto now = Clock::Current().MonotonicNow();
     const auto wake = runtime_->NextWake();
     if (SDL_HasEvents(SDL_FIRSTEVENT, SDL_LASTEVENT) || (wake && *wake <= now)) {
       runtime_->Step(now - pacer_.Period());
       if (options_.stats) ++options_.stats->frames;
+      woke = true;
     }
   }
 
@@ -844,7 +848,7 @@ bool Program::Frame() {
   const auto steady = [&](std::optional<Clock::MonotonicPoint> at) {
     return at ? std::optional(start + (*at - Clock::Current().MonotonicNow())) : std::nullopt;
   };
-  if (!(player_ || first_frame_ || input || need_frame_ || wake_due)) {
+  if (!(player_ || first_frame_ || input || need_frame_ || wake_due || woke)) {
     wait_ = pacer_.After({start, false, false, steady(wake)});
     return true;  // woken early with nothing to do
   }
