@@ -5,6 +5,7 @@
 #include <filesystem>
 #include <string>
 #include <string_view>
+#include <typeinfo>
 #include <vector>
 
 #include "app/scenes.h"
@@ -71,6 +72,50 @@ TEST_F(Screens, EveryScreenIsReachedFromTheMenuAndLeadsBack) {
     EXPECT_EQ(Shown(), kolumo_scenes::MAIN_MENU_SCENE);
   }
   EXPECT_EQ(driver.Ads().Calls(), 1) << "the start scene is built once";
+}
+
+TEST_F(Screens, AStillScreenStepsNoFrameAndARunningClockOnlyTheFramesItShows) {
+  // Played as the backend's loop plays them (HeadlessDriver::Play): a screen where nothing
+  // moves sleeps; a match with a running clock wakes for its next second and its bar's next
+  // pixel, never sixty times a second.
+  struct Case {
+    const char* button;  // from the main menu; none for the menu itself
+    const char* scene;
+  };
+  for (const Case& c : {Case{nullptr, kolumo_scenes::MAIN_MENU_SCENE},
+                        Case{"MainMenu/Page/Buttons/Play", kolumo_scenes::MATCH_SETUP_SCENE},
+                        Case{"MainMenu/Page/Buttons/Settings", kolumo_scenes::SETTINGS_SCENE},
+                        Case{"MainMenu/Page/Buttons/Credits", kolumo_scenes::CREDITS_SCENE}}) {
+    if (c.button) TapAndWait(c.button);
+    ASSERT_EQ(Shown(), c.scene);
+    driver.Play(2);  // the opening fade, and the frames that settle it
+    const platform::HeadlessDriver::Played minute = driver.Play(60);
+    EXPECT_EQ(minute.frames, 0) << c.scene;
+    if (const platform::Component* restless = driver.GetRuntime().RestlessUpdater())
+      ADD_FAILURE() << c.scene << ": " << typeid(*restless).name() << " on "
+                    << restless->GetObject().Path() << " keeps the frames coming";
+    if (c.button) {
+      Key("Escape");
+      driver.Run(0.5f);
+    }
+  }
+
+  // Two people, the default game clock of six minutes, the first side's running.
+  Settings::Opponent = App::Opponent::Human;
+  Settings::Timer = App::Timer::Game;
+  Settings::Time = App::Time::Match_6;
+  TapAndWait("MainMenu/Page/Buttons/Play");
+  TapAndWait("MatchSetup/Page/Start");
+  ASSERT_EQ(Shown(), kolumo_scenes::MATCH_SCENE);
+  driver.Play(2);
+  const platform::Canvas& canvas = driver.GetRuntime().GetCanvas();
+  const double barPixelsPerSecond =
+      driver.RectOf("Match/Header/First/Face/Track").width * canvas.ScaleFactor() / 360.0;
+  const platform::HeadlessDriver::Played minute = driver.Play(60);
+  EXPECT_EQ(driver.TextOf("Match/Header/First/Face/Time").substr(0, 3), "04:");
+  EXPECT_GE(minute.changed, 60) << "every second shows";
+  EXPECT_LE(minute.changed, 60 * (1 + barPixelsPerSecond) + 2) << "and every pixel of the bar";
+  EXPECT_LE(minute.frames, 3 * minute.changed) << "with at most one frame after each";
 }
 
 TEST_F(Screens, TheCreditsLinksOpenTheBrowser) {
