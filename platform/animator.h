@@ -117,6 +117,7 @@ std::shared_ptr<const AnimatorController> MakeController(AnimatorController cont
 
 class Animator : public Component {
  public:
+  Animator() : Component(Part::Animator) {}
   // May be replaced at any time: the animator then forgets its state and pending triggers (they
   // were the old controller's) and enters the new controller's default state at its next frame.
   std::shared_ptr<const AnimatorController> controller;

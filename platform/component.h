@@ -136,6 +136,20 @@ class Component {
   // after that time has run, or when the component is destroyed. Main thread only.
   void WakeIn(double seconds);
 
+ protected:
+  // The engine's own parts, which objects and the runtime keep track of by this tag rather than
+  // a dynamic_cast of every component made (a 15 x 15 match makes thousands of them).
+  enum class Part : std::uint8_t {
+    None,
+    Image,
+    Text,
+    CanvasGroup,
+    Collider,
+    Layout,
+    Animator,
+  };
+  explicit Component(Part part) : part_(part) {}
+
  private:
   friend class Object;
   friend class Runtime;
@@ -144,6 +158,7 @@ class Component {
   void NotifyDestroyed();  // tells the destroy listeners, once
 
   Object* object_ = nullptr;
+  Part part_ = Part::None;
   std::size_t registryIndex_ = 0;  // place in the runtime's list of components
   std::size_t updateIndex_ = 0;    // place in the runtime's list of frame hooks
   bool updateUnused_ = false;      // set by the base Update()

@@ -24,6 +24,7 @@ namespace platform {
 
 class LayoutGroup : public Component {
  public:
+  LayoutGroup() : Component(Part::Layout) {}
   RectOffset padding;
   float spacing = 0;
   TextAnchor childAlignment = TextAnchor::UpperLeft;

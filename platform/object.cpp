@@ -361,19 +361,31 @@ void Object::Attach(std::unique_ptr<Component> component) {
   Component& c = *component;
   c.object_ = this;
   components_.push_back(std::move(component));
-  if (!image_)
-    if (auto* image = dynamic_cast<Image*>(&c)) image_ = image;
-  if (!text_)
-    if (auto* text = dynamic_cast<Text*>(&c)) text_ = text;
-  if (!group_)
-    if (auto* group = dynamic_cast<CanvasGroup*>(&c)) group_ = group;
-  if (!collider_)
-    if (auto* collider = dynamic_cast<BoxCollider2D*>(&c)) collider_ = collider;
-  if (!layout_)
-    if (auto* layout = dynamic_cast<LayoutGroup*>(&c)) {
-      layout_ = layout;
-      runtime_->Dirty(*this);
-    }
+  switch (c.part_) {
+    case Component::Part::None:
+      break;
+    case Component::Part::Image:
+      if (!image_) image_ = static_cast<Image*>(&c);
+      break;
+    case Component::Part::Text:
+      if (!text_) text_ = static_cast<Text*>(&c);
+      break;
+    case Component::Part::CanvasGroup:
+      if (!group_) group_ = static_cast<CanvasGroup*>(&c);
+      break;
+    case Component::Part::Collider:
+      if (!collider_) collider_ = static_cast<BoxCollider2D*>(&c);
+      break;
+    case Component::Part::Layout:
+      if (!layout_) {
+        layout_ = static_cast<LayoutGroup*>(&c);
+        runtime_->Dirty(*this);
+      }
+      break;
+    case Component::Part::Animator:
+      ++animators_;
+      break;
+  }
   if (destroyed_) {
     c.destroyed_ = true;  // added during its object's destruction: never starts
     return;

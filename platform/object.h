@@ -15,6 +15,7 @@
 #pragma once
 
 #include <cstddef>
+#include <cstdint>
 #include <memory>
 #include <string>
 #include <string_view>
@@ -221,6 +222,8 @@ class Object {
   CanvasGroup* GetCanvasGroup() const { return group_; }
   BoxCollider2D* GetCollider() const { return collider_; }
   LayoutGroup* GetLayoutGroup() const { return layout_; }
+  // Whether an Animator is among the components, without looking at each.
+  bool HasAnimator() const { return animators_ > 0; }
 
  private:
   friend class Runtime;
@@ -243,6 +246,7 @@ class Object {
   CanvasGroup* group_ = nullptr;
   BoxCollider2D* collider_ = nullptr;
   LayoutGroup* layout_ = nullptr;
+  std::uint32_t animators_ = 0;
   bool activeSelf_ = true;
   bool activeInHierarchy_ = true;
   bool destroyed_ = false;

@@ -214,7 +214,8 @@ void Runtime::Register(Component& component) {
   component.updateIndex_ = updaters_.size();
   updaters_.push_back(&component);
   ++liveComponents_;
-  if (auto* animator = dynamic_cast<Animator*>(&component)) {
+  if (component.part_ == Component::Part::Animator) {
+    auto* animator = static_cast<Animator*>(&component);
     animator->animatorIndex_ = animators_.size();
     animators_.push_back(animator);
   }
@@ -235,7 +236,8 @@ void Runtime::Unregister(Component& component) {
   }
   if (component.updateIndex_ < updaters_.size() && updaters_[component.updateIndex_] == &component)
     updaters_[component.updateIndex_] = nullptr;
-  if (auto* animator = dynamic_cast<Animator*>(&component)) {
+  if (component.part_ == Component::Part::Animator) {
+    auto* animator = static_cast<Animator*>(&component);
     if (animator->animatorIndex_ < animators_.size() &&
         animators_[animator->animatorIndex_] == animator)
       animators_[animator->animatorIndex_] = nullptr;

@@ -72,6 +72,7 @@ class SpriteAtlas {
 // A filled shape or icon, tinted by `color`. Drawn before the texts and children of its object.
 class Image : public Component {
  public:
+  Image() : Component(Part::Image) {}
   Color color;  // white, opaque
   Sprite sprite = Sprite::Rectangle();
   bool raycastTarget = true;  // whether taps can hit it
@@ -79,6 +80,7 @@ class Image : public Component {
 
 class Text : public Component {
  public:
+  Text() : Component(Part::Text) {}
   std::string text;
   float fontSize = 40;  // canvas units from line top to line bottom
   Color color{0, 0, 0, 1};
@@ -93,6 +95,7 @@ class Text : public Component {
 // does not block taps takes its whole subtree out of hit-testing, so taps reach what is below.
 class CanvasGroup : public Component {
  public:
+  CanvasGroup() : Component(Part::CanvasGroup) {}
   float alpha = 1;
   bool interactable = true;
   bool blocksRaycasts = true;
@@ -102,6 +105,7 @@ class CanvasGroup : public Component {
 // `size` and its center at the object's pivot (top-left corner) plus `offset` (y up).
 class BoxCollider2D : public Component {
  public:
+  BoxCollider2D() : Component(Part::Collider) {}
   Vector2 size;
   Vector2 offset;
   bool isTrigger = false;

@@ -75,6 +75,7 @@ void KColor::WarnIfAnimatedColor() const {
   const platform::Object& self = GetObject();
   std::vector<platform::Animator*> animators;
   for (const platform::Object* holder = &self; holder; holder = holder->Parent()) {
+    if (!holder->HasAnimator()) continue;
     animators.clear();
     holder->GetComponents(animators);
     for (const platform::Animator* animator : animators) {
