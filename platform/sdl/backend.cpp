@@ -651,7 +651,11 @@ class Program {
   bool first_frame_ = true;
   bool need_frame_ = true;  // the last frame asked for one at the next refresh
   std::uint64_t scenes_built_ = 0;
-  int preparing_ = 0;  // frames before a new scene's first picture
+  // A new scene's textures are made in frames of their own, at most this long each and this
+  // many of them before its first picture is drawn anyway.
+  static constexpr auto PREPARING_BUDGET = std::chrono::milliseconds(8);
+  static constexpr int MAX_PREPARING_FRAMES = 6;
+  int preparing_ = 0;  // frames left before a new scene's first picture
   std::int64_t scripted_frames_ = 0;
   std::string stop_cause_ = "the game, which asked to quit";
 };
@@ -687,6 +691,11 @@ int Program::Open() {
   if (!FindAssets(assets, error_)) return Failed(error_);
   renderer_ = std::make_unique<SceneRenderer>(window_.renderer(), assets);
   if (!renderer_->Check(error_)) return Failed(error_);
+  // A driver sets up each way of drawing the first time it presents it (Mesa's software OpenGL
+  // compiles a shader for it: 40 to 60 ms in all); one black frame of them now keeps that out of
+  // the first scene's frames.
+  renderer_->WarmUp();
+  SDL_RenderPresent(window_.renderer());
 
   // Step 4. Services: the window's size, the data folder, the browser, the clock.
   screen_guard_.emplace(screen_);
@@ -866,23 +875,25 @@ bool Program::Frame() {
   if (player_) player_->FrameRan();
   if (runtime_->QuitRequested()) return false;
 
-  // A new scene is shown in the third frame of its own: building it is this frame's work, and
-  // filling the caches with its textures the next one's, so that no frame of a scene change
-  // stalls. Its opening overlay covers the switch, and the last picture stays up meanwhile.
+  // A new scene is shown once its textures are made: building it is this frame's work, and
+  // making its textures that of the frames after it, a few milliseconds each, so that no frame
+  // of a scene change stalls. Its opening overlay covers the switch, and the last picture stays
+  // up meanwhile (at most a few frames).
   if (runtime_->ScenesLoaded() != scenes_built_) {
     scenes_built_ = runtime_->ScenesLoaded();
-    preparing_ = 2;
+    preparing_ = 1 + MAX_PREPARING_FRAMES;
   }
 
   // Draw and present, when the picture's pixels changed.
   bool present_blocked = false;
   bool presented = false;
   const bool visible = !(SDL_GetWindowFlags(window_.sdl_window()) & SDL_WINDOW_MINIMIZED);
-  if (preparing_ > 0) {
-    if (--preparing_ == 0) {
-      renderer_->Resolve(*runtime_, Color{0, 0, 0, 1}, frame_);
-      renderer_->Prepare(frame_);
-    }
+  if (preparing_ > MAX_PREPARING_FRAMES) {
+    --preparing_;  // the frame that built it
+  } else if (preparing_ > 0) {
+    renderer_->Resolve(*runtime_, Color{0, 0, 0, 1}, frame_);
+    const bool ready = renderer_->Prepare(frame_, start + PREPARING_BUDGET);
+    preparing_ = ready ? 0 : preparing_ - 1;
   } else if (visible || window_.headless()) {
     renderer_->Resolve(*runtime_, Color{0, 0, 0, 1}, frame_);
     if (drawn_.Changed(frame_)) {

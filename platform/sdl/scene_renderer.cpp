@@ -52,8 +52,22 @@ DrawStats SceneRenderer::Draw(const Runtime& runtime, Color background) {
   return Draw(scratch_);
 }
 
-void SceneRenderer::Prepare(const PixelFrame& frame) {
+void SceneRenderer::WarmUp() {
+  SDL_SetRenderDrawBlendMode(renderer_, SDL_BLENDMODE_NONE);
+  SDL_SetRenderDrawColor(renderer_, 0, 0, 0, 255);
+  SDL_RenderClear(renderer_);
+  // Black at alpha 1 over black: nothing shows.
+  const Rgba clear{0, 0, 0, 1};
+  shapes_.Draw(Shape::Rect, {0, 0, 4, 4}, 0, clear);
+  shapes_.Draw(Shape::Circle, {0, 0, 4, 4}, 0, clear);
+  TextStyle style;
+  style.pixel_size = 8;
+  text_.Draw(".", style, {0, 0, 8, 8}, clear);
+}
+
+bool SceneRenderer::Prepare(const PixelFrame& frame, std::chrono::steady_clock::time_point until) {
   for (const PixelItem& item : frame.Items()) {
+    if (std::chrono::steady_clock::now() > until) return false;
     const SDL_Rect box = ToSdl(item.box);
     switch (item.shape) {
       case PixelShape::None:
@@ -73,6 +87,7 @@ void SceneRenderer::Prepare(const PixelFrame& frame) {
     }
     if (item.text) text_.Prepare(*item.text, StyleOf(item), item.text_color);
   }
+  return true;
 }
 
 DrawStats SceneRenderer::Draw(const PixelFrame& frame) {

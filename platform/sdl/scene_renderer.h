@@ -10,6 +10,7 @@
 
 #include <SDL.h>
 
+#include <chrono>
 #include <string>
 
 #include "platform/drawn_frame.h"
@@ -35,9 +36,15 @@ class SceneRenderer {
   void Resolve(const Runtime& runtime, Color background, PixelFrame& frame);
   // Clears to the frame's background and draws its items.
   DrawStats Draw(const PixelFrame& frame);
-  // Makes every texture the frame's items need, drawing nothing, so that drawing it later only
-  // blits: a new scene's caches are filled in a frame of their own.
-  void Prepare(const PixelFrame& frame);
+  // Clears to black and draws, invisibly, one of each kind of thing a frame draws (a blended
+  // fill, a shape, a text), so that a driver that sets up each on its first use does so now.
+  void WarmUp();
+  // Makes the textures the frame's items need, drawing nothing, so that drawing it later only
+  // blits: a new scene's caches are filled in frames of their own. Stops once `until` has passed
+  // (after the item under way); true when every item has what it needs. Items already prepared
+  // cost a cache look-up, so calling it again on the next frame's items goes on where it stopped.
+  bool Prepare(const PixelFrame& frame,
+               std::chrono::steady_clock::time_point until = std::chrono::steady_clock::time_point::max());
   // Both: clears the frame to `background` and draws every item of the runtime's scene.
   DrawStats Draw(const Runtime& runtime, Color background = {0, 0, 0, 1});
 
