@@ -17,19 +17,21 @@
 #include <string_view>
 
 #include "core/defines.h"
+#include "model/match_settings.h"
 
 namespace Engine::Scene::MatchSetup {
 
 struct MatchSetupSerialize {
-  App::Piece Piece = App::Piece::First;
-  App::Opponent Opponent = App::Opponent::AI;
-  App::Timer Timer = App::Timer::Game;
-  App::Time Time = App::Time::Match_6;
+  using Defaults = MatchSetupSettings::Defaults;
+  App::Piece Piece = Defaults::Piece;
+  App::Opponent Opponent = Defaults::Opponent;
+  App::Timer Timer = Defaults::Timer;
+  App::Time Time = Defaults::Time;
   App::AILevel AITime = App::AILevel::AILevel_0;  // always 0: the level is not kept
   App::Rules Rules = App::Rules::None;            // always 0
-  App::BoardHeight boardHeight = App::BoardHeight::BOARD_HEIGHT_6;
-  App::BoardWidth boardWidth = App::BoardWidth::BOARD_WIDTH_7;
-  App::WinRow winRow = App::WinRow::Row_4;
+  App::BoardHeight boardHeight = Defaults::boardHeight;
+  App::BoardWidth boardWidth = Defaults::boardWidth;
+  App::WinRow winRow = Defaults::winRow;
 
   // A record of the seven stored settings as they are now; AITime and Rules stay 0.
   static MatchSetupSerialize FromSettings();

@@ -13,6 +13,7 @@
 #include "core/main.h"
 #include "platform/animator.h"
 #include "platform/color_picker.h"
+#include "screens/common/screen_main.h"
 #include "ui/modal.h"
 #include "ui/view.h"
 
@@ -40,11 +41,8 @@ enum class Type : int32_t {
 // The theme key a type edits; nothing for None and for numbers outside the table.
 std::optional<std::string_view> KeyOf(Type type);
 
-class SettingsView : public App::Views::View {
+class SettingsView : public Engine::Scene::ScreenMain<App::Views::View> {
  public:
-  static constexpr float LEAVE_DELAY = 0.2f;
-  platform::Animator* sceneOverlay = nullptr;
-
   void Start() override;
   void OnDestroy() override;
   // CloseSettingsClick: save the theme, leave after the fade.

@@ -74,7 +74,7 @@ App::Timer MatchSetupMain::ClockKindFor(App::Time time) {
 
 void MatchSetupMain::Start() {
   Load();
-  if (sceneOverlay) sceneOverlay->SetTrigger("Empty");
+  ClearOverlay();
   App::Main::Subscribe(Handler::Of<&MatchSetupMain::MainHandler>(this));
 }
 
@@ -85,15 +85,14 @@ void MatchSetupMain::OnDestroy() {
 void MatchSetupMain::MainHandler(App::Events e, const App::Payload&) {
   switch (e) {
     case Events::CloseMatchSetupClick:
-      Invoke(&MatchSetupMain::CloseMatchSetup, LEAVE_DELAY);
+      Leave(&MatchSetupMain::CloseMatchSetup);
       break;
     case Events::MatchLocalStartClick:
-      Invoke(&MatchSetupMain::LocalMatchStart, LEAVE_DELAY);
+      Leave(&MatchSetupMain::LocalMatchStart);
       break;
     default:
-      return;
+      break;
   }
-  if (sceneOverlay) sceneOverlay->SetTrigger("Fill");
 }
 
 void MatchSetupMain::LocalMatchStart() {

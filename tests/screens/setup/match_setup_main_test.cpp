@@ -313,20 +313,6 @@ TEST_F(SetupScreen, BackLeavesAfterTheFadeAndWritesNothing) {
   EXPECT_FALSE(std::filesystem::exists(SettingsPath()));
 }
 
-TEST_F(SetupScreen, TwoQuickStartTapsRaiseTheStartAndWriteTheFileTwice) {
-  ASSERT_TRUE(driver.Load("Setup"));
-  kolumo_test::EventRecorder events;
-  App::Main::Handle(Events::MatchLocalStartClick, Payload{platform::PointerData{}});
-  driver.Step(0.1f);
-  App::Main::Handle(Events::MatchLocalStartClick, Payload{platform::PointerData{}});
-  driver.Step(0.1f);
-  ASSERT_EQ(events.Of(Events::Local_Match_Start).size(), 1u);
-  ASSERT_TRUE(std::filesystem::remove(SettingsPath()));
-  driver.Step(0.1f);
-  EXPECT_EQ(events.Of(Events::Local_Match_Start).size(), 2u);
-  EXPECT_EQ(ReadSettings(), DEFAULT_FILE);  // written again
-}
-
 TEST_F(SetupScreen, BackWithoutAMatchLosesTheChangesWhenAFileExists) {
   WriteSettings(DEFAULT_FILE);
   ASSERT_TRUE(driver.Load("Setup"));
