@@ -466,27 +466,36 @@ class ScriptPlayer {
 
 namespace {
 
-// SDL turns SIGTERM and SIGINT into a quit event, which looks like a closed window. To say which
-// ended a run, the signal is noted on its way to SDL's own handler (installed by SDL_Init). The
-// handler may run on any thread (a search's, say), so the note is a lock-free atomic, which a
-// signal handler may write.
+// SDL turns SIGTERM and SIGINT into a quit event, which looks like a closed window; SIGHUP (the
+// terminal went away) and SIGQUIT would end the program on the spot, with nothing saved. All four
+// end the run the same orderly way. To say which ended a run, the signal is noted (on its way to
+// SDL's own handler, for the two SDL handles). The handler may run on any thread (a search's,
+// say), so the note is a lock-free atomic, which a signal handler may write.
 std::atomic<int> last_signal{0};
 static_assert(std::atomic<int>::is_always_lock_free);
-struct sigaction previous_term {};
-struct sigaction previous_int {};
+constexpr int STOP_SIGNALS[] = {SIGTERM, SIGINT, SIGHUP, SIGQUIT};
+struct sigaction previous_actions[std::size(STOP_SIGNALS)] {};
+
+const struct sigaction* PreviousAction(int signal) {
+  for (std::size_t i = 0; i < std::size(STOP_SIGNALS); ++i)
+    if (STOP_SIGNALS[i] == signal) return &previous_actions[i];
+  return nullptr;
+}
 
 extern "C" void NoteSignal(int signal) {
   last_signal.store(signal, std::memory_order_relaxed);
-  const struct sigaction& previous = signal == SIGTERM ? previous_term : previous_int;
-  if (previous.sa_flags & SA_SIGINFO) {
-    if (previous.sa_sigaction) previous.sa_sigaction(signal, nullptr, nullptr);
-  } else if (previous.sa_handler != SIG_DFL && previous.sa_handler != SIG_IGN) {
-    previous.sa_handler(signal);
+  const struct sigaction* previous = PreviousAction(signal);
+  if (!previous) return;
+  if (previous->sa_flags & SA_SIGINFO) {
+    if (previous->sa_sigaction) previous->sa_sigaction(signal, nullptr, nullptr);
+  } else if (previous->sa_handler != SIG_DFL && previous->sa_handler != SIG_IGN) {
+    previous->sa_handler(signal);
   }
 }
 
-// Notes SIGTERM and SIGINT for the guard's lifetime, then puts the previous handlers back. A
-// signal the program was started ignoring (SIGINT in a shell's background job) stays ignored.
+// Notes the four for the guard's lifetime, then puts the previous handlers back. A signal the
+// program was started ignoring (SIGINT in a shell's background job, SIGHUP under nohup) stays
+// ignored.
 class SignalNotes {
  public:
   SignalNotes() {
@@ -494,22 +503,32 @@ class SignalNotes {
     struct sigaction note {};
     note.sa_handler = NoteSignal;
     sigemptyset(&note.sa_mask);
-    for (auto [signal, previous] : {std::pair{SIGTERM, &previous_term}, {SIGINT, &previous_int}}) {
-      sigaction(signal, nullptr, previous);
-      if (previous->sa_handler != SIG_IGN) sigaction(signal, &note, nullptr);
+    for (std::size_t i = 0; i < std::size(STOP_SIGNALS); ++i) {
+      sigaction(STOP_SIGNALS[i], nullptr, &previous_actions[i]);
+      if (previous_actions[i].sa_handler != SIG_IGN) sigaction(STOP_SIGNALS[i], &note, nullptr);
     }
   }
   ~SignalNotes() {
-    sigaction(SIGTERM, &previous_term, nullptr);
-    sigaction(SIGINT, &previous_int, nullptr);
+    for (std::size_t i = 0; i < std::size(STOP_SIGNALS); ++i)
+      sigaction(STOP_SIGNALS[i], &previous_actions[i], nullptr);
   }
   SignalNotes(const SignalNotes&) = delete;
   SignalNotes& operator=(const SignalNotes&) = delete;
 
-  // "SIGTERM", "SIGINT", or empty when neither has come.
+  // "SIGTERM", "SIGINT", "SIGHUP", "SIGQUIT", or empty when none has come.
   static std::string Last() {
-    const int signal = last_signal.load(std::memory_order_relaxed);
-    return signal == SIGTERM ? "SIGTERM" : signal == SIGINT ? "SIGINT" : "";
+    switch (last_signal.load(std::memory_order_relaxed)) {
+      case SIGTERM:
+        return "SIGTERM";
+      case SIGINT:
+        return "SIGINT";
+      case SIGHUP:
+        return "SIGHUP";
+      case SIGQUIT:
+        return "SIGQUIT";
+      default:
+        return "";
+    }
   }
 };
 
@@ -719,7 +738,8 @@ bool Program::PollEvents() {
       input = true;
     }
   }
-  // Without SDL's handlers (SDL_HINT_NO_SIGNAL_HANDLERS) a noted signal is the only sign.
+  // SIGHUP and SIGQUIT, and SIGTERM and SIGINT without SDL's handlers
+  // (SDL_HINT_NO_SIGNAL_HANDLERS): a noted signal is the only sign.
   if (const std::string signal = SignalNotes::Last(); !signal.empty()) {
     stop_cause_ = signal;
     runtime_->RequestQuit();
