@@ -433,10 +433,11 @@ class ScriptPlayer {
     std::error_code ec;
     const std::filesystem::path parent = std::filesystem::path(file).parent_path();
     if (!parent.empty()) std::filesystem::create_directories(parent, ec);
+    std::FILE* out = OpenOutput(file, why);
+    if (!out) return false;
     errno = 0;
-    std::FILE* out = std::fopen(file.c_str(), "wb");
-    bool ok = out && std::fwrite(text.data(), 1, text.size(), out) == text.size();
-    if (out && std::fclose(out) != 0) ok = false;
+    bool ok = std::fwrite(text.data(), 1, text.size(), out) == text.size();
+    if (std::fclose(out) != 0) ok = false;
     if (!ok)
       why = "cannot write " + Quoted(file) + ": " +
             (errno ? std::strerror(errno) : "the write failed") + ".";
@@ -686,7 +687,14 @@ bool Program::Screenshot(const std::string& file, std::string& why) {
   std::error_code ec;
   const std::filesystem::path parent = std::filesystem::path(file).parent_path();
   if (!parent.empty()) std::filesystem::create_directories(parent, ec);
-  return WritePng(file, image, why);
+  std::FILE* out = OpenOutput(file, why);
+  if (!out) return false;
+  const bool written = WritePng(out, file, image, why);
+  if (std::fclose(out) != 0 && written) {
+    why = "cannot write " + Quoted(file) + ": " + std::strerror(errno) + ".";
+    return false;
+  }
+  return written;
 }
 
 bool Program::PollEvents() {
