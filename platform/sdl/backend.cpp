@@ -127,7 +127,7 @@ bool ParseOptions(int argc, const char* const* argv, Options& options, std::stri
 std::string Usage(const std::string& program) {
   return "usage: " + program +
          " [--script FILE] [--data-dir DIR] [--scene NAME] [--size WxH] [--offscreen]"
-         " [--software] [--version]\n"
+         " [--software] [--version] [--help]\n"
          "  --script FILE   run the actions in FILE (tap PATH, tap-at X Y, drag X1 Y1 X2 Y2 [S],\n"
          "                  wait SECONDS, idle SECONDS, key NAME, screenshot FILE.png,\n"
          "                  dump FILE.json, quit), then exit; 1 when a step fails or the run\n"
@@ -137,7 +137,8 @@ std::string Usage(const std::string& program) {
          "  --size WxH      the window's size (default 540x960)\n"
          "  --offscreen     run without a display (SDL's offscreen video driver), with --script\n"
          "  --software      draw with SDL's software renderer even where there is a GPU\n"
-         "  --version       print the version and exit\n";
+         "  --version       print the version and exit\n"
+         "  --help, -h      print this help and exit\n";
 }
 
 //-------------------------------------------------------------------------------------------------
@@ -570,6 +571,10 @@ class Program {
     return 1;
   }
   bool PollEvents();  // true when an event may change what a frame does
+  // The data folder to use: --data-dir or the per-user one, made when missing. When it cannot be
+  // made, a warning says why and what to do, and the path is empty: the game plays on without
+  // its settings files.
+  std::filesystem::path UsableDataFolder();
   void UseWindowSize(const WindowMetrics& now);
   bool Screenshot(const std::string& file, std::string& why);
   bool Draw();  // draws and presents; true when presenting waited for the display
@@ -638,17 +643,9 @@ int Program::Open() {
 
   // Step 4. Services: the window's size, the data folder, the browser, the clock.
   screen_guard_.emplace(screen_);
-  std::string data_path = options_.data_dir;
-  if (data_path.empty() && !PrefPath(info_.org, info_.app, data_path, error_))
-    return Failed(error_);
-  data_folder_ = std::make_unique<DirectoryDataFolder>(std::filesystem::path(data_path));
-  if (!data_folder_->Create(error_)) return Failed(error_);
-  // The game goes on without its settings files, but says so now rather than losing them later.
-  if (std::string why; !CanWriteFolder(data_path, why))
-    std::fprintf(stderr,
-                 "kolumo: warning: cannot write to the data folder %s (%s); settings will not be "
-                 "kept.\n",
-                 Printable(Quoted(data_path)).c_str(), why.c_str());
+  // The game goes on without its settings files, but says so now rather than losing them later;
+  // without a folder (an empty path) the file store writes nothing.
+  data_folder_ = std::make_unique<DirectoryDataFolder>(UsableDataFolder());
   data_guard_.emplace(*data_folder_);
   browser_guard_.emplace(browser_);
   if (player_) clock_guard_.emplace(script_clock_);
@@ -669,6 +666,39 @@ int Program::Open() {
     runtime_->LoadScene(first);
   }
   return -1;
+}
+
+std::filesystem::path Program::UsableDataFolder() {
+  auto warn = [](const std::string& what) {
+    std::fprintf(stderr, "kolumo: warning: %s; settings will not be kept.\n",
+                 Printable(what).c_str());
+  };
+  std::string path = options_.data_dir;
+  std::string why;
+  if (path.empty() && !PrefPath(info_.org, info_.app, path, why)) {
+    warn(why + " Choose a folder with --data-dir DIR");
+    return {};
+  }
+  while (path.size() > 1 && path.back() == '/')
+    path.pop_back();
+  if (!DirectoryDataFolder(path).Create(why)) {
+    // Most often a file has the folder's name, or the name of a folder on the way to it.
+    std::error_code ec;
+    std::filesystem::path in_the_way = path;
+    while (!in_the_way.empty() && !std::filesystem::exists(in_the_way, ec) &&
+           in_the_way != in_the_way.parent_path())
+      in_the_way = in_the_way.parent_path();
+    if (std::filesystem::exists(in_the_way, ec) && !std::filesystem::is_directory(in_the_way, ec))
+      warn("the data folder " + Quoted(path) + " cannot be made: " + Quoted(in_the_way.string()) +
+           " is there and is not a folder. Move it away, or choose another folder with "
+           "--data-dir DIR");
+    else
+      warn(why + ". Choose another folder with --data-dir DIR");
+    return {};
+  }
+  if (!CanWriteFolder(path, why))
+    warn("cannot write to the data folder " + Quoted(path) + " (" + why + ")");
+  return path;
 }
 
 // The screen service and the canvas take the window's size at start and after every resize.
