@@ -479,7 +479,12 @@ TEST_P(StopOnTheColorsScreen, KeepsThePickAndSaysTheRunWasCutShort) {
   } else {
     program_.Signal(stop.signal);
   }
+  if (window) program_.MarkTold();
   const Program::Exit exit = program_.Wait(HANG_GUARD);
+  const auto ms = std::chrono::duration_cast<std::chrono::milliseconds>(exit.took).count();
+  std::printf("%s on the colors screen: the program ended %lld ms after it was told to\n",
+              stop.name, static_cast<long long>(ms));
+  RecordProperty("stop_ms", static_cast<int>(ms));
   const std::string log = ReadBytes(Log());
   EXPECT_TRUE(exit.exited) << log;
   EXPECT_EQ(exit.status, 1) << log;
