@@ -15,14 +15,15 @@ namespace solver {
 // ---------------------------------------------------------------------------------------------
 // Table
 //
-// One word per key modulo a prime: the key's low 56 bits above one byte of bound (0 empty, an
-// upper bound v as kUpper + v, a lower bound as kLower + v). The slot and the low 56 bits name a
-// key of up to 64 bits exactly, as the prime exceeds 2^8. Words are relaxed atomics: solvers on
+// One word per key modulo a prime: the key's low 52 bits, four bits of move (the proving column
+// plus one) and one byte of bound (0 empty, an upper bound v as kUpper + v, a lower bound as
+// kLower + v). The slot and the low 52 bits name a key of up to 64 bits exactly, as the prime
+// exceeds 2^12. Words are relaxed atomics: solvers on
 // several threads may share a table, each reading and writing whole words, so a reader sees
 // either an old entry or a new one, never half of each; a lost write only costs work.
 
 TranspositionTable::TranspositionTable(int log2)
-    : size_(FirstPrimeFrom(uint64_t{1} << std::clamp(log2, 10, 30))),
+    : size_(FirstPrimeFrom(uint64_t{1} << std::clamp(log2, 12, 30))),
       slots_(std::make_unique<std::atomic<uint64_t>[]>(size_)) {
   Clear();
 }
@@ -164,7 +165,8 @@ class Search {
     }
 
     const uint64_t key = current + mask;
-    if (const int stored = table_.Get(key)) {
+    const TranspositionTable::Stored entry = table_.Get(key);
+    if (const int stored = entry.bound) {
       if (stored >= TranspositionTable::kLower) {
         const int lower = stored - TranspositionTable::kLower;
         if (alpha < lower) {
@@ -182,17 +184,32 @@ class Search {
 
     Move list[bits::kMaxWidth];
     const int n = Order(current, mask, next, list);
+    // The column that settled this position in an earlier probe goes first.
+    if (entry.move) {
+      for (int i = 1; i < n; ++i) {
+        if (list[i].column == entry.move - 1) {
+          const Move first = list[i];
+          for (int j = i; j > 0; --j) list[j] = list[j - 1];
+          list[0] = first;
+          break;
+        }
+      }
+    }
+    int best_column = -1;
     for (int i = 0; i < n; ++i) {
       const int score =
           -Negamax(current ^ mask, mask | list[i].bit, moves + 1, -beta, -alpha);
       if (stopped_) return 0;
       if (score >= beta) {
-        table_.Put(key, TranspositionTable::kLower + score);
+        table_.Put(key, TranspositionTable::kLower + score, list[i].column + 1);
         return score;
       }
-      if (score > alpha) alpha = score;
+      if (score > alpha) {
+        alpha = score;
+        best_column = list[i].column;
+      }
     }
-    table_.Put(key, TranspositionTable::kUpper + alpha);
+    table_.Put(key, TranspositionTable::kUpper + alpha, best_column + 1);
     return alpha;
   }
 

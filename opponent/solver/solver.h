@@ -32,20 +32,28 @@ class TranspositionTable {
   static constexpr int kUpper = 1 + 32;
   static constexpr int kLower = 66 + 32;
 
-  // The first prime of at least 2^log2 slots, 8 bytes each (log2 is kept within 10 to 30).
+  // The first prime of at least 2^log2 slots, 8 bytes each (log2 is kept within 12 to 30).
   explicit TranspositionTable(int log2);
   ~TranspositionTable();
   TranspositionTable(const TranspositionTable&) = delete;
   TranspositionTable& operator=(const TranspositionTable&) = delete;
 
   void Clear();
-  void Put(uint64_t key, int bound) {
-    slots_[key % size_].store((key << 8) | static_cast<uint64_t>(bound), std::memory_order_relaxed);
+  // What a slot says of a position: a bound (0 for nothing) and the column that proved it, plus
+  // one (0 for none).
+  struct Stored {
+    int bound;
+    int move;
+  };
+  void Put(uint64_t key, int bound, int move) {
+    slots_[key % size_].store((key << 12) | (static_cast<uint64_t>(move) << 8) |
+                                  static_cast<uint64_t>(bound),
+                              std::memory_order_relaxed);
   }
-  // The bound stored for `key`, or 0.
-  int Get(uint64_t key) const {
+  Stored Get(uint64_t key) const {
     const uint64_t word = slots_[key % size_].load(std::memory_order_relaxed);
-    return (word >> 8) == (key & (~uint64_t{0} >> 8)) ? static_cast<int>(word & 0xff) : 0;
+    if ((word >> 12) != (key & (~uint64_t{0} >> 12))) return {0, 0};
+    return {static_cast<int>(word & 0xff), static_cast<int>((word >> 8) & 0xf)};
   }
 
  private:
