@@ -8,16 +8,16 @@
 #include <filesystem>
 #include <string>
 
-#include "controller/hand_over.h"
-#include "frame/file_manager.h"
-#include "frame/main.h"
+#include "core/file_manager.h"
+#include "core/main.h"
+#include "model/match_settings.h"
+#include "opponent/hand_over.h"
 #include "opponent/native/bot_kolumo.h"
 #include "opponent/native/kolumo_native.h"
-#include "setup/match_settings.h"
+#include "screens/common/screen_helpers.h"
 #include "theme/color_registry.h"
 #include "theme/colored_component.h"
 #include "theme/setup_colors.h"
-#include "ui/screen_helpers.h"
 
 namespace {
 

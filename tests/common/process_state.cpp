@@ -2,13 +2,13 @@
 
 #include <vector>
 
-#include "controller/hand_over.h"
-#include "frame/main.h"
+#include "core/main.h"
+#include "model/match_settings.h"
+#include "opponent/hand_over.h"
 #include "opponent/native/kolumo_native.h"
-#include "setup/match_settings.h"
+#include "screens/common/screen_helpers.h"
 #include "theme/color_registry.h"
 #include "theme/colored_component.h"
-#include "ui/screen_helpers.h"
 
 namespace kolumo_test {
 

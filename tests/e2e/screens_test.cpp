@@ -5,14 +5,14 @@
 #include <string>
 #include <vector>
 
-#include "app/keyboard.h"
 #include "app/scenes.h"
-#include "frame/main.h"
+#include "core/main.h"
+#include "model/match_settings.h"
 #include "platform/draw.h"
 #include "platform/platform.h"
-#include "scenes/scene_names.h"
-#include "scenes/widgets.h"
-#include "setup/match_settings.h"
+#include "screens/common/scene_names.h"
+#include "screens/common/widgets.h"
+#include "screens/match/match_keys.h"
 #include "tests/common/event_recorder.h"
 #include "tests/common/fixture.h"
 
@@ -227,8 +227,10 @@ TEST_F(Screens, EscapeOnTheMenuQuits) {
 // The match's keys raise what its controls raise; a stand-in match scene keeps this test to the
 // keyboard.
 TEST_F(Screens, MatchKeysRaiseTheEventsOfTheMatchControls) {
-  driver.Register(kolumo_scenes::MATCH_SCENE,
-                  [](platform::Scene& scene) { scene.CreateObject("Match"); });
+  // The match's keys on a bare root: the events they raise, without a board to answer them.
+  driver.Register(kolumo_scenes::MATCH_SCENE, [](platform::Scene& scene) {
+    scene.CreateObject("Match").AddComponent<Engine::Scene::Match::MatchKeys>();
+  });
   Settings::boardWidth = App::BoardWidth::BOARD_WIDTH_5;
   ASSERT_TRUE(driver.Load(kolumo_scenes::MATCH_SCENE));
   kolumo_test::EventRecorder events;
