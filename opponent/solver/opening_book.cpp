@@ -89,6 +89,9 @@ LoadedBook OpeningBook::Parse(std::span<const uint8_t> bytes) {
   if (count > body.size() / 2) return Refuse("the book is cut short");
   if (Fnv1a(body) != GetU32(bytes, 16)) return Refuse("the book's contents do not match its hash");
 
+  // A key has one bit per cell and sentinel: width * (height + 1) bits.
+  const int key_bits = book.width_ * (book.height_ + 1);
+  const uint64_t key_limit = key_bits >= 64 ? ~uint64_t{0} : (uint64_t{1} << key_bits) - 1;
   book.keys_.reserve(count);
   std::size_t at = 0;
   uint64_t key = 0;
@@ -103,6 +106,7 @@ LoadedBook OpeningBook::Parse(std::span<const uint8_t> bytes) {
       if (!(b & 0x80)) break;
     }
     if (i > 0 && gap == 0) return Refuse("the book's keys are not in ascending order");
+    if (gap > key_limit - key) return Refuse("the book holds a key off its board");
     key += gap;
     book.keys_.push_back(key);
   }

@@ -118,6 +118,8 @@ TEST_F(BookFiles, BrokenFilesAreRefusedWithAReason) {
   cases.push_back({"flipped", flipped, "do not match its hash"});
   cases.push_back({"off the scale", OpeningBook::Serialize(4, 4, 3, 3, {{5, 100}}), "off the scale"});
   cases.push_back(
+      {"off the board", OpeningBook::Serialize(4, 4, 3, 3, {{uint64_t{1} << 20, 1}}), "off its board"});
+  cases.push_back(
       {"unordered", OpeningBook::Serialize(4, 4, 3, 3, {{5, 1}, {5, 2}}), "ascending"});
   for (const Case& c : cases) {
     const LoadedBook loaded = OpeningBook::Load(Write("broken.bin", c.bytes));
