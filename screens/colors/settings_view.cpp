@@ -39,7 +39,7 @@ std::optional<std::string_view> KeyOf(Type type) {
 
 void SettingsView::Start() {
   View::Start();  // the group and rectangle of the view's own object
-  if (sceneOverlay) sceneOverlay->SetTrigger("Empty");
+  ClearOverlay();
   Main::Subscribe(Handler::Of<&SettingsView::MainHandler>(this));
 }
 
@@ -48,14 +48,17 @@ void SettingsView::OnDestroy() {
 }
 
 void SettingsView::MainHandler(Events e, const Payload&) {
-  if (e != Events::CloseSettingsClick) return;
+  if (e != Events::CloseSettingsClick || IsLeaving()) return;
   KColor::Save();
-  Invoke(&SettingsView::UnLoadScene, LEAVE_DELAY);
-  if (sceneOverlay) sceneOverlay->SetTrigger("Fill");
+  Leave(&SettingsView::UnLoadScene);
 }
 
 void SettingsView::UnLoadScene() {
   Main::Handle(Events::CloseSettings);
+}
+
+void SettingsView::OnStopping() {
+  KColor::Save();
 }
 
 // ---- The dialog -------------------------------------------------------------------------------

@@ -4,7 +4,9 @@
 // A button opens the dialog with the picker preset to its color; every change of the picker
 // sets that theme color at once and bumps the colored components' counter, so the whole screen
 // repaints on the next frame. Closing the dialog writes nothing; leaving the screen writes the
-// theme file once (KColor::Save) and, 0.2 s later, raises CloseSettings.
+// theme file once (KColor::Save) and, 0.2 s later, raises CloseSettings. A program told to stop
+// while the screen shows (or sent to the background) writes the theme as leaving would, so no
+// pick is lost however the program ends.
 #pragma once
 
 #include <optional>
@@ -13,6 +15,7 @@
 #include "core/main.h"
 #include "platform/animator.h"
 #include "platform/color_picker.h"
+#include "screens/common/screen_main.h"
 #include "ui/modal.h"
 #include "ui/view.h"
 
@@ -40,16 +43,15 @@ enum class Type : int32_t {
 // The theme key a type edits; nothing for None and for numbers outside the table.
 std::optional<std::string_view> KeyOf(Type type);
 
-class SettingsView : public App::Views::View {
+class SettingsView : public Engine::Scene::ScreenMain<App::Views::View> {
  public:
-  static constexpr float LEAVE_DELAY = 0.2f;
-  platform::Animator* sceneOverlay = nullptr;
-
   void Start() override;
   void OnDestroy() override;
   // CloseSettingsClick: save the theme, leave after the fade.
   void MainHandler(Events e, const Payload& p);
   void UnLoadScene();
+  // The program is told to stop: save the theme.
+  void OnStopping() override;
 };
 
 class SettingsModal : public Modal {

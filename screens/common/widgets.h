@@ -12,6 +12,7 @@
 
 #include "core/defines.h"
 #include "platform/platform.h"
+#include "screens/common/screen_main.h"
 #include "theme/colored_component.h"
 
 namespace kolumo_scenes {
@@ -30,10 +31,6 @@ inline constexpr float SMALL_TEXT_SIZE = 50;
 inline constexpr float CORNER = 36;
 inline constexpr float SMALL_CORNER = 22;
 inline constexpr float SHADOW_DROP = 10;
-
-// The seconds the overlay takes to clear when a screen opens and to cover it when it is left.
-inline constexpr float OVERLAY_CLEAR_SECONDS = 0.3f;
-inline constexpr float OVERLAY_COVER_SECONDS = 0.2f;
 
 // ---- Theme ------------------------------------------------------------------------------------
 // Paints the object's image with `imageKey` and its text with `textKey` (either may be empty),

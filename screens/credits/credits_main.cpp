@@ -1,14 +1,12 @@
 #include "screens/credits/credits_main.h"
 
-#include "screens/common/screen_main.h"
-
 namespace Engine::Scene::Credits {
 
 using App::Events;
 using App::Handler;
 
 void CreditsSceneMain::Start() {
-  if (sceneOverlay) sceneOverlay->SetTrigger("Empty");
+  ClearOverlay();
   App::Main::Subscribe(Handler::Of<&CreditsSceneMain::MainHandler>(this));
 }
 
@@ -17,9 +15,7 @@ void CreditsSceneMain::OnDestroy() {
 }
 
 void CreditsSceneMain::MainHandler(Events e, const App::Payload&) {
-  if (e != Events::CloseCreditsClick) return;
-  Invoke(&CreditsSceneMain::UnLoadScene, Main::LEAVE_DELAY);
-  if (sceneOverlay) sceneOverlay->SetTrigger("Fill");
+  if (e == Events::CloseCreditsClick) Leave(&CreditsSceneMain::UnLoadScene);
 }
 
 void CreditsSceneMain::UnLoadScene() {

@@ -3,15 +3,12 @@
 #pragma once
 
 #include "core/main.h"
-#include "platform/animator.h"
-#include "platform/component.h"
+#include "screens/common/screen_main.h"
 
 namespace Engine::Scene::Credits {
 
-class CreditsSceneMain : public platform::Component {
+class CreditsSceneMain : public Engine::Scene::Main {
  public:
-  platform::Animator* sceneOverlay = nullptr;
-
   void Start() override;
   void OnDestroy() override;
   // CloseCreditsClick.

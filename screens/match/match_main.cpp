@@ -36,14 +36,12 @@ void Main::Kolumo_LoadScene() {
     generateUI->RefreshSections();
   }
   Kolumo_ResetGame();
-  if (sceneOverlay) sceneOverlay->SetTrigger("Empty");
+  ClearOverlay();
 }
 
 void Main::MainHandler(Events e, const App::Payload& p) {
   if (e == Events::CloseMatch) {
-    // A second tap during the fade changes nothing: the main menu is already on its way.
-    if (!IsInvoking()) Invoke(&Main::UnLoadScene, 0.2f);
-    if (sceneOverlay) sceneOverlay->SetTrigger("Fill");
+    Leave(&Main::UnLoadScene);
   } else if (e == Events::SlotColumn_Click) {
     Kolumo_SlotClick(e, p);
   }

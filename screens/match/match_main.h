@@ -44,6 +44,7 @@
 #include "opponent/hand_over.h"
 #include "platform/animator.h"
 #include "platform/component.h"
+#include "screens/common/screen_main.h"
 #include "screens/match/match_state.h"
 
 namespace Engine::Scene::Match {
@@ -51,17 +52,18 @@ namespace Engine::Scene::Match {
 class MatchSectionGenerate;
 class PlayerPieceSection;
 
-class Main : public platform::Component, public MatchHandOver, public IMatchState {
+class Main : public ScreenMain<platform::Component>, public MatchHandOver, public IMatchState {
  public:
   // ---- Scene fields ---------------------------------------------------------------------------
   std::unique_ptr<BoardHistory> board;  // the running game; replaced at every new game
   PlayerPieceSection* firstPlayerPieceSection = nullptr;
   PlayerPieceSection* secondPlayerPieceSection = nullptr;
   MatchSectionGenerate* generateUI = nullptr;
-  platform::Animator* sceneOverlay = nullptr;  // triggers "Empty" and "Fill"
 
   // True while a game is in progress; column taps and computer moves count only then.
   static inline bool isPlaying = false;
+  // No game in progress, as at program load (tests; main thread).
+  static void ResetPlaying() { isPlaying = false; }
 
   // ---- Lifecycle ------------------------------------------------------------------------------
   void Kolumo_LoadScene();

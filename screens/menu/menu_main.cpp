@@ -3,7 +3,7 @@
 namespace App::Scenes::MainMenu {
 
 void Main::Start() {
-  if (sceneOverlay) sceneOverlay->SetTrigger("Empty");
+  ClearOverlay();
   App::Main::Subscribe(Handler::Of<&Main::MainHandler>(this));
 }
 
@@ -14,18 +14,17 @@ void Main::OnDestroy() {
 void Main::MainHandler(Events e, const Payload&) {
   switch (e) {
     case Events::MatchLocalSetupStartClick:
-      Invoke(&Main::ShowMatchSetup, LEAVE_DELAY);
+      Leave(&Main::ShowMatchSetup);
       break;
     case Events::ShowSettingsClick:
-      Invoke(&Main::ShowSettings, LEAVE_DELAY);
+      Leave(&Main::ShowSettings);
       break;
     case Events::ShowCreditsClick:
-      Invoke(&Main::ShowCredits, LEAVE_DELAY);
+      Leave(&Main::ShowCredits);
       break;
     default:
-      return;
+      break;
   }
-  if (sceneOverlay) sceneOverlay->SetTrigger("Fill");
 }
 
 void Main::ShowMatchSetup() {

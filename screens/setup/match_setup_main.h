@@ -15,21 +15,17 @@
 #include "core/main.h"
 #include "model/match_settings.h"
 #include "platform/animator.h"
+#include "screens/common/screen_main.h"
 #include "ui/k_component.h"
 
 namespace Engine::Scene::MatchSetup {
 
-class MatchSetupMain : public KComponent, public MatchSetupSettings {
+class MatchSetupMain : public ScreenMain<KComponent>, public MatchSetupSettings {
  public:
-  // Seconds between a Start or Back tap and the navigation event.
-  static constexpr float LEAVE_DELAY = 0.2f;
-
-  platform::Animator* sceneOverlay = nullptr;
-
   // Reads match_settings.json over the settings (when it can be read), then makes sure the six
   // setting handlers are subscribed, in their order. Never fails.
   static void Load();
-  // Writes the settings to match_settings.json; a failed write is ignored.
+  // Writes the settings to match_settings.json; a failed write is logged, nothing more.
   static void Save();
 
   // The two rules between the clock's kind and length.

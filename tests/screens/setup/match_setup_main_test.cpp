@@ -3,11 +3,14 @@
 #include <gtest/gtest.h>
 
 #include <filesystem>
+#include <fstream>
+#include <iterator>
 #include <string>
 #include <vector>
 
 #include "platform/headless_driver.h"
 #include "platform/platform.h"
+#include "platform/services.h"
 #include "tests/common/event_recorder.h"
 #include "tests/screens/setup/setup_fixture.h"
 
@@ -177,6 +180,46 @@ TEST_F(SettingsFile, ValuesOutsideTheirSettingsAreRefusedOneByOne) {
   }
 }
 
+// Each value refused is said in one line: the key, the value, why, and what the setting keeps.
+TEST_F(SettingsFile, EachRefusedValueIsLoggedInOneLine) {
+  WriteSettings(R"({"boardWidth":99,"Piece":"2","winRow":5,"Time":9.5,"Opponent":null,)"
+                R"("unknown":1})");
+  platform::RecordingLog log;
+  platform::ScopedService<platform::DebugLog> guard(log);
+  MatchSetupMain::Load();
+  EXPECT_EQ(log.Texts(),
+            (std::vector<std::string>{
+                R"(match_settings.json: "Piece" is "2", not a whole number of 32 bits; it stays 1.)",
+                R"(match_settings.json: "Opponent" is null, not a whole number of 32 bits; it stays 2.)",
+                R"(match_settings.json: "Time" is 9.5, not a whole number of 32 bits; it stays 6.)",
+                R"(match_settings.json: "boardWidth" is 99, not a board side (3 to 15); it stays 7.)",
+            }));
+  EXPECT_EQ(MatchSetupMain::winRow, App::WinRow::Row_5) << "the valid value is taken";
+}
+
+// A text that is not the record is kept: moved aside when a match start saves in its place.
+TEST_F(SettingsFile, AFileThatIsNotTheRecordIsKeptAsideWhenAMatchStarts) {
+  const std::pair<const char*, const char*> cases[] = {
+      {R"({"boardWidth":9)", "it is not valid JSON"},
+      {"[9]", "it is JSON, but not an object"},
+  };
+  for (const auto& [text, reason] : cases) {
+    SCOPED_TRACE(text);
+    WriteSettings(text);
+    platform::RecordingLog log;
+    platform::ScopedService<platform::DebugLog> guard(log);
+    MatchSetupMain::Load();
+    MatchSetupMain::Load();  // the next visit says it no more
+    EXPECT_EQ(log.Count(std::string("cannot be used (") + reason + ")"), 1)
+        << ::testing::PrintToString(log.Texts());
+    EXPECT_EQ(ReadSettings(), text) << "Back without a match keeps it";
+    App::Main::Handle(Events::Local_Match_Start);
+    std::ifstream aside(DataFolder() / "match_settings.json.bad", std::ios::binary);
+    EXPECT_EQ(std::string(std::istreambuf_iterator<char>(aside), {}), text);
+    EXPECT_EQ(ReadSettings(), DEFAULT_FILE);
+  }
+}
+
 TEST_F(SettingsFile, AFailedWriteLeavesTheOldFileAndTheSettingsInMemory) {
   WriteSettings(R"({"boardWidth":5})");
   MatchSetupMain::Load();
@@ -311,20 +354,6 @@ TEST_F(SetupScreen, BackLeavesAfterTheFadeAndWritesNothing) {
   driver.Run(0.25f);
   EXPECT_EQ(events.Of(Events::CloseMatchSetup).size(), 1u);
   EXPECT_FALSE(std::filesystem::exists(SettingsPath()));
-}
-
-TEST_F(SetupScreen, TwoQuickStartTapsRaiseTheStartAndWriteTheFileTwice) {
-  ASSERT_TRUE(driver.Load("Setup"));
-  kolumo_test::EventRecorder events;
-  App::Main::Handle(Events::MatchLocalStartClick, Payload{platform::PointerData{}});
-  driver.Step(0.1f);
-  App::Main::Handle(Events::MatchLocalStartClick, Payload{platform::PointerData{}});
-  driver.Step(0.1f);
-  ASSERT_EQ(events.Of(Events::Local_Match_Start).size(), 1u);
-  ASSERT_TRUE(std::filesystem::remove(SettingsPath()));
-  driver.Step(0.1f);
-  EXPECT_EQ(events.Of(Events::Local_Match_Start).size(), 2u);
-  EXPECT_EQ(ReadSettings(), DEFAULT_FILE);  // written again
 }
 
 TEST_F(SetupScreen, BackWithoutAMatchLosesTheChangesWhenAFileExists) {
