@@ -6,7 +6,7 @@
 //     them all;
 //   - nothing includes app/ but tests/;
 //   - the platform (platform/, platform/sdl/, platform/examples/) includes no game code;
-//   - opponent/native includes nothing of the project outside itself;
+//   - opponent/native and opponent/solver each include nothing of the project outside themselves;
 //   - only platform/sdl includes SDL; bench/ may too, for its bare-loop baselines;
 //   - fuzz/ and bench/ may include anything but app/; tests/ may include anything;
 //   - the layers include nothing of fuzz/, bench/ or tests/;
@@ -64,7 +64,8 @@ constexpr Row LAYERS[] = {
     {"ui", 4},
     {"model", 5},  // includes opponent: a computer side's turn start launches the search
     {"opponent", 6},
-    {"opponent/native", 7},
+    {"opponent/native", 7},  // the search and the solver each include only themselves
+    {"opponent/solver", 7},
     {"core", 8},
     {"platform/sdl", 9},
     {"platform/examples", 10},  // sits with the platform: it includes only platform/
@@ -95,7 +96,7 @@ constexpr std::string_view NO_OTHER_SCREEN = "a screen never includes another sc
 constexpr std::string_view NO_APP = "nothing includes app/ but tests/";
 constexpr std::string_view PLATFORM_ALONE = "the platform includes no game code";
 constexpr std::string_view NATIVE_ALONE =
-    "opponent/native includes nothing of the project outside itself";
+    "opponent/native and opponent/solver each include nothing of the project outside themselves";
 constexpr std::string_view SDL_ONLY_BACKEND =
     "only platform/sdl includes SDL (and bench/, for its bare-loop baselines)";
 constexpr std::string_view LAYERS_ONLY = "the layers include nothing of fuzz/, bench/ or tests/";
@@ -391,7 +392,9 @@ class Tree {
       if (place.kind == Kind::Unknown) return EVERY_FOLDER_PLACED;
       return LAYERS_ONLY;
     }
-    if (from.row->folder == "opponent/native" && place.row != from.row) return NATIVE_ALONE;
+    if ((from.row->folder == "opponent/native" || from.row->folder == "opponent/solver") &&
+        place.row != from.row)
+      return NATIVE_ALONE;
     if (from.row->floor >= PLATFORM_FLOOR && place.row->floor < PLATFORM_FLOOR)
       return PLATFORM_ALONE;
     if (place.row == from.row || place.row->floor > from.row->floor) return {};
