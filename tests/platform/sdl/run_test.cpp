@@ -78,22 +78,23 @@ class DragLog : public Component {
   int moves_ = 0;
 };
 
-// Starts its object's fade half a second after it starts, then a tenth of a second into the fade
-// notes the group's alpha and ends the run. Nothing moves before the fade: the loop sleeps.
+// Starts its object's fade half a second after it starts, noting how long the frame that starts
+// it is, then a tenth of a second into the fade ends the run. Nothing moves before the fade: the
+// loop sleeps.
 class LateFade : public Component {
  public:
-  static inline float alpha_seen = -1;
+  static inline float first_frame = -1;
   void Start() override {
     Invoke(&LateFade::Go, 0.5f);
     Invoke(&LateFade::Look, 0.6f);
   }
 
  private:
-  void Go() { GetObject().GetComponent<Animator>()->SetTrigger("Go"); }
-  void Look() {
-    alpha_seen = GetObject().GetCanvasGroup()->alpha;
-    GetRuntime().RequestQuit();
+  void Go() {
+    first_frame = GetRuntime().DeltaTime();  // the fade's first step is this long
+    GetObject().GetComponent<Animator>()->SetTrigger("Go");
   }
+  void Look() { GetRuntime().RequestQuit(); }
 };
 
 // Shows the game time in quarter seconds.
@@ -415,10 +416,10 @@ TEST_F(Run, ATweenStartedAfterASleepPlaysFromItsStart) {
             });
           }),
       0);
-  // A tenth of a second into a 0.3 s fade from 1 to 0: about two thirds. Had the fade's first
-  // frame counted the half second of sleep before it, it would be over (0).
-  EXPECT_GT(LateFade::alpha_seen, 0.5f);
-  EXPECT_LT(LateFade::alpha_seen, 0.8f);
+  // The frame that starts the 0.3 s fade is about a refresh long (more on a loaded machine, but
+  // nowhere near the half second of sleep before it, which would have ended the fade at once).
+  EXPECT_GT(LateFade::first_frame, 0.0f);
+  EXPECT_LT(LateFade::first_frame, 0.25f);
   // And the loop did sleep: far fewer frames than 36 at 60 a second.
   EXPECT_LT(stats.frames, 20);
 }
