@@ -495,12 +495,6 @@ std::optional<Clock::MonotonicPoint> Runtime::NextCallDue() const {
   return due;
 }
 
-bool Runtime::HasUpdaters() const {
-  for (const Component* c : updaters_)
-    if (c && !c->updateUnused_ && Runs(c)) return true;
-  return false;
-}
-
 const Component* Runtime::RestlessUpdater() const {
   for (const Component* c : updaters_)
     if (c && !c->updateUnused_ && !c->followsChanges_ && Runs(c)) return c;

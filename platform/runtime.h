@@ -176,8 +176,6 @@ class Runtime {
   const Animator* MovingAnimator(bool loops = true) const;
   // When the earliest delayed call is due; nullopt when none is waiting.
   std::optional<Clock::MonotonicPoint> NextCallDue() const;
-  // Whether some started, enabled component has an Update() of its own.
-  bool HasUpdaters() const;
   // A running component whose Update() keeps the frames coming (it does not FollowChanges());
   // nullptr when there is none.
   const Component* RestlessUpdater() const;

@@ -307,6 +307,13 @@ TEST_F(Run, ADragPressesMovesAFrameAtATimeAndReleasesAtItsEnd) {
       << said_;
 }
 
+// Publishes the game time of every frame, for a thread outside the loop.
+class GameTime : public Component {
+ public:
+  static inline std::atomic<double> now{0};
+  void Update() override { now.store(GetRuntime().Time()); }
+};
+
 // Says, for a thread outside the loop, when a delayed call a fifth of a second after its start
 // has run: the loop then settles and sleeps.
 class Started : public Component {
@@ -385,6 +392,39 @@ TEST_F(Run, ASignalEndsTheSleepOfAStillScreenAtOnce) {
   EXPECT_FALSE(hung.load()) << "the loop did not end within 10 s of the signal";
   EXPECT_EQ(status, 0);
   EXPECT_LT(stats.frames, 10) << "and it slept: a still screen steps no frames";
+}
+
+TEST_F(Run, ASignalCutsAnIdleAfterLongWaitsShort) {
+  // SIGTERM while an idle waits for a busy task after ten minutes of waits: the case that used
+  // to sleep out the waits' game time before it saw the signal. The bound only catches a hang.
+  GameTime::now.store(0);
+  std::promise<void> release;
+  std::shared_future<void> released = release.get_future().share();
+  std::atomic<bool> ended{false};
+  std::atomic<bool> hung{false};
+  std::thread signaller([&] {
+    const auto give_up = std::chrono::steady_clock::now() + std::chrono::seconds(60);
+    while (GameTime::now.load() < 600.1 && std::chrono::steady_clock::now() < give_up)
+      std::this_thread::sleep_for(std::chrono::milliseconds(1));
+    ::kill(::getpid(), SIGTERM);
+    const auto hang = std::chrono::steady_clock::now() + std::chrono::seconds(10);
+    while (!ended.load() && std::chrono::steady_clock::now() < hang)
+      std::this_thread::sleep_for(std::chrono::milliseconds(1));
+    hung.store(!ended.load());
+    release.set_value();
+  });
+  const int status = Play("wait 600\nidle 100\nquit\n", [&](Scene& scene) {
+    Object& root = scene.CreateObject("Root");
+    root.AddComponent<Text>().text = "waiting";
+    root.AddComponent<TaskWatcher>().work = [released] { released.wait(); };
+    root.AddComponent<GameTime>();
+  });
+  ended.store(true);
+  signaller.join();
+  EXPECT_FALSE(hung.load()) << "the run did not end within 10 s of the signal";
+  EXPECT_EQ(status, 1);
+  EXPECT_NE(said_.find("script.txt:2: idle 100: cut short by SIGTERM"), std::string::npos)
+      << said_;
 }
 
 TEST_F(Run, ATweenStartedAfterASleepPlaysFromItsStart) {
