@@ -13,8 +13,8 @@ bool IsPiece(App::Piece p) {
 
 }  // namespace
 
-// Step 1 (turn, piece, sizes) and step 2 (moves) copy values; step 3 copies the players with
-// their clocks; steps 4 and 6 share the line and history cells; step 5 copies every grid cell.
+// The counters, sizes and move list are copied as values, the players with their clocks; the
+// line and history cells are shared; every grid cell is copied.
 Board::Board(const Board& b)
     : IBoard(b),
       width(b.width),
@@ -119,27 +119,27 @@ BoardCells Board::Kolumo_CheckWinningSequenceForBoard() const {
     line = Kolumo_GetWinningSequenceForPosition(row, column, shiftRow, shiftColumn);
     return std::ssize(line) >= winRow;
   };
-  // Step 1. Rows, top to bottom, walking right.
+  // Rows, top to bottom, walking right.
   for (int row = 0; row < height; ++row) {
     if (found(row, 0, 0, +1)) return line;
   }
-  // Step 2. Columns, left to right, walking down.
+  // Columns, left to right, walking down.
   for (int column = 0; column < width; ++column) {
     if (found(0, column, +1, 0)) return line;
   }
-  // Step 3. Down-right diagonals starting on the left edge, top to bottom.
+  // Down-right diagonals starting on the left edge, top to bottom.
   for (int row = 0; row < height; ++row) {
     if (found(row, 0, +1, +1)) return line;
   }
-  // Step 4. Down-right diagonals starting on the top edge, left to right.
+  // Down-right diagonals starting on the top edge, left to right.
   for (int column = 0; column < width; ++column) {
     if (found(0, column, +1, +1)) return line;
   }
-  // Step 5. Down-left diagonals starting on the top edge, left to right.
+  // Down-left diagonals starting on the top edge, left to right.
   for (int column = 0; column < width; ++column) {
     if (found(0, column, +1, -1)) return line;
   }
-  // Step 6. Down-left diagonals starting on the right edge, top to bottom.
+  // Down-left diagonals starting on the right edge, top to bottom.
   for (int row = 0; row < height; ++row) {
     if (found(row, width - 1, +1, -1)) return line;
   }

@@ -160,15 +160,15 @@ void Main::Engine_RestartTurn() {
 // ---- Every frame ------------------------------------------------------------------------------
 
 void Main::Update() {
-  // Step 1 and 2. The computer's column, when it belongs to this game.
+  // The computer's column, when it belongs to this game and turn.
   if (const auto move = Take()) Kolumo_BotMove(*move);
   if (!board || board->history.empty()) return;
-  // Step 3. A spent clock ends the game.
+  // A spent clock ends the game.
   Board& last = board->GetLastBoard();
   for (const auto& player : last.Engine_GetPlayers()) {
     if (player && player->GetTimer().IsSpent()) isPlaying = false;
   }
-  // Step 4. While no game is in progress the clocks stay stopped.
+  // While no game is in progress the clocks stay stopped.
   if (!isPlaying) EndGame();
 }
 

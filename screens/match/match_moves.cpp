@@ -67,39 +67,37 @@ void Main::EndWonGame(const Board& won) {
 // ---- A person's move --------------------------------------------------------------------------
 
 void Main::Kolumo_SlotClick(Events, const App::Payload& p) {
-  // Step 1 and 2. Only while a game is on, and only in a person's turn.
+  // Only while a game is on, and only in a person's turn.
   if (!isPlaying || !board) return;
   Board& last = board->GetLastBoard();
   const Piece piece = last.Engine_GetBoardPiece();
   const IPlayer* side = SideToMove();
   if (!side || !side->IsHuman()) return;
-  // Step 3. The column; a payload without one is not a tap on the board.
+  // The column; a payload without one is not a tap on the board.
   const int32_t* tapped = p.size() > 1 ? std::any_cast<int32_t>(&p[1]) : nullptr;
   if (!tapped) return;
   const int32_t column = *tapped;
   // A full column is no move: the turn and its clock go on untouched.
   if (!IsOpenColumn(last, column)) return;
-  // Step 4.
+  // The row it lands in and the move's number, read before the move.
   const int32_t row = last.moves[static_cast<std::size_t>(column)];
   const int32_t turn = last.Engine_GetTurn();
-  // Step 5 to 8.
   if (!PlayColumn(column)) return;
-  // Step 9.
   RaisePut(row, column, piece, turn);
   const Board& now = board->GetLastBoard();
-  // Step 10. A win.
+  // A win.
   if (HasWon(now)) {
     EndWonGame(now);
     return;
   }
-  // Step 11. A full board: the last move is marked like any other.
+  // A full board: the last move is marked like any other.
   if (IsFull()) {
     RaiseCell(Events::Slot_Highlight, row, column, piece);
     isPlaying = false;
     EndGame();
     return;
   }
-  // Step 12. The native game learns the move before the next side's search can start.
+  // The native game learns the move before the next side's search can start.
   RaiseCell(Events::Slot_Highlight, row, column, piece);
   Kolumo::Bot::Put(column);
   Engine_StartTurn();
@@ -108,32 +106,29 @@ void Main::Kolumo_SlotClick(Events, const App::Payload& p) {
 // ---- The computer's move ----------------------------------------------------------------------
 
 void Main::Kolumo_BotMove(int move) {
-  // Step 1. Only in the computer's turn of a game in progress.
+  // Only in the computer's turn of a game in progress.
   if (!isPlaying || !board) return;
   const IPlayer* side = SideToMove();
   if (!side || side->IsHuman()) return;
   Board& last = board->GetLastBoard();
   if (!IsOpenColumn(last, move)) return;
-  // Step 2.
   const Piece piece = last.Engine_GetBoardPiece();
   const int32_t row = last.moves[static_cast<std::size_t>(move)];
   const int32_t turn = last.Engine_GetTurn();
-  // Step 3 to 6.
   if (!PlayColumn(move)) return;
   const Board& now = board->GetLastBoard();
   const bool won = HasWon(now);
   const bool full = IsFull();
-  // Step 7 and 8. The person's turn begins unless this move ended the game.
+  // The person's turn begins unless this move ended the game.
   if (!won && !full) Engine_StartTurn();
   Kolumo::Bot::Put(move);
-  // Step 9 and 10.
+  // The computer's move is drawn after its turn has passed, and marked unless it won.
   RaisePut(row, move, piece, turn);
   if (!won) {
     RaiseCell(Events::Slot_Highlight, row, move, piece);
   } else {
     EndWonGame(now);
   }
-  // Step 11.
   if (full) {
     isPlaying = false;
     EndGame();
@@ -143,19 +138,18 @@ void Main::Kolumo_BotMove(int move) {
 // ---- Undo -------------------------------------------------------------------------------------
 
 void Main::Kolumo_Undo(Events e, const App::Payload&) {
-  // Step 1. Never in the computer's turn of a running game; an ended game may be reopened
-  // whoever would be to move.
+  // Never in the computer's turn of a running game; an ended game may be reopened whoever
+  // would be to move.
   if (e != Events::Undo || !board) return;
   const IPlayer* side = SideToMove();
   if (isPlaying && !(side && side->IsHuman())) return;
   const bool wasWon = HasWon(board->GetLastBoard());
-  // Step 2.
   isPlaying = true;
   // The search of the turn being taken back, if one still runs, must never be played.
   AbandonTurn();
   // The winning line's marks go before the moves are taken back.
   if (wasWon) App::Main::Handle(Events::Slot_Highlight_Win, App::Payload{BoardCells{}});
-  // Step 3. Back to a person's turn: one move between two people, two against the computer.
+  // Back to a person's turn: one move between two people, two against the computer.
   for (int pass = 0; pass < 2; ++pass) {
     --board->index;
     if (board->history.size() >= 2) {
@@ -167,12 +161,12 @@ void Main::Kolumo_Undo(Events e, const App::Payload&) {
     const IPlayer* now = SideToMove();
     if (now && now->IsHuman()) break;
   }
-  // Step 4. The native game holds exactly the remaining moves.
+  // The native game holds exactly the remaining moves.
   const Board& last = board->GetLastBoard();
   Kolumo::Bot::Reset(last.height, last.width, last.winRow);
   for (const BoardCell& cell : last.Engine_GetHistory())
     Kolumo::Bot::Put(cell->column);
-  // Step 5 and 6.
+  // The move that is last again gets its ring back; its side's turn begins again.
   HighlightLastMove();
   Engine_RestartTurn();
 }

@@ -10,7 +10,7 @@ void PlayerTimeSection::Start() {
 }
 
 void PlayerTimeSection::Update() {
-  // Step 1 and 2. A panel that names no side shows nothing.
+  // A panel that names no side shows nothing.
   if (!firstPlayer && !secondPlayer) return;
   const int index = firstPlayer ? 0 : 1;
   const BoardHistory* history = matchComponent ? matchComponent->GetBoardHistory() : nullptr;
@@ -19,7 +19,7 @@ void PlayerTimeSection::Update() {
   if (!player) return;
   const PlayerTimer& clock = player->GetTimer();
 
-  // Step 3 to 5. Whole seconds left, never below zero on screen.
+  // Whole seconds left, never below zero on screen.
   const PlayerTimer::Duration left = clock.GetTimeLeft();
   const bool timed = clock.IsTimed();
   const int32_t seconds =
@@ -40,11 +40,11 @@ void PlayerTimeSection::Update() {
     }
   }
 
-  // Step 6 to 8. The bar is the share of the clock used. The side to move uses it up; the other
+  // The bar is the share of the clock used. The side to move uses it up; the other
   // side's clock stands still, so its bar keeps its size, until an undo or a new game gives the
   // time back and the bar follows.
   if (!timed) return;
-  // Step 9 and 10.
+  // The share of the clock used, from the time left.
   const double full = std::chrono::duration<double, std::milli>(clock.FullLength()).count();
   if (full <= 0) return;
   const double ms =
