@@ -3,6 +3,8 @@
 #include <algorithm>
 #include <stdexcept>
 
+#include "platform/debug_assert.h"
+
 namespace Engine::Scene::Match {
 
 namespace {
@@ -94,9 +96,14 @@ std::unique_ptr<Board> Board::Kolumo_Put(int move) const {
 
 bool Board::Kolumo_Place(int move) {
   if (move < 0 || move >= width) return false;
+  KOLUMO_ASSERT(std::ssize(moves) == width, "the move list has one landing row per column");
   const int32_t r = moves.at(move);
   if (r < 0 || r >= height) return false;
+  KOLUMO_ASSERT(std::ssize(board) == height && std::ssize(board[static_cast<size_t>(r)]) == width,
+                "the grid is built to the board's size");
   BoardCell& target = board.at(r).at(move);  // checked before anything changes
+  KOLUMO_ASSERT(!target || target->piece == App::Piece::None,
+                "a column's landing row is its lowest empty cell");
 
   for (auto& row : board) {
     for (auto& cell : row) {

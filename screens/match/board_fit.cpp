@@ -3,6 +3,7 @@
 #include <algorithm>
 #include <cmath>
 
+#include "platform/debug_assert.h"
 #include "platform/layout.h"
 #include "platform/runtime.h"
 #include "platform/ui.h"
@@ -146,6 +147,9 @@ void BoardFit::FitLayer(Engine::UI::Board::UIBoardGenerate& layer, float width) 
   layer.space = space_;
   layer.Rect().SetSize(width, pitch_ * static_cast<float>(std::max(rows, 1)));
   platform::Object& o = layer.GetObject();
+  // The fit runs once before the layers are built, and then over every row they hold.
+  KOLUMO_ASSERT(o.ChildCount() == 0 || static_cast<int32_t>(o.ChildCount()) == rows,
+                "a layer holds one row per row of the board");
   if (auto* group = o.GetLayoutGroup()) {
     group->spacing = gap;
     group->padding = {0, 0, gap * 0.5f, 0};
@@ -153,6 +157,8 @@ void BoardFit::FitLayer(Engine::UI::Board::UIBoardGenerate& layer, float width) 
   const float cell = pitch_ - gap;
   for (std::size_t r = 0; r < o.ChildCount(); ++r) {
     platform::Object& row = o.Child(r);
+    KOLUMO_ASSERT(static_cast<int32_t>(row.ChildCount()) == columns,
+                  "a row holds one cell per column");
     row.Rect().SetSize(width, cell);
     if (auto* group = row.GetLayoutGroup()) {
       group->spacing = gap;

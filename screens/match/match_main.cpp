@@ -4,6 +4,7 @@
 
 #include "model/match_settings.h"
 #include "opponent/bot.h"
+#include "platform/debug_assert.h"
 #include "screens/match/board_size.h"
 #include "screens/match/match_main.h"
 #include "screens/match/match_section_generate.h"
@@ -81,6 +82,7 @@ void Main::Kolumo_ResetBoard() {
   first->turn = 1;
   board->history.push_back(std::move(first));
   ++board->index;
+  CheckHistory();
 }
 
 void Main::Engine_ResetPlayersPieces() {

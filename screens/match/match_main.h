@@ -118,6 +118,8 @@ class Main : public ScreenMain<platform::Component>, public MatchHandOver, publi
   void HighlightLastMove();
   // Undo and the review wait while the computer thinks in a running game.
   bool MayReview() const;
+  // Debug builds: the history is whole (never empty, the viewed board inside it).
+  void CheckHistory() const;
 
   std::mt19937_64 sideDraw_{std::random_device{}()};
   bool subscribed_ = false;

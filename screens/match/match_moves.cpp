@@ -4,6 +4,7 @@
 #include <cstddef>
 
 #include "opponent/bot.h"
+#include "platform/debug_assert.h"
 #include "screens/match/match_main.h"
 
 namespace Engine::Scene::Match {
@@ -23,8 +24,17 @@ void RaisePut(int32_t row, int32_t column, Piece piece, int32_t turn) {
 
 // The column a move may be dropped into on `b`: inside the board and not full.
 bool IsOpenColumn(const Board& b, int column) {
+  KOLUMO_ASSERT(std::ssize(b.moves) == b.width, "the move list has one landing row per column");
   return 0 <= column && column < b.width && static_cast<std::size_t>(column) < b.moves.size() &&
          b.moves[static_cast<std::size_t>(column)] >= 0;
+}
+
+// The landing row of an open column of `b`.
+int32_t LandingRow(const Board& b, int column) {
+  KOLUMO_ASSERT(IsOpenColumn(b, column), "a move lands only in an open column of the board");
+  const int32_t row = b.moves[static_cast<std::size_t>(column)];
+  KOLUMO_ASSERT(row < b.height, "a landing row lies on the board");
+  return row;
 }
 
 }  // namespace
@@ -54,8 +64,17 @@ bool Main::PlayColumn(int32_t column) {
   if (!next) return false;
   board->history.push_back(std::move(next));
   board->IndexMoveBack();
+  CheckHistory();
   App::Main::Handle(Events::UnDimSlotAll);
   return true;
+}
+
+void Main::CheckHistory() const {
+  KOLUMO_ASSERT(board && !board->history.empty(), "a game's history always holds its start board");
+  KOLUMO_ASSERT(0 <= board->index && board->index < std::ssize(board->history),
+                "the viewed board is a board of the history");
+  KOLUMO_ASSERT(std::ssize(board->GetLastBoard().history) + 1 == std::ssize(board->history),
+                "the history holds one board per move and the start board");
 }
 
 void Main::EndWonGame(const Board& won) {
@@ -80,7 +99,7 @@ void Main::Kolumo_SlotClick(Events, const App::Payload& p) {
   // A full column is no move: the turn and its clock go on untouched.
   if (!IsOpenColumn(last, column)) return;
   // The row it lands in and the move's number, read before the move.
-  const int32_t row = last.moves[static_cast<std::size_t>(column)];
+  const int32_t row = LandingRow(last, column);
   const int32_t turn = last.Engine_GetTurn();
   if (!PlayColumn(column)) return;
   RaisePut(row, column, piece, turn);
@@ -113,7 +132,7 @@ void Main::Kolumo_BotMove(int move) {
   Board& last = board->GetLastBoard();
   if (!IsOpenColumn(last, move)) return;
   const Piece piece = last.Engine_GetBoardPiece();
-  const int32_t row = last.moves[static_cast<std::size_t>(move)];
+  const int32_t row = LandingRow(last, move);
   const int32_t turn = last.Engine_GetTurn();
   if (!PlayColumn(move)) return;
   const Board& now = board->GetLastBoard();
@@ -161,6 +180,7 @@ void Main::Kolumo_Undo(Events e, const App::Payload&) {
     const IPlayer* now = SideToMove();
     if (now && now->IsHuman()) break;
   }
+  CheckHistory();
   // The native game holds exactly the remaining moves.
   const Board& last = board->GetLastBoard();
   Kolumo::Bot::Reset(last.height, last.width, last.winRow);
