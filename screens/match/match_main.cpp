@@ -118,6 +118,7 @@ void Main::Engine_ResetPlayersTimers() {
 }
 
 void Main::Kolumo_ResetGame() {
+  result_ = {};
   Kolumo_ResetBoard();
   Engine_ResetPlayersPieces();
   Engine_ResetPlayersTypes();
@@ -131,9 +132,7 @@ void Main::Kolumo_ResetGame() {
 }
 
 void Main::Kolumo_GameStart(Events e, const App::Payload&) {
-  if (e != Events::Game_Start) return;
-  const IPlayer* side = SideToMove();
-  if (isPlaying && !(side && side->IsHuman())) return;
+  if (e != Events::Game_Start || !Accepts(MatchAction::Restart)) return;
   Kolumo_ResetGame();
   App::Main::Handle(Events::Slot_ClearAll);
 }
@@ -167,8 +166,11 @@ void Main::Update() {
   if (!board || board->history.empty()) return;
   // A spent clock ends the game.
   Board& last = board->GetLastBoard();
-  for (const auto& player : last.Engine_GetPlayers()) {
-    if (player && player->GetTimer().IsSpent()) isPlaying = false;
+  for (int32_t i = 0; i < std::ssize(last.Engine_GetPlayers()); ++i) {
+    const IPlayer* player = last.Engine_GetPlayerByIndex(i);
+    if (!player || !player->GetTimer().IsSpent()) continue;
+    if (isPlaying && !result_.Over()) result_ = {GameResult::End::Time, i};
+    isPlaying = false;
   }
   // While no game is in progress the clocks stay stopped.
   if (!isPlaying) EndGame();
@@ -178,6 +180,49 @@ void Main::EndGame() {
   for (const auto& player : board->GetLastBoard().Engine_GetPlayers()) {
     if (player) player->Engine_EndGame();
   }
+}
+
+void Main::EndAs(GameResult result) {
+  result_ = result;
+  isPlaying = false;
+  EndGame();
+}
+
+int32_t Main::SideIndexOf(Piece piece) const {
+  const Board& last = board->GetLastBoard();
+  for (int32_t i = 0; i < std::ssize(last.Engine_GetPlayers()); ++i) {
+    const IPlayer* player = last.Engine_GetPlayerByIndex(i);
+    if (player && player->GetPiece() == piece) return i;
+  }
+  return -1;
+}
+
+// ---- What the controller accepts ---------------------------------------------------------------
+
+bool Main::ComputerThinks() const {
+  const IPlayer* side = SideToMove();
+  return isPlaying && !(side && side->IsHuman());
+}
+
+bool Main::Accepts(MatchAction action) const {
+  if (!board || board->history.empty()) return false;
+  const auto count = std::ssize(board->history);
+  const IPlayer* side = SideToMove();
+  switch (action) {
+    case MatchAction::Drop:
+      return isPlaying && side && side->IsHuman();
+    case MatchAction::Restart:
+      return !ComputerThinks();
+    case MatchAction::Undo:
+      // An ended game may be reopened whoever would be to move; on the start board of a running
+      // game there is nothing to take back.
+      return !ComputerThinks() && (count > 1 || !isPlaying);
+    case MatchAction::Back:
+      return !ComputerThinks() && board->index > 0;
+    case MatchAction::Forward:
+      return !ComputerThinks() && board->index < count - 1;
+  }
+  return false;
 }
 
 }  // namespace Engine::Scene::Match

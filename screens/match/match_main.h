@@ -96,6 +96,8 @@ class Main : public ScreenMain<platform::Component>, public MatchHandOver, publi
   // ---- IMatchState ----------------------------------------------------------------------------
   const BoardHistory* GetBoardHistory() const override { return board.get(); }
   bool IsGamePlaying() const override { return isPlaying; }
+  bool Accepts(MatchAction action) const override;
+  GameResult Result() const override { return result_; }
 
   // The side to move on the last board; nullptr when no side holds the piece to move.
   IPlayer* SideToMove() const;
@@ -105,6 +107,12 @@ class Main : public ScreenMain<platform::Component>, public MatchHandOver, publi
  private:
   // Ends the game after the move that made the last board: both clocks stop.
   void EndGame();
+  // The game is over, as `result` says: no game in progress, both clocks stopped.
+  void EndAs(GameResult result);
+  // The player index of the side holding `piece` on the last board; -1 when none does.
+  int32_t SideIndexOf(App::Piece piece) const;
+  // The computer is searching its move in a game in progress.
+  bool ComputerThinks() const;
   // The move count that fills the board: the history then holds this many boards.
   std::size_t FullHistorySize() const;
   bool IsFull() const;
@@ -116,11 +124,10 @@ class Main : public ScreenMain<platform::Component>, public MatchHandOver, publi
   void EndWonGame(const Board& won);
   // Raises Slot_Highlight for the last move of the last board, when there is one.
   void HighlightLastMove();
-  // Undo and the review wait while the computer thinks in a running game.
-  bool MayReview() const;
   // Debug builds: the history is whole (never empty, the viewed board inside it).
   void CheckHistory() const;
 
+  GameResult result_;  // how the game on the board ended
   std::mt19937_64 sideDraw_{std::random_device{}()};
   bool subscribed_ = false;
 };

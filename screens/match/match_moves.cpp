@@ -78,8 +78,8 @@ void Main::CheckHistory() const {
 }
 
 void Main::EndWonGame(const Board& won) {
-  isPlaying = false;
-  EndGame();
+  const BoardCell placed = won.Engine_GetLastPosition();
+  EndAs({GameResult::End::Win, placed ? SideIndexOf(placed->piece) : -1});
   App::Main::Handle(Events::Slot_Highlight_Win, App::Payload{won.winSeq.sequence});
 }
 
@@ -87,11 +87,9 @@ void Main::EndWonGame(const Board& won) {
 
 void Main::Kolumo_SlotClick(Events, const App::Payload& p) {
   // Only while a game is on, and only in a person's turn.
-  if (!isPlaying || !board) return;
+  if (!Accepts(MatchAction::Drop)) return;
   Board& last = board->GetLastBoard();
   const Piece piece = last.Engine_GetBoardPiece();
-  const IPlayer* side = SideToMove();
-  if (!side || !side->IsHuman()) return;
   // The column; a payload without one is not a tap on the board.
   const int32_t* tapped = p.size() > 1 ? std::any_cast<int32_t>(&p[1]) : nullptr;
   if (!tapped) return;
@@ -112,8 +110,7 @@ void Main::Kolumo_SlotClick(Events, const App::Payload& p) {
   // A full board: the last move is marked like any other.
   if (IsFull()) {
     RaiseCell(Events::Slot_Highlight, row, column, piece);
-    isPlaying = false;
-    EndGame();
+    EndAs({GameResult::End::Draw, -1});
     return;
   }
   // The native game learns the move before the next side's search can start.
@@ -148,21 +145,15 @@ void Main::Kolumo_BotMove(int move) {
   } else {
     EndWonGame(now);
   }
-  if (full) {
-    isPlaying = false;
-    EndGame();
-  }
+  if (full && !won) EndAs({GameResult::End::Draw, -1});
 }
 
 // ---- Undo -------------------------------------------------------------------------------------
 
 void Main::Kolumo_Undo(Events e, const App::Payload&) {
-  // Never in the computer's turn of a running game; an ended game may be reopened whoever
-  // would be to move.
-  if (e != Events::Undo || !board) return;
-  const IPlayer* side = SideToMove();
-  if (isPlaying && !(side && side->IsHuman())) return;
+  if (e != Events::Undo || !Accepts(MatchAction::Undo)) return;
   const bool wasWon = HasWon(board->GetLastBoard());
+  result_ = {};
   isPlaying = true;
   // The search of the turn being taken back, if one still runs, must never be played.
   AbandonTurn();
@@ -193,13 +184,8 @@ void Main::Kolumo_Undo(Events e, const App::Payload&) {
 
 // ---- Review -----------------------------------------------------------------------------------
 
-bool Main::MayReview() const {
-  const IPlayer* side = SideToMove();
-  return !isPlaying || (side && side->IsHuman());
-}
-
 void Main::Kolumo_LookBack(Events e, const App::Payload&) {
-  if (e != Events::ClientLookBack || !board || !MayReview()) return;
+  if (e != Events::ClientLookBack || !Accepts(MatchAction::Back)) return;
   const BoardCell viewed = board->GetCurrentBoard().Engine_GetLastPosition();
   --board->index;
   if (board->index >= 0) {
@@ -210,7 +196,7 @@ void Main::Kolumo_LookBack(Events e, const App::Payload&) {
 }
 
 void Main::Kolumo_LookForward(Events e, const App::Payload&) {
-  if (e != Events::ClientLookForward || !board || !MayReview()) return;
+  if (e != Events::ClientLookForward || !board || ComputerThinks()) return;
   ++board->index;
   const auto count = static_cast<int32_t>(board->history.size());
   if (board->index >= count) board->index = count - 1;

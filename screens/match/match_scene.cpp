@@ -502,8 +502,9 @@ void BuildMatch(platform::Scene& scene) {
                           Action{"Back", "step-backward", "Previous", App::Events::ClientLookBack},
                           Action{"Forward", "step-forward", "Next", App::Events::ClientLookForward},
                           Action{"Close", "times", "Close", App::Events::CloseMatch}}) {
-    Object& button = Button(actions, a.name, "", ACTION_WIDTH, fit.sizes.actionsHeight - SHADOW_DROP,
-                            ButtonStyle::Common, a.event, a.icon);
+    Object& button =
+        Button(actions, a.name, "", ACTION_WIDTH, fit.sizes.actionsHeight - SHADOW_DROP,
+               ButtonStyle::Common, a.event, a.icon);
     captions.captions.push_back(&Caption(button, a.caption));
     // A button whose action would be ignored now is shown faded (Close always works).
     if (index < MatchActions::COUNT)

@@ -4,38 +4,25 @@
 
 namespace Engine::Scene::Match {
 
-namespace {
-
-bool HasWon(const Board& b) {
-  return b.winRow > 0 && std::ssize(b.winSeq.sequence) >= b.winRow;
-}
-
-bool IsFull(const Board& b) {
-  return b.Engine_GetHistory().size() >=
-         static_cast<std::size_t>(b.width) * static_cast<std::size_t>(b.height);
-}
-
-}  // namespace
-
 PlayerTurnSection::Status PlayerTurnSection::StatusOf(const IMatchState& match, int playerIndex) {
   const BoardHistory* history = match.GetBoardHistory();
   if (!history || history->history.empty()) return Status::None;
   const Board& last = history->GetLastBoard();
   const IPlayer* player = last.Engine_GetPlayerByIndex(playerIndex);
   if (!player) return Status::None;
-  if (match.IsGamePlaying()) {
-    if (!player->IsTurn()) return Status::Idle;
-    return player->IsHuman() ? Status::ToMove : Status::Thinking;
+  using End = GameResult::End;
+  const GameResult result = match.Result();
+  switch (result.end) {
+    case End::None:
+      if (!match.IsGamePlaying() || !player->IsTurn()) return Status::Idle;
+      return player->IsHuman() ? Status::ToMove : Status::Thinking;
+    case End::Win:
+      return result.side == playerIndex ? Status::Won : Status::Lost;
+    case End::Draw:
+      return Status::Draw;
+    case End::Time:
+      return result.side == playerIndex ? Status::OutOfTime : Status::Won;
   }
-  if (HasWon(last)) {
-    const BoardCell& first = last.winSeq.sequence.front();
-    return first && first->piece == player->GetPiece() ? Status::Won : Status::Lost;
-  }
-  if (IsFull(last)) return Status::Draw;
-  if (player->GetTimer().IsSpent()) return Status::OutOfTime;
-  // The other side ran out of time.
-  const IPlayer* other = last.Engine_GetPlayerByIndex(1 - playerIndex);
-  if (other && other->GetTimer().IsSpent()) return Status::Won;
   return Status::Idle;
 }
 

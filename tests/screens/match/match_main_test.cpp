@@ -259,6 +259,33 @@ TEST_F(MatchController, DrawOnThreeByThreeAfterNineMoves) {
   EXPECT_EQ(IntAt(Recorded().Of(Events::Slot_Highlight)[0].payload, 1), 1);
 }
 
+TEST_F(MatchController, ResultSaysHowTheGameEndedAndForWhom) {
+  using End = Engine::Scene::Match::GameResult::End;
+  struct Case {
+    const char* name;
+    MatchSettings settings;
+    std::vector<int> columns;  // the two people's moves
+    float idle;                // seconds waited after them
+    Engine::Scene::Match::GameResult result;
+  };
+  const Case cases[] = {
+      {"first side's line", {}, {0, 1, 0, 1, 0, 1, 0}, 0, {End::Win, 0}},
+      {"second side's line", {}, {6, 0, 1, 0, 1, 0, 1, 0}, 0, {End::Win, 1}},
+      {"full board", {.rows = 3, .columns = 3, .winRow = 3}, {0, 0, 0, 1, 1, 2, 2, 2, 1}, 0,
+       {End::Draw, -1}},
+      {"second side's clock", {.time = App::Time::Match_1}, {3}, 61, {End::Time, 1}},
+      {"still played", {}, {3, 3}, 0, {End::None, -1}},
+  };
+  for (const Case& c : cases) {
+    Open(c.settings);
+    for (int column : c.columns)
+      TapColumn(column);
+    if (c.idle > 0) Driver().Step(c.idle);
+    EXPECT_EQ(M().Result(), c.result) << c.name;
+    EXPECT_EQ(Main::isPlaying, !c.result.Over()) << c.name;
+  }
+}
+
 // ---- Restart -----------------------------------------------------------------------------------
 
 TEST_F(MatchController, RestartSetsUpANewGameAndEmptiesTheBoardView) {

@@ -45,6 +45,8 @@ class FakeMatch final : public IMatchState {
   }
   const BoardHistory* GetBoardHistory() const override { return &history; }
   bool IsGamePlaying() const override { return playing; }
+  bool Accepts(Engine::Scene::Match::MatchAction) const override { return playing; }
+  Engine::Scene::Match::GameResult Result() const override { return result; }
   // As a move does: the next board copies the last, with its players and clocks.
   void NextBoard() {
     history.history.push_back(std::make_unique<Board>(history.GetLastBoard()));
@@ -61,6 +63,7 @@ class FakeMatch final : public IMatchState {
 
   BoardHistory history;
   bool playing = true;
+  Engine::Scene::Match::GameResult result;
 };
 
 constexpr float BAR = 600;
@@ -202,6 +205,7 @@ TEST_F(Panels, StatusSaysWhoIsToMoveAndHowTheGameEnded) {
   EXPECT_EQ(StatusOf(0), "");
   Driver().Step(61);
   match.playing = false;
+  match.result = {Engine::Scene::Match::GameResult::End::Time, 1};
   match.Side(1).Engine_EndGame();
   Driver().Step();
   EXPECT_EQ(StatusOf(1), "Out of time");
