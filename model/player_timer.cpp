@@ -70,6 +70,12 @@ void PlayerTimer::Stop() {
   running = false;
 }
 
+void PlayerTimer::SetTimeLeft(Duration left) {
+  timeLeft = left;
+  startTimeLeft = left;
+  startTime = TimePoint();
+}
+
 PlayerTimer::Duration PlayerTimer::GetTimeLeft() const {
   if (!IsTimed()) return Duration::zero();
   if (!running) return timeLeft;

@@ -52,6 +52,9 @@ class PlayerTimer {
   void End();
   // Ends the game: freezes the live value.
   void Stop();
+  // Gives the clock `left` as its time left, paused there until its next turn starts (undo
+  // carries the clocks' live values over to the board it returns to).
+  void SetTimeLeft(Duration left);
 
   // The live time left; below zero once the budget is used up (not clamped).
   Duration GetTimeLeft() const;

@@ -214,9 +214,9 @@ bool Main::Accepts(MatchAction action) const {
     case MatchAction::Restart:
       return !ComputerThinks();
     case MatchAction::Undo:
-      // An ended game may be reopened whoever would be to move; on the start board of a running
-      // game there is nothing to take back.
-      return !ComputerThinks() && (count > 1 || !isPlaying);
+      // An ended game may be reopened whoever would be to move, except one lost on time: undo
+      // takes back moves, not time. On the start board there is nothing to take back.
+      return !ComputerThinks() && result_.end != GameResult::End::Time && count > 1;
     case MatchAction::Back:
       return !ComputerThinks() && board->index > 0;
     case MatchAction::Forward:

@@ -1,6 +1,7 @@
 // The moves and the review: a person's move from a column tap, the computer's move, undo, look
 // back and look forward. Every change of the history is told to the board view by slot events.
 #include <any>
+#include <array>
 #include <cstddef>
 
 #include "opponent/bot.h"
@@ -153,6 +154,12 @@ void Main::Kolumo_BotMove(int move) {
 void Main::Kolumo_Undo(Events e, const App::Payload&) {
   if (e != Events::Undo || !Accepts(MatchAction::Undo)) return;
   const bool wasWon = HasWon(board->GetLastBoard());
+  // Undo takes back moves, not time: both clocks keep what they have left now.
+  std::array<PlayerTimer::Duration, 2> left{};
+  for (int32_t i = 0; i < 2; ++i) {
+    if (const IPlayer* player = board->GetLastBoard().Engine_GetPlayerByIndex(i))
+      left[static_cast<std::size_t>(i)] = player->GetTimer().GetTimeLeft();
+  }
   result_ = {};
   isPlaying = true;
   // The search of the turn being taken back, if one still runs, must never be played.
@@ -172,12 +179,17 @@ void Main::Kolumo_Undo(Events e, const App::Payload&) {
     if (now && now->IsHuman()) break;
   }
   CheckHistory();
+  Board& last = board->GetLastBoard();
+  for (int32_t i = 0; i < 2; ++i) {
+    if (IPlayer* player = last.Engine_GetPlayerByIndex(i))
+      player->GetTimer().SetTimeLeft(left[static_cast<std::size_t>(i)]);
+  }
   // The native game holds exactly the remaining moves.
-  const Board& last = board->GetLastBoard();
   Kolumo::Bot::Reset(last.height, last.width, last.winRow);
   for (const BoardCell& cell : last.Engine_GetHistory())
     Kolumo::Bot::Put(cell->column);
-  // The move that is last again gets its ring back; its side's turn begins again.
+  // The move that is last again gets its ring back; its side's turn begins again, a move clock
+  // with a fresh move time as at every turn.
   HighlightLastMove();
   Engine_RestartTurn();
 }

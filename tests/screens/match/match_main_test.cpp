@@ -3,6 +3,7 @@
 #include <gtest/gtest.h>
 
 #include <algorithm>
+#include <array>
 #include <chrono>
 #include <string>
 #include <vector>
@@ -271,7 +272,10 @@ TEST_F(MatchController, ResultSaysHowTheGameEndedAndForWhom) {
   const Case cases[] = {
       {"first side's line", {}, {0, 1, 0, 1, 0, 1, 0}, 0, {End::Win, 0}},
       {"second side's line", {}, {6, 0, 1, 0, 1, 0, 1, 0}, 0, {End::Win, 1}},
-      {"full board", {.rows = 3, .columns = 3, .winRow = 3}, {0, 0, 0, 1, 1, 2, 2, 2, 1}, 0,
+      {"full board",
+       {.rows = 3, .columns = 3, .winRow = 3},
+       {0, 0, 0, 1, 1, 2, 2, 2, 1},
+       0,
        {End::Draw, -1}},
       {"second side's clock", {.time = App::Time::Match_1}, {3}, 61, {End::Time, 1}},
       {"still played", {}, {3, 3}, 0, {End::None, -1}},
@@ -364,32 +368,41 @@ TEST_F(MatchController, GameClockRunningOutEndsTheGameOnTheNextFrame) {
   EXPECT_EQ(person.GetTimer().GetTimeLeft(), left);  // stopped, on every frame
 }
 
-TEST_F(MatchController, UndoReopensAGameEndedOnTime) {
-  Open({.time = App::Time::Match_1});
-  TapColumn(0);
-  Driver().Step(1);
-  TapColumn(1);       // the second side used a second
-  Driver().Step(60);  // the first side runs out
-  ASSERT_FALSE(Main::isPlaying);
-  Raise(Events::Undo);  // back to the second side's turn, one move
-  EXPECT_TRUE(Main::isPlaying);
-  EXPECT_EQ(Boards(), 2u);
-  EXPECT_TRUE(Last().Engine_GetPlayerByIndex(1)->IsTurn());
-  EXPECT_NEAR(
-      std::chrono::duration<double>(Last().Engine_GetPlayerByIndex(1)->GetTimer().GetTimeLeft())
-          .count(),
-      60, 0.1);  // the undone turn's second is given back
-}
-
-TEST_F(MatchController, UndoReopensAGameEndedOnTimeAndItsClockCanRunOutAgain) {
-  Open({.timer = App::Timer::Turn, .time = App::Time::Turn_5});
-  Driver().Step(6);
-  ASSERT_FALSE(Main::isPlaying);
-  Raise(Events::Undo);  // the start board: the person's turn restarts with a fresh budget
-  EXPECT_TRUE(Main::isPlaying);
-  EXPECT_EQ(Boards(), 1u);
-  Driver().Step(6);
-  EXPECT_FALSE(Main::isPlaying);
+TEST_F(MatchController, AGameLostOnTimeStaysLost) {
+  struct Case {
+    const char* name;
+    MatchSettings settings;
+    std::vector<int> columns;  // the people's moves, a second apart
+    float idle;                // then this long, until a clock runs out
+  };
+  const Case cases[] = {
+      {"game clock", {.time = App::Time::Match_1}, {0, 1}, 60},
+      {"move clock on the start board",
+       {.timer = App::Timer::Turn, .time = App::Time::Turn_5},
+       {},
+       6},
+      {"the computer's clock",
+       {.opponent = App::Opponent::AI, .time = App::Time::Match_1},
+       {3},
+       61},
+  };
+  for (const Case& c : cases) {
+    Open(c.settings);
+    for (int column : c.columns) {
+      TapColumn(column);
+      Driver().Step(1);
+    }
+    Driver().Step(c.idle);
+    ASSERT_FALSE(Main::isPlaying) << c.name;
+    const auto boards = Boards();
+    EXPECT_FALSE(M().Accepts(Engine::Scene::Match::MatchAction::Undo)) << c.name;
+    Recorded().Clear();
+    Raise(Events::Undo);
+    EXPECT_EQ(Recorded().Events(), std::vector<Events>{Events::Undo}) << c.name;
+    EXPECT_FALSE(Main::isPlaying) << c.name;
+    EXPECT_EQ(Boards(), boards) << c.name;
+    EXPECT_EQ(M().Result().end, Engine::Scene::Match::GameResult::End::Time) << c.name;
+  }
 }
 
 // ---- Undo --------------------------------------------------------------------------------------
@@ -424,6 +437,63 @@ TEST_F(MatchController, UndoAgainstTheComputerAfterThreePairsOfMoves) {
   EXPECT_EQ(NativeRows(), BoardRows(Last()));
   EXPECT_EQ(Last().Engine_GetHistory().size(), 4u);
   EXPECT_TRUE(Last().Engine_GetPlayerByIndex(0)->IsTurn());
+}
+
+// Undo gives no time back: the side whose turn returns goes on from what its clock has left
+// now (a move clock from a fresh move time, as every turn), and the other side keeps its own.
+TEST_F(MatchController, UndoTakesBackMovesNotTime) {
+  struct Case {
+    const char* name;
+    MatchSettings settings;
+    // Seconds before each move; against the computer every second move is its own.
+    std::vector<float> thinking;
+    float beforeUndo;
+    int backTo;                     // the side whose turn comes back
+    std::array<int, 2> leftAtUndo;  // seconds each side has left just after the undo
+    std::array<int, 2> fiveSecondsOn;
+  };
+  const Case cases[] = {
+      {"two people, game clock", {.time = App::Time::Match_1}, {10, 10}, 20, 1, {30, 50}, {30, 45}},
+      {"two people, move clock",
+       {.timer = App::Timer::Turn, .time = App::Time::Turn_20},
+       {5, 12},
+       3,
+       1,
+       {17, 20},
+       {17, 15}},
+      {"against the computer",
+       {.opponent = App::Opponent::AI},
+       {30, 20},
+       40,
+       0,
+       {290, 340},
+       {285, 340}},
+  };
+  for (const Case& c : cases) {
+    Open(c.settings);
+    for (std::size_t k = 0; k < c.thinking.size(); ++k) {
+      Driver().Step(c.thinking[k]);
+      if (c.settings.opponent == App::Opponent::AI && k % 2 == 1)
+        ComputerPlays(4);
+      else
+        TapColumn(static_cast<int>(k));
+    }
+    Driver().Step(c.beforeUndo);
+    Raise(Events::Undo);
+    ASSERT_TRUE(Main::isPlaying) << c.name;
+    EXPECT_TRUE(Last().Engine_GetPlayerByIndex(c.backTo)->IsTurn()) << c.name;
+    // Each tap and raise runs a frame of its own: a few frames' time either way.
+    const auto left = [this](int side) {
+      return std::chrono::duration<double>(
+                 Last().Engine_GetPlayerByIndex(side)->GetTimer().GetTimeLeft())
+          .count();
+    };
+    EXPECT_NEAR(left(0), c.leftAtUndo[0], 0.1) << c.name;
+    EXPECT_NEAR(left(1), c.leftAtUndo[1], 0.1) << c.name;
+    Driver().Step(5);
+    EXPECT_NEAR(left(0), c.fiveSecondsOn[0], 0.1) << c.name;
+    EXPECT_NEAR(left(1), c.fiveSecondsOn[1], 0.1) << c.name;
+  }
 }
 
 TEST_F(MatchController, UndoOnTheStartBoardOnlyRestartsTheTurn) {
@@ -481,11 +551,11 @@ TEST_F(MatchController, UndoOfAnEndedGameGoesBackToThePersonsLastTurn) {
   }
 }
 
-TEST_F(MatchController, UndoAfterTheComputersClockRanOutGoesBackToThePersonsTurn) {
-  Open({.opponent = App::Opponent::AI, .time = App::Time::Match_1});
+TEST_F(MatchController, SearchOfATurnThatWasUndoneIsNeverPlayed) {
+  Open({.opponent = App::Opponent::AI});
   TapColumn(3);
-  Driver().Step(61);  // the computer never answered
-  ASSERT_FALSE(Main::isPlaying);
+  ASSERT_EQ(Tasks().Pending(), 1u);
+  ComputerPlays(2);  // an answer, while the search of that turn has not yet run
   Raise(Events::Undo);
   EXPECT_TRUE(Main::isPlaying);
   EXPECT_EQ(Boards(), 1u);

@@ -249,11 +249,14 @@ TEST_F(MatchScreen, PanelsShowTheSidesTheirClocksAndTheComputerThinking) {
   EXPECT_EQ(Driver().AnimatorStateOf("Match/Header/Second"), "Idle");
 }
 
-TEST_F(MatchScreen, EachBarShowsItsClockAfterAnUndoOrARestartGivesTimeBack) {
+TEST_F(MatchScreen, EachBarFollowsItsClockThroughALossOnTimeARestartAndAnUndo) {
   Open({.timer = App::Timer::Turn, .time = App::Time::Turn_5});
   const auto bar = [this](const char* side) {
     return Driver().RectOf(std::string("Match/Header/") + side + "/Face/Track/Bar").width /
            Driver().RectOf(std::string("Match/Header/") + side + "/Face/Track").width;
+  };
+  const auto time = [this](const char* side) {
+    return Driver().TextOf(std::string("Match/Header/") + side + "/Face/Time");
   };
   Driver().Step(2);
   TapColumn(3);
@@ -263,20 +266,26 @@ TEST_F(MatchScreen, EachBarShowsItsClockAfterAnUndoOrARestartGivesTimeBack) {
   Driver().Run(0.5f);
   EXPECT_LT(Driver().AlphaOf("Match/Header/Second/Face"), 0.6f);  // lost on time
   EXPECT_EQ(Driver().AlphaOf("Match/Header/First/Face"), 1);
-  EXPECT_EQ(Driver().TextOf("Match/Header/Second/Face/Time"), "00:00");
-  // Undo: the first side's turn again, the second side's clock whole: its bar is empty.
+  EXPECT_EQ(time("Second"), "00:00");
+  // A game lost on time stays lost: undo is not offered, and a tap on it changes nothing.
+  EXPECT_LT(Driver().AlphaOf("Match/Actions/Undo"), 1);
   TapAction("Undo");
   Driver().Step();
-  EXPECT_EQ(Driver().TextOf("Match/Header/Second/Face/Time"), "00:05");
-  EXPECT_NEAR(bar("Second"), 0, 0.02);
+  EXPECT_FALSE(Main::isPlaying);
+  EXPECT_EQ(time("Second"), "00:00");
   // A restart gives both sides their whole clocks.
-  Driver().Step(4);
-  TapColumn(3);
-  Driver().Step(1);
   TapAction("Restart");
   Driver().Step();
   EXPECT_NEAR(bar("First"), 0, 0.02);
   EXPECT_NEAR(bar("Second"), 0, 0.02);
+  // An undo brings the first side's turn back with a fresh move time.
+  Driver().Step(1);
+  TapColumn(3);
+  Driver().Step(3);
+  EXPECT_NEAR(bar("Second"), 0.6, 0.02);
+  TapAction("Undo");
+  Driver().Step();
+  EXPECT_NEAR(bar("First"), 0, 0.02);
 }
 
 TEST_F(MatchScreen, ActionsThatWouldBeIgnoredLookFaded) {
