@@ -92,7 +92,7 @@ PlayerTimer::TimePoint PlayerTimer::Now() const {
 }
 
 bool PlayerTimer::IsSpent() const {
-  if (!IsTimed()) return false;
+  if (!IsTimed() || IsUnlimited()) return false;
   return GetTimeLeft() <= Duration::zero();
 }
 

@@ -179,6 +179,18 @@ TEST(PlayerTimer, TimeLeftThatIsSetWaitsThereUntilTheTurnStartsAgain) {
   }
 }
 
+TEST(PlayerTimer, UnlimitedGameClockCountsDownButIsNeverSpent) {
+  platform::ScopedFakeClock fake;
+  PlayerTimer clock = MakeClock(App::Timer::Game, App::Time::Match_1000000);
+  EXPECT_TRUE(clock.IsUnlimited());
+  clock.Start();
+  fake->Advance(minutes(2'000'000));
+  EXPECT_LT(clock.GetTimeLeft(), PlayerTimer::Duration::zero());
+  EXPECT_FALSE(clock.IsSpent());
+  EXPECT_FALSE(MakeClock(App::Timer::Game, App::Time::Match_30).IsUnlimited());
+  EXPECT_FALSE(MakeClock(App::Timer::Turn, App::Time::Turn_10).IsUnlimited());
+}
+
 TEST(PlayerTimer, StopFreezesTheClock) {
   platform::ScopedFakeClock fake;
   PlayerTimer clock = MakeClock(App::Timer::Game, App::Time::Match_2);

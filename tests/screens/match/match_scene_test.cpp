@@ -278,6 +278,8 @@ TEST_F(MatchScreen, EachBarFollowsItsClockThroughALossOnTimeARestartAndAnUndo) {
   Driver().Step();
   EXPECT_NEAR(bar("First"), 0, 0.02);
   EXPECT_NEAR(bar("Second"), 0, 0.02);
+  EXPECT_EQ(time("First"), "00:05");
+  EXPECT_EQ(time("Second"), "00:05");
   // An undo brings the first side's turn back with a fresh move time.
   Driver().Step(1);
   TapColumn(3);
@@ -285,7 +287,11 @@ TEST_F(MatchScreen, EachBarFollowsItsClockThroughALossOnTimeARestartAndAnUndo) {
   EXPECT_NEAR(bar("Second"), 0.6, 0.02);
   TapAction("Undo");
   Driver().Step();
+  EXPECT_EQ(time("First"), "00:05");
   EXPECT_NEAR(bar("First"), 0, 0.02);
+  // The second side waits for its next move, which gets its full move time.
+  EXPECT_EQ(time("Second"), "00:05");
+  EXPECT_NEAR(bar("Second"), 0, 0.02);
 }
 
 TEST_F(MatchScreen, ActionsThatWouldBeIgnoredLookFaded) {

@@ -145,15 +145,19 @@ TEST_F(Panels, TurnClockFillsItsBarOncePerTurn) {
   EXPECT_NEAR(BarOf(1), BAR * 0.25f, 0.5);
 }
 
-TEST_F(Panels, MinutesWithinTheHourAndTwoDigitsEach) {
+TEST_F(Panels, ClocksOfAnHourOrMoreShowHoursAndTheUnlimitedOneInfinity) {
   struct Case {
     App::Timer timer;
     int time;
     const char* shown;
   };
-  const Case cases[] = {{App::Timer::Game, 70, "10:00"},      {App::Timer::Game, 60, "00:00"},
-                        {App::Timer::Game, 1000000, "40:00"}, {App::Timer::Turn, 15, "00:15"},
-                        {App::Timer::Game, 7, "07:00"},       {App::Timer::Turn, 425, "07:05"}};
+  const Case cases[] = {{App::Timer::Game, 70, "1:10:00"},
+                        {App::Timer::Game, 60, "1:00:00"},
+                        {App::Timer::Game, 1000000, "\xE2\x88\x9E"},
+                        {App::Timer::Turn, 15, "00:15"},
+                        {App::Timer::Game, 7, "07:00"},
+                        {App::Timer::Turn, 425, "07:05"},
+                        {App::Timer::Game, 30, "30:00"}};
   for (const Case& c : cases) {
     EndDriver();
     SetUp();
@@ -161,6 +165,30 @@ TEST_F(Panels, MinutesWithinTheHourAndTwoDigitsEach) {
     Open();
     EXPECT_EQ(TimeOf(0), c.shown) << c.time;
   }
+}
+
+TEST_F(Panels, UnlimitedClockShowsNoBarAndNeverRunsOut) {
+  match.Clocks(App::Timer::Game, App::Time::Match_1000000);
+  Open();
+  match.Side(0).Kolumo_StartTurn();
+  Driver().Step(3600 * 24 * 365 * 2.0f);  // two years' thought
+  EXPECT_EQ(TimeOf(0), "\xE2\x88\x9E");
+  EXPECT_EQ(BarOf(0), 0);
+  EXPECT_FALSE(match.Side(0).timer.IsSpent());
+}
+
+TEST_F(Panels, WaitingSideOfAMoveClockShowsTheFullTimeOfItsNextMove) {
+  match.Clocks(App::Timer::Turn, App::Time::Turn_20);
+  Open();
+  match.Side(1).Kolumo_StartTurn();
+  Driver().Step(15);
+  match.Side(1).Engine_EndTurn();
+  match.NextBoard();
+  match.Side(0).Kolumo_StartTurn();
+  Driver().Step(2);
+  EXPECT_EQ(TimeOf(1), "00:20");  // not the 5 s its last move left
+  EXPECT_EQ(BarOf(1), 0);
+  EXPECT_EQ(TimeOf(0), "00:18");
 }
 
 TEST_F(Panels, ClockThatRanOutShowsZeroNeverANegativeTime) {
@@ -235,6 +263,36 @@ TEST_F(PiecePanel, PaintsTheIconInThePiecesThemeColor) {
   EXPECT_EQ(panel.colorComponent->imageColorKey, std::string("second_piece"));
   panel.UpdateColor(Piece::First);
   EXPECT_EQ(image.color, (platform::Color{1, 0, 0, 1}));
+}
+
+}  // namespace
+}  // namespace kolumo_test
+
+namespace kolumo_test {
+namespace {
+
+using Engine::Scene::Match::ClockText;
+using Engine::Scene::Match::PlayerTimer;
+using std::chrono::milliseconds;
+
+// Whole seconds rounded up: "00:00" is shown only when the time is up.
+TEST(ClockText, RoundsUpToWholeSecondsSoZeroMeansTheTimeIsUp) {
+  PlayerTimer clock;
+  clock.SetTimer(App::Timer::Game);
+  clock.SetTime(static_cast<App::Time>(1000));
+  struct Case {
+    PlayerTimer::Duration left;
+    const char* shown;
+  };
+  const Case cases[] = {{milliseconds(400), "00:01"},       {milliseconds(0), "00:00"},
+                        {milliseconds(-500), "00:00"},      {milliseconds(1), "00:01"},
+                        {milliseconds(59001), "01:00"},     {milliseconds(60000), "01:00"},
+                        {milliseconds(60001), "01:01"},     {milliseconds(3599500), "1:00:00"},
+                        {milliseconds(3661000), "1:01:01"}, {std::chrono::hours(16), "16:00:00"}};
+  for (const Case& c : cases)
+    EXPECT_EQ(ClockText(clock, c.left), c.shown) << c.left.count();
+  clock.SetTimer(App::Timer::None);
+  EXPECT_EQ(ClockText(clock, milliseconds(5000)), "--:--");
 }
 
 }  // namespace
