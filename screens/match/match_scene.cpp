@@ -222,7 +222,7 @@ Panel SidePanel(Object& header, std::string name, int index, Engine::Scene::Matc
   icon.Rect().SetLocalPosition(PANEL_PAD, -PANEL_PAD);
   Shape(icon, platform::Sprite::Circle());
   auto& pieceColor =
-      Themed(icon, index == 0 ? Defines::FIRST_PIECE_COLOR_KEY : Defines::SECOND_PIECE_COLOR_KEY);
+      Themed(icon, index == 0 ? Defines::FIRST_STONE_COLOR_KEY : Defines::SECOND_STONE_COLOR_KEY);
   auto& pieceSection = icon.AddComponent<PlayerPieceSection>();
   pieceSection.playerIndex = index == 0 ? App::PlayerIndex::First : App::PlayerIndex::Second;
   pieceSection.colorComponent = &pieceColor;

@@ -12,6 +12,8 @@
 #include "screens/match/match_main.h"
 #include "screens/match/slot.h"
 #include "tests/screens/match/match_fixture.h"
+#include "theme/color_registry.h"
+#include "theme/colored_component.h"
 
 namespace kolumo_test {
 namespace {
@@ -247,6 +249,24 @@ TEST_F(MatchScreen, PanelsShowTheSidesTheirClocksAndTheComputerThinking) {
   Driver().Run(0.5f);
   EXPECT_EQ(Driver().TextOf("Match/Header/First/Face/Status"), "Your move");
   EXPECT_EQ(Driver().AnimatorStateOf("Match/Header/Second"), "Idle");
+}
+
+// The colors screen edits the pieces' colors; the panels' icons follow them as the board does,
+// for whichever side holds which piece.
+TEST_F(MatchScreen, PanelIconsFollowTheEditedPieceColors) {
+  for (const Piece first : {Piece::First, Piece::Second}) {
+    Open({.piece = first});
+    const platform::Color red{0.9f, 0.1f, 0.1f, 1};
+    const platform::Color blue{0.1f, 0.2f, 0.9f, 1};
+    App::Settings::KColor::Set(App::Defines::FIRST_STONE_COLOR_KEY, red);
+    App::Settings::KColor::Set(App::Defines::SECOND_STONE_COLOR_KEY, blue);
+    ++App::Components::KColor::refreshedGlobalIndex;  // as the colors screen's picks do
+    Driver().Step();
+    const auto& icon0 = *Driver().Get("Match/Header/First/Face/Piece").GetImage();
+    const auto& icon1 = *Driver().Get("Match/Header/Second/Face/Piece").GetImage();
+    EXPECT_EQ(icon0.color, first == Piece::First ? red : blue);
+    EXPECT_EQ(icon1.color, first == Piece::First ? blue : red);
+  }
 }
 
 TEST_F(MatchScreen, EachBarFollowsItsClockThroughALossOnTimeARestartAndAnUndo) {

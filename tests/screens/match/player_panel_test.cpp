@@ -244,9 +244,12 @@ TEST_F(Panels, StatusSaysWhoIsToMoveAndHowTheGameEnded) {
 
 class PiecePanel : public KolumoTest {};
 
+// The icon follows the piece colors that the board draws with and the colors screen edits.
 TEST_F(PiecePanel, PaintsTheIconInThePiecesThemeColor) {
-  App::Settings::KColor::Add(App::Defines::FIRST_PIECE_COLOR_KEY, {1, 0, 0, 1});
-  App::Settings::KColor::Add(App::Defines::SECOND_PIECE_COLOR_KEY, {0, 0, 1, 1});
+  App::Settings::KColor::Add(App::Defines::FIRST_STONE_COLOR_KEY, {1, 0, 0, 1});
+  App::Settings::KColor::Add(App::Defines::SECOND_STONE_COLOR_KEY, {0, 0, 1, 1});
+  App::Settings::KColor::Add(App::Defines::FIRST_PIECE_COLOR_KEY, {0, 1, 0, 1});
+  App::Settings::KColor::Add(App::Defines::SECOND_PIECE_COLOR_KEY, {0, 1, 1, 1});
   Driver().Register("Piece", [](platform::Scene& scene) {
     platform::Object& icon = scene.CreateObject("Icon");
     icon.AddComponent<platform::Image>();
@@ -258,9 +261,9 @@ TEST_F(PiecePanel, PaintsTheIconInThePiecesThemeColor) {
   const platform::Image& image = *Driver().Get("Icon").GetImage();
   panel.UpdateColor(Piece::Second);
   EXPECT_EQ(image.color, (platform::Color{0, 0, 1, 1}));
-  EXPECT_EQ(panel.colorComponent->imageColorKey, std::string("second_piece"));
+  EXPECT_EQ(panel.colorComponent->imageColorKey, std::string("second_stone"));
   panel.UpdateColor(Piece::None);  // keeps its key, and repaints
-  EXPECT_EQ(panel.colorComponent->imageColorKey, std::string("second_piece"));
+  EXPECT_EQ(panel.colorComponent->imageColorKey, std::string("second_stone"));
   panel.UpdateColor(Piece::First);
   EXPECT_EQ(image.color, (platform::Color{1, 0, 0, 1}));
 }
