@@ -120,6 +120,35 @@ bool Board::Kolumo_Place(int move) {
   return true;
 }
 
+BoardCells Board::Kolumo_GetWinningRuns() const {
+  BoardCells cells;
+  if (winRow <= 0 || std::ssize(winSeq.sequence) < winRow || history.empty()) return cells;
+  const BoardCell& placed = history.back();
+  const auto pieceAt = [this](int row, int column) {
+    if (!Engine_IsRowInBounds(row) || !Engine_IsColInBounds(column)) return App::Piece::None;
+    const BoardCell& cell = board.at(row).at(column);
+    return cell ? cell->piece : App::Piece::None;
+  };
+  constexpr int DIRECTIONS[4][2] = {{0, 1}, {1, 0}, {1, 1}, {1, -1}};
+  for (const auto& [dr, dc] : DIRECTIONS) {
+    int row = placed->row;
+    int column = placed->column;
+    while (pieceAt(row - dr, column - dc) == placed->piece) {
+      row -= dr;
+      column -= dc;
+    }
+    BoardCells run;
+    for (; pieceAt(row, column) == placed->piece; row += dr, column += dc)
+      run.push_back(board.at(row).at(column));
+    if (std::ssize(run) < winRow) continue;
+    for (BoardCell& cell : run)
+      if (std::find(cells.begin(), cells.end(), cell) == cells.end()) cells.push_back(cell);
+  }
+  // A line that the last move did not make (a board built by hand): the line found.
+  if (cells.empty()) cells = winSeq.sequence;
+  return cells;
+}
+
 BoardCells Board::Kolumo_CheckWinningSequenceForBoard() const {
   BoardCells line;
   auto found = [&](int row, int column, int shiftRow, int shiftColumn) {

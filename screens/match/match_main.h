@@ -9,9 +9,11 @@
 //   Slot_Highlight      row, column, piece
 //   Slot_Clear          row, column, piece
 //   Slot_ClearAll       none
-//   Slot_Highlight_Win  BoardCells: the winning line; the list is a copy, its cells are the
-//                       board's own objects (shared pointers), so a slot or a recorder that
-//                       keeps the payload never points into a board that undo has removed
+//   Slot_Highlight_Win  BoardCells: every cell of the lines the winning move made, whole (a run
+//                       longer than the win length, and a second line made by the same move,
+//                       included); the list is a copy, its cells are the board's own objects
+//                       (shared pointers), so a slot or a recorder that keeps the payload never
+//                       points into a board that undo has removed
 //   DimSlot, UnDimSlot  BoardCell: one cell, shared
 //   UnDimSlotAll        none
 //   Turn_Start          none

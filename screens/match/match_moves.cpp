@@ -81,7 +81,8 @@ void Main::CheckHistory() const {
 void Main::EndWonGame(const Board& won) {
   const BoardCell placed = won.Engine_GetLastPosition();
   EndAs({GameResult::End::Win, placed ? SideIndexOf(placed->piece) : -1});
-  App::Main::Handle(Events::Slot_Highlight_Win, App::Payload{won.winSeq.sequence});
+  // The whole of every line the move made is lit, not only the winRow cells winSeq holds.
+  App::Main::Handle(Events::Slot_Highlight_Win, App::Payload{won.Kolumo_GetWinningRuns()});
 }
 
 // ---- A person's move --------------------------------------------------------------------------

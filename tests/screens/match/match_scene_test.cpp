@@ -134,6 +134,19 @@ TEST_F(MatchScreen, WinMarksTheLineAndUndoClearsTheMarks) {
   EXPECT_EQ(Driver().AlphaOf("Match/Header/Second/Face"), 1);
 }
 
+TEST_F(MatchScreen, ALongerLineIsLitWhole) {
+  Open();
+  for (int c : {1, 1, 2, 2, 4, 4, 5, 6, 3})  // the first side joins five in the bottom row
+    TapColumn(c);
+  ASSERT_FALSE(Main::isPlaying);
+  for (int column = 1; column <= 5; ++column) {
+    EXPECT_TRUE(SlotAt("First", 5, column).isHighlighted) << column;
+    EXPECT_TRUE(SlotAt("First Mark", 5, column).isHighlighted) << column;
+  }
+  EXPECT_FALSE(SlotAt("First", 5, 0).isHighlighted);
+  EXPECT_FALSE(SlotAt("Second", 4, 1).isHighlighted);
+}
+
 // Every slot's group alpha and fill, layer by layer, row by row.
 std::vector<std::pair<float, bool>> SlotsOf(platform::HeadlessDriver& d) {
   std::vector<std::pair<float, bool>> slots;
