@@ -128,6 +128,9 @@ class Main : public ScreenMain<platform::Component>, public MatchHandOver, publi
   void HighlightLastMove();
   // Debug builds: the history is whole (never empty, the viewed board inside it).
   void CheckHistory() const;
+  // Ends a look back: the live board is viewed again and every dimmed move shown. False when the
+  // live board was already viewed.
+  bool ReturnToLive();
 
   GameResult result_;  // how the game on the board ended
   std::mt19937_64 sideDraw_{std::random_device{}()};

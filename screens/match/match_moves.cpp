@@ -154,6 +154,9 @@ void Main::Kolumo_BotMove(int move) {
 
 void Main::Kolumo_Undo(Events e, const App::Payload&) {
   if (e != Events::Undo || !Accepts(MatchAction::Undo)) return;
+  // An undo while looking back first returns to the live board, so that what the screen shows
+  // afterwards is the board the undo leaves.
+  ReturnToLive();
   const bool wasWon = HasWon(board->GetLastBoard());
   // Undo takes back moves, not time: both clocks keep what they have left now.
   std::array<PlayerTimer::Duration, 2> left{};
@@ -196,6 +199,13 @@ void Main::Kolumo_Undo(Events e, const App::Payload&) {
 }
 
 // ---- Review -----------------------------------------------------------------------------------
+
+bool Main::ReturnToLive() {
+  if (!board || board->index >= std::ssize(board->history) - 1) return false;
+  board->IndexMoveBack();
+  App::Main::Handle(Events::UnDimSlotAll);
+  return true;
+}
 
 void Main::Kolumo_LookBack(Events e, const App::Payload&) {
   if (e != Events::ClientLookBack || !Accepts(MatchAction::Back)) return;

@@ -232,6 +232,28 @@ TEST_F(MatchScreen, LookBackDimsAndRestartClearsTheBoard) {
   EXPECT_EQ(Shown("Second", 5, 4), 0);
 }
 
+// After a draw: Previous, Previous, Undo. The undo first returns to the live board, so the screen
+// then shows the board the undo left: no move dimmed, nothing to step forward to.
+TEST_F(MatchScreen, UndoWhileLookingBackReturnsToTheLiveBoardFirst) {
+  Open({.rows = 3, .columns = 3, .winRow = 3});
+  for (int c : {0, 0, 0, 1, 1, 2, 2, 2, 1})
+    TapColumn(c);
+  ASSERT_FALSE(Main::isPlaying);
+  TapAction("Back");
+  TapAction("Back");
+  ASSERT_EQ(Shown("Second Dim", 0, 2), 1);  // the eighth move, dimmed
+  TapAction("Undo");
+  Driver().Run(0.5f);
+  EXPECT_TRUE(Main::isPlaying);
+  EXPECT_EQ(Boards(), 9u);
+  EXPECT_EQ(Index(), 8);
+  EXPECT_EQ(Shown("Second", 0, 2), 1);
+  EXPECT_EQ(Shown("Second Dim", 0, 2), 0);
+  EXPECT_EQ(Shown("First", 0, 1), 0);  // the ninth move, taken back
+  EXPECT_LT(Driver().AlphaOf("Match/Actions/Forward"), 1);
+  EXPECT_EQ(Driver().TextOf("Match/Header/First/Face/Status"), "Your move");
+}
+
 TEST_F(MatchScreen, CloseFillsTheOverlayAndReturnsToTheMainMenu) {
   Open();
   TapAction("Close");
