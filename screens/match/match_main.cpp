@@ -210,7 +210,7 @@ bool Main::Accepts(MatchAction action) const {
   const IPlayer* side = SideToMove();
   switch (action) {
     case MatchAction::Drop:
-      return isPlaying && side && side->IsHuman();
+      return isPlaying && side && side->IsHuman() && board->index == count - 1;
     case MatchAction::Restart:
       return !ComputerThinks();
     case MatchAction::Undo:

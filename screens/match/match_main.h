@@ -20,6 +20,9 @@
 //
 // How the match treats what the rules leave open:
 //   - A tap on a full column, or outside the board, is no move: the mover's turn and clock go on.
+//   - A tap on the board while looking back returns to the live board and plays nothing; an undo
+//     while looking back returns to it first, then undoes.
+//   - Undo takes back moves, not time; a game lost on time stays lost.
 //   - A piece setting other than First or Second draws the sides at random for every game.
 //   - Untimed clocks (Timer None) never run out; the game ends only on the board.
 //   - A move that ends the game starts no further turn, so no search starts for a game that is

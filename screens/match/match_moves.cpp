@@ -88,6 +88,9 @@ void Main::EndWonGame(const Board& won) {
 // ---- A person's move --------------------------------------------------------------------------
 
 void Main::Kolumo_SlotClick(Events, const App::Payload& p) {
+  // A tap on the board while looking back only returns to the live board: a move is made only
+  // on the board the player sees.
+  if (ReturnToLive()) return;
   // Only while a game is on, and only in a person's turn.
   if (!Accepts(MatchAction::Drop)) return;
   Board& last = board->GetLastBoard();

@@ -14,7 +14,7 @@ namespace Engine::Scene::Match {
 
 // What a player can ask of the match.
 enum class MatchAction {
-  Drop,     // a tap on a column plays there
+  Drop,     // a tap on a column plays there (while looking back it only returns to the present)
   Restart,  // a new game, started as the one it replaces
   Undo,
   Back,     // one move back through the history

@@ -593,12 +593,18 @@ TEST_F(MatchController, LookBackFiveAndSixTimesOverFiveMoves) {
   Raise(Events::ClientLookBack);
   EXPECT_EQ(Recorded().Of(Events::DimSlot).size(), 5u);
   EXPECT_EQ(Index(), 0);
-  // A move while looking back plays on the last board and returns to the present.
+  // A tap on the board while looking back returns to the present and plays nothing; the next
+  // tap plays.
   Recorded().Clear();
+  TapColumn(6);
+  EXPECT_EQ(Boards(), 6u);
+  EXPECT_EQ(Index(), 5);
+  EXPECT_EQ(Recorded().Events(),
+            (std::vector<Events>{Events::SlotColumn_Click, Events::UnDimSlotAll}));
+  EXPECT_TRUE(Last().Engine_GetPlayerByIndex(1)->IsTurn());
   TapColumn(6);
   EXPECT_EQ(Boards(), 7u);
   EXPECT_EQ(Index(), 6);
-  EXPECT_EQ(Recorded().Events()[1], Events::UnDimSlotAll);
 }
 
 TEST_F(MatchController, LookForwardAtThePresentShowsTheLastMoveAgain) {

@@ -254,6 +254,24 @@ TEST_F(MatchScreen, UndoWhileLookingBackReturnsToTheLiveBoardFirst) {
   EXPECT_EQ(Driver().TextOf("Match/Header/First/Face/Status"), "Your move");
 }
 
+TEST_F(MatchScreen, ATapOnTheBoardWhileLookingBackReturnsToTheLiveBoardAndPlaysNothing) {
+  Open();
+  for (int c : {2, 4, 4})
+    TapColumn(c);
+  TapAction("Back");
+  TapAction("Back");
+  ASSERT_EQ(Shown("Second Dim", 5, 4), 1);
+  TapColumn(0);
+  EXPECT_EQ(Boards(), 4u);
+  EXPECT_EQ(Index(), 3);
+  EXPECT_EQ(Shown("Second", 5, 4), 1);
+  EXPECT_EQ(Shown("Second Dim", 5, 4), 0);
+  EXPECT_EQ(Shown("First", 4, 4), 1);
+  EXPECT_EQ(Shown("Second", 5, 0), 0);
+  TapColumn(0);
+  EXPECT_EQ(Shown("Second", 5, 0), 1);
+}
+
 TEST_F(MatchScreen, CloseFillsTheOverlayAndReturnsToTheMainMenu) {
   Open();
   TapAction("Close");
