@@ -212,11 +212,13 @@ bool Main::Accepts(MatchAction action) const {
     case MatchAction::Drop:
       return isPlaying && side && side->IsHuman() && board->index == count - 1;
     case MatchAction::Restart:
-      return !ComputerThinks();
+      // Also while the computer thinks: the game's new index makes its search stale.
+      return true;
     case MatchAction::Undo:
-      // An ended game may be reopened whoever would be to move, except one lost on time: undo
-      // takes back moves, not time. On the start board there is nothing to take back.
-      return !ComputerThinks() && result_.end != GameResult::End::Time && count > 1;
+      // Also while the computer thinks (its search is abandoned and the person's turn comes
+      // back), and an ended game may be reopened whoever would be to move, except one lost on
+      // time: undo takes back moves, not time. On the start board there is nothing to take back.
+      return result_.end != GameResult::End::Time && count > 1;
     case MatchAction::Back:
       return !ComputerThinks() && board->index > 0;
     case MatchAction::Forward:

@@ -23,6 +23,8 @@
 //   - A tap on the board while looking back returns to the live board and plays nothing; an undo
 //     while looking back returns to it first, then undoes.
 //   - Undo takes back moves, not time; a game lost on time stays lost.
+//   - Undo and restart are accepted while the computer thinks: its search is abandoned (its
+//     ticket goes stale) and the person's turn comes back, or a new game begins.
 //   - A piece setting other than First or Second draws the sides at random for every game.
 //   - Untimed clocks (Timer None) never run out; the game ends only on the board.
 //   - A move that ends the game starts no further turn, so no search starts for a game that is

@@ -304,23 +304,26 @@ TEST_F(MatchController, RestartSetsUpANewGameAndEmptiesTheBoardView) {
             (std::vector<Events>{Events::Game_Start, Events::Turn_Start, Events::Slot_ClearAll}));
 }
 
-TEST_F(MatchController, RestartWhileTheComputerThinksIsIgnoredButAfterTheEndAccepted) {
+TEST_F(MatchController, RestartIsAcceptedWhileTheComputerThinksAndAfterTheEnd) {
   Open({.opponent = App::Opponent::AI});
   TapColumn(0);
+  ASSERT_EQ(Tasks().Pending(), 1u);  // the computer thinks
   const auto game = Main::gameIndex.load();
   Raise(Events::Game_Start);
-  EXPECT_EQ(Main::gameIndex.load(), game);
-  EXPECT_EQ(Boards(), 2u);
+  EXPECT_EQ(Main::gameIndex.load(), game + 1);
+  EXPECT_EQ(Boards(), 1u);
+  EXPECT_TRUE(Last().Engine_GetPlayerByIndex(0)->IsTurn());
+  ASSERT_TRUE(RunSearch());  // the abandoned search: never played
+  EXPECT_EQ(Boards(), 1u);
   // After the person's win the computer would be to move; a restart is accepted all the same.
-  for (int i = 0; i < 2; ++i) {
-    ComputerPlays(1);
+  for (int i = 0; i < 3; ++i) {
     TapColumn(0);
+    ComputerPlays(1);
   }
-  ComputerPlays(1);
   TapColumn(0);  // four in column 0
   ASSERT_FALSE(Main::isPlaying);
   Raise(Events::Game_Start);
-  EXPECT_EQ(Main::gameIndex.load(), game + 1);
+  EXPECT_EQ(Main::gameIndex.load(), game + 2);
   EXPECT_TRUE(Main::isPlaying);
 }
 
@@ -514,10 +517,29 @@ TEST_F(MatchController, UndoBetweenTwoPeopleTakesBackOneMove) {
   EXPECT_TRUE(Last().Engine_GetPlayerByIndex(1)->IsTurn());
 }
 
-TEST_F(MatchController, UndoWhileTheComputerThinksIsIgnored) {
+TEST_F(MatchController, UndoWhileTheComputerThinksAbandonsItsSearchAndGivesThePersonTheTurn) {
   Open({.opponent = App::Opponent::AI});
   TapColumn(0);
+  TapColumn(1);  // ignored: the computer is to move
+  ASSERT_EQ(Tasks().Pending(), 1u);
+  EXPECT_TRUE(M().Accepts(Engine::Scene::Match::MatchAction::Undo));
   Raise(Events::Undo);
+  EXPECT_EQ(Boards(), 1u);
+  EXPECT_TRUE(Main::isPlaying);
+  EXPECT_TRUE(Last().Engine_GetPlayerByIndex(0)->IsTurn());
+  EXPECT_EQ(NativeRows(), BoardRows(Last()));
+  ASSERT_TRUE(RunSearch());  // it finishes, and is never played
+  EXPECT_EQ(Boards(), 1u);
+  TapColumn(3);
+  EXPECT_EQ(Boards(), 2u);
+  ASSERT_TRUE(RunSearch());  // the new turn's own search is
+  EXPECT_EQ(Boards(), 3u);
+  // A computer that opens and thinks on the start board has no move of the person to take back.
+  Open({.piece = Piece::Second, .opponent = App::Opponent::AI});
+  EXPECT_FALSE(M().Accepts(Engine::Scene::Match::MatchAction::Undo));
+  Raise(Events::Undo);
+  EXPECT_EQ(Tasks().Pending(), 1u);
+  ASSERT_TRUE(RunSearch());
   EXPECT_EQ(Boards(), 2u);
 }
 

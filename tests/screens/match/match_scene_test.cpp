@@ -379,7 +379,10 @@ TEST_F(MatchScreen, ActionsThatWouldBeIgnoredLookFaded) {
   EXPECT_EQ(alpha("Close"), 1);
   TapColumn(3);
   Driver().Step();
-  for (const char* action : {"Restart", "Undo", "Back", "Forward"})
+  // While the computer thinks a restart or an undo abandons its search; the review waits.
+  EXPECT_EQ(alpha("Restart"), 1);
+  EXPECT_EQ(alpha("Undo"), 1);
+  for (const char* action : {"Back", "Forward"})
     EXPECT_LT(alpha(action), 1) << action << " while the computer thinks";
   EXPECT_EQ(alpha("Close"), 1);
   ASSERT_TRUE(RunSearch());
