@@ -2,6 +2,8 @@
 
 #include <string_view>
 
+#include "platform/runtime.h"
+
 namespace Engine::Scene::Match {
 
 PlayerTurnSection::Status PlayerTurnSection::StatusOf(const IMatchState& match, int playerIndex) {
@@ -74,13 +76,24 @@ std::string PlayerTurnSection::NameOf(const IMatchState& match, int playerIndex)
   return playerIndex == 0 ? "Player 1" : "Player 2";
 }
 
+std::string PlayerTurnSection::ThinkingText(double seconds) {
+  // "Thinking", then one, two and three dots, over and over: the search is alive.
+  const auto dots = static_cast<int>(seconds / DOT_SECONDS) % 4;
+  return "Thinking" + std::string(static_cast<std::size_t>(dots), '.');
+}
+
 void PlayerTurnSection::Update() {
   if (!matchComponent) return;
   const Status now = StatusOf(*matchComponent, playerIndex);
+  if (now == Status::Thinking && status) {
+    if (shown_ != Status::Thinking) thinkingSince_ = GetRuntime().Time();
+    std::string text = ThinkingText(GetRuntime().Time() - thinkingSince_);
+    if (status->text != text) status->text = std::move(text);
+  }
   if (now == shown_) return;
   // Written only when the state changes, so a still frame costs one comparison.
   if (name) name->text = NameOf(*matchComponent, playerIndex);
-  if (status) status->text = StatusText(now);
+  if (status && now != Status::Thinking) status->text = StatusText(now);
   if (animator && (shown_ == Status::None || StateName(now) != std::string_view(StateName(shown_))))
     animator->Play(StateName(now));
   shown_ = now;

@@ -5,7 +5,8 @@
 // the name and status texts, and its animator's state, one of
 //   "Idle"      the other side is to move
 //   "ToMove"    a person is to move
-//   "Thinking"  the computer is searching (a looping pulse, so the screen is visibly alive)
+//   "Thinking"  the computer is searching (a looping pulse, so the screen is visibly alive, and
+//               the status counts dots: "Thinking", "Thinking.", ... "Thinking...")
 //   "Won"       the game is over and this side won it
 //   "Lost"      the game is over and the other side won it (on the board or on time)
 //   "Ended"     the game is over in a draw
@@ -44,11 +45,15 @@ class PlayerTurnSection : public platform::Component {
   static const char* StateName(Status status);
   // "You" and "Computer" against the computer, "Player 1" and "Player 2" between two people.
   static std::string NameOf(const IMatchState& match, int playerIndex);
+  // The status while the computer has thought for `seconds`.
+  static std::string ThinkingText(double seconds);
+  static constexpr double DOT_SECONDS = 0.35;
 
   void Update() override;
 
  private:
   Status shown_ = Status::None;
+  double thinkingSince_ = 0;
 };
 
 }  // namespace Engine::Scene::Match

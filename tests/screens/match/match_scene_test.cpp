@@ -288,7 +288,7 @@ TEST_F(MatchScreen, PanelsShowTheSidesTheirClocksAndTheComputerThinking) {
   Driver().Run(1);
   EXPECT_EQ(Driver().TextOf("Match/Header/First/Face/Name"), "You");
   EXPECT_EQ(Driver().TextOf("Match/Header/Second/Face/Name"), "Computer");
-  EXPECT_EQ(Driver().TextOf("Match/Header/Second/Face/Status"), "Thinking");
+  EXPECT_EQ(Driver().TextOf("Match/Header/Second/Face/Status").substr(0, 8), "Thinking");
   EXPECT_EQ(Driver().AnimatorStateOf("Match/Header/Second"), "Thinking");
   EXPECT_EQ(Driver().TextOf("Match/Header/First/Face/Time"), "06:00");
   EXPECT_EQ(Driver().TextOf("Match/Header/Second/Face/Time").substr(0, 4), "05:5");

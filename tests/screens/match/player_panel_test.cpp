@@ -2,6 +2,7 @@
 
 #include <chrono>
 #include <memory>
+#include <set>
 #include <string>
 
 #include "model/board_history.h"
@@ -231,6 +232,13 @@ TEST_F(Panels, StatusSaysWhoIsToMoveAndHowTheGameEnded) {
   Driver().Step();
   EXPECT_EQ(StatusOf(1), "Thinking");
   EXPECT_EQ(StatusOf(0), "");
+  // The sign moves while the computer thinks: the dots count up and start again.
+  std::set<std::string> seen;
+  for (int frame = 0; frame < 90; ++frame) {
+    Driver().Step();
+    seen.insert(StatusOf(1));
+  }
+  EXPECT_EQ(seen, (std::set<std::string>{"Thinking", "Thinking.", "Thinking..", "Thinking..."}));
   Driver().Step(61);
   match.playing = false;
   match.result = {Engine::Scene::Match::GameResult::End::Time, 1};
