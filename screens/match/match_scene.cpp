@@ -203,7 +203,8 @@ struct Panel {
   Engine::Scene::Match::PlayerPieceSection* piece = nullptr;
 };
 
-Panel SidePanel(Object& header, std::string name, int index, Engine::Scene::Match::Main& match) {
+Panel SidePanel(Object& header, std::string name, int index, Engine::Scene::Match::Main& match,
+                const std::shared_ptr<Kolumo::PieceFalls>& falls) {
   using namespace Engine::Scene::Match;
   Object& panel = header.CreateChild(std::move(name));
   Object& glow = Cover(panel, "Glow");
@@ -281,6 +282,7 @@ Panel SidePanel(Object& header, std::string name, int index, Engine::Scene::Matc
   turn.matchComponent = &match;
   turn.name = nameText.GetText();
   turn.status = status.GetText();
+  turn.falls = falls;
   auto& look = panel.AddComponent<platform::Animator>();
   look.controller = PanelLook();
   turn.animator = &look;
@@ -353,8 +355,9 @@ std::string_view PieceKey(Piece piece, Kind kind) {
 
 // The cell of a layer. The empty board's cells are the column taps; the others are slots, whose
 // group hides them until a piece is put, and that never catch a tap.
-platform::Prefab CellTemplate(Kind kind, Piece piece) {
-  return platform::Prefab("Cell", [kind, piece](Object& cell) {
+platform::Prefab CellTemplate(Kind kind, Piece piece,
+                              const std::shared_ptr<Kolumo::PieceFalls>& falls) {
+  return platform::Prefab("Cell", [kind, piece, falls](Object& cell) {
     if (kind == Kind::Empty) {
       Shape(cell, platform::Sprite::Circle());
       Themed(cell, Defines::SLOT_BG_COLOR_KEY);
@@ -391,6 +394,7 @@ platform::Prefab CellTemplate(Kind kind, Piece piece) {
     slot.stone = &stone.AddComponent<App::Components::Stone>();
     auto& drop = cell.AddComponent<Kolumo::PieceDrop>();
     drop.target = &stone.Rect();
+    drop.falls = falls;
     slot.drop = &drop;
     if (kind == Kind::Plain) {
       auto& look = cell.AddComponent<platform::Animator>();
@@ -410,7 +414,8 @@ platform::Prefab RowTemplate() {
   });
 }
 
-Engine::UI::Board::UIBoardGenerate& Layer(Object& frame, std::string name, Kind kind, Piece piece) {
+Engine::UI::Board::UIBoardGenerate& Layer(Object& frame, std::string name, Kind kind, Piece piece,
+                                          const std::shared_ptr<Kolumo::PieceFalls>& falls) {
   Object& layer = frame.CreateChild(std::move(name));
   auto& rows = layer.AddComponent<platform::VerticalLayoutGroup>();
   rows.childAlignment = platform::TextAnchor::UpperLeft;
@@ -420,7 +425,7 @@ Engine::UI::Board::UIBoardGenerate& Layer(Object& frame, std::string name, Kind 
   }
   auto& generate = layer.AddComponent<Engine::UI::Board::UIBoardGenerate>();
   generate.rowTemplate = RowTemplate();
-  generate.columnTemplate = CellTemplate(kind, piece);
+  generate.columnTemplate = CellTemplate(kind, piece, falls);
   return generate;
 }
 
@@ -451,8 +456,10 @@ void BuildMatch(platform::Scene& scene) {
   auto& panels = header.AddComponent<platform::HorizontalLayoutGroup>();
   panels.spacing = PANEL_GAP;
   panels.childControlWidth = panels.childControlHeight = panels.childForceExpandWidth = true;
-  const Panel first = SidePanel(header, "First", 0, match);
-  const Panel second = SidePanel(header, "Second", 1, match);
+  // The pieces in flight: what shows the end of a game waits for the last one to land.
+  const auto falls = std::make_shared<Kolumo::PieceFalls>();
+  const Panel first = SidePanel(header, "First", 0, match, falls);
+  const Panel second = SidePanel(header, "Second", 1, match, falls);
 
   // The board: the empty board (the taps) at the bottom, the dimmed pieces under the pieces, the
   // marks on top.
@@ -460,13 +467,15 @@ void BuildMatch(platform::Scene& scene) {
   Object& frame = board.CreateChild("Frame");
   Shape(frame, platform::Sprite::Rounded(CORNER));
   Themed(frame, Defines::BOARD_BG_COLOR_KEY);
-  sections.boardEmpty = &Layer(frame, "Empty", Kind::Empty, Piece::None);
-  sections.boardFirstPlainDim = &Layer(frame, "First Dim", Kind::Dim, Piece::First);
-  sections.boardSecondPlainDim = &Layer(frame, "Second Dim", Kind::Dim, Piece::Second);
-  sections.boardFirstPlain = &Layer(frame, "First", Kind::Plain, Piece::First);
-  sections.boardSecondPlain = &Layer(frame, "Second", Kind::Plain, Piece::Second);
-  sections.boardFirstPlainHighlighted = &Layer(frame, "First Mark", Kind::Mark, Piece::First);
-  sections.boardSecondPlainHighlighted = &Layer(frame, "Second Mark", Kind::Mark, Piece::Second);
+  sections.boardEmpty = &Layer(frame, "Empty", Kind::Empty, Piece::None, falls);
+  sections.boardFirstPlainDim = &Layer(frame, "First Dim", Kind::Dim, Piece::First, falls);
+  sections.boardSecondPlainDim = &Layer(frame, "Second Dim", Kind::Dim, Piece::Second, falls);
+  sections.boardFirstPlain = &Layer(frame, "First", Kind::Plain, Piece::First, falls);
+  sections.boardSecondPlain = &Layer(frame, "Second", Kind::Plain, Piece::Second, falls);
+  sections.boardFirstPlainHighlighted =
+      &Layer(frame, "First Mark", Kind::Mark, Piece::First, falls);
+  sections.boardSecondPlainHighlighted =
+      &Layer(frame, "Second Mark", Kind::Mark, Piece::Second, falls);
   // Over every layer: the bar that shakes over a full column when it is tapped.
   Object& bar = frame.CreateChild("Refusal");
   Shape(bar, platform::Sprite::Rounded(CORNER));

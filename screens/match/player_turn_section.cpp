@@ -91,6 +91,10 @@ void PlayerTurnSection::Update() {
     if (status->text != text) status->text = std::move(text);
   }
   if (now == shown_) return;
+  // Who won, or that it is a draw, shows once the last piece has landed.
+  const bool ending =
+      now == Status::Won || now == Status::Lost || now == Status::Draw || now == Status::OutOfTime;
+  if (ending && falls && falls->Any()) return;
   // Written only when the state changes, so a still frame costs one comparison.
   if (name) name->text = NameOf(*matchComponent, playerIndex);
   if (status && now != Status::Thinking) status->text = StatusText(now);

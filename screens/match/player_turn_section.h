@@ -12,11 +12,13 @@
 //   "Ended"     the game is over in a draw
 #pragma once
 
+#include <memory>
 #include <string>
 
 #include "platform/animator.h"
 #include "platform/ui.h"
 #include "screens/match/match_state.h"
+#include "screens/match/piece_falls.h"
 
 namespace Engine::Scene::Match {
 
@@ -38,6 +40,8 @@ class PlayerTurnSection : public platform::Component {
   platform::Text* name = nullptr;
   platform::Text* status = nullptr;
   platform::Animator* animator = nullptr;
+  // The end of the game is shown once the piece that ended it has landed; optional.
+  std::shared_ptr<const Kolumo::PieceFalls> falls;
 
   // The side's state on the last board of `match`.
   static Status StatusOf(const IMatchState& match, int playerIndex);

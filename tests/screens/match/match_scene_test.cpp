@@ -116,11 +116,11 @@ TEST_F(MatchScreen, WinMarksTheLineAndUndoClearsTheMarks) {
     EXPECT_TRUE(SlotAt("First Mark", row, 0).isHighlighted) << row;
   }
   EXPECT_FALSE(SlotAt("Second Mark", 3, 1).isHighlighted);
-  EXPECT_EQ(Driver().TextOf("Match/Header/First/Face/Status"), "Wins!");
   // The line breathes for a few seconds, then rests with its rings on: the end screen is still.
   EXPECT_EQ(Driver().AnimatorStateOf(CellPath("First", 2, 0)), "Highlighted");
   Driver().Run(4);
   EXPECT_EQ(Driver().AnimatorStateOf(CellPath("First", 2, 0)), "Marked");
+  EXPECT_EQ(Driver().TextOf("Match/Header/First/Face/Status"), "Wins!");
   EXPECT_EQ(Driver().AlphaOf(CellPath("First Mark", 2, 0) + "/Mark"), 1);
   // The loser's panel steps back; the winner's stays bright.
   EXPECT_LT(Driver().AlphaOf("Match/Header/Second/Face"), 0.6f);
@@ -145,6 +145,65 @@ TEST_F(MatchScreen, ALongerLineIsLitWhole) {
   }
   EXPECT_FALSE(SlotAt("First", 5, 0).isHighlighted);
   EXPECT_FALSE(SlotAt("Second", 4, 1).isHighlighted);
+}
+
+// The result shows when the piece that decided the game has landed, not while it falls.
+TEST_F(MatchScreen, TheResultShowsOnceTheDecidingPieceHasLanded) {
+  struct Case {
+    const char* name;
+    MatchSettings settings;
+    std::vector<int> columns;
+    const char* first;  // the first side's status at the end
+  };
+  const Case cases[] = {{"a line", {}, {0, 1, 0, 1, 0, 1, 0}, "Wins!"},
+                        {"a full board",
+                         {.rows = 3, .columns = 3, .winRow = 3},
+                         {0, 0, 0, 1, 1, 2, 2, 2, 1},
+                         "Draw"}};
+  for (const Case& c : cases) {
+    Open(c.settings);
+    for (std::size_t k = 0; k + 1 < c.columns.size(); ++k) {
+      TapColumn(c.columns[k]);
+      Driver().Run(1);
+    }
+    const std::string before = Driver().TextOf("Match/Header/First/Face/Status");
+    TapColumn(c.columns.back());
+    ASSERT_FALSE(Main::isPlaying) << c.name;
+    const platform::Object& piece =
+        Driver().Get(CellPath("First", Last().Engine_GetLastPosition()->row,
+                              Last().Engine_GetLastPosition()->column) +
+                     "/Piece");
+    int frames = 0;
+    for (; piece.Rect().LocalPosition().y > 0 && frames < 100; ++frames) {
+      EXPECT_EQ(Driver().TextOf("Match/Header/First/Face/Status"), before) << c.name;
+      Driver().Step();
+    }
+    EXPECT_GT(frames, 3) << c.name;
+    Driver().Step();
+    EXPECT_EQ(Driver().TextOf("Match/Header/First/Face/Status"), c.first) << c.name;
+  }
+}
+
+// A window resized while a piece falls keeps the piece inside its column on the board.
+TEST_F(MatchScreen, AResizeDuringAFallKeepsThePieceInsideItsColumn) {
+  for (const Window to : {Window{540, 960}, Window{1920, 1080}, Window{2160, 3840}}) {
+    Open();
+    const std::string piece = CellPath("First", 5, 3) + "/Piece";
+    TapColumn(3);
+    Driver().Step();
+    ASSERT_GT(Driver().Get(piece).Rect().LocalPosition().y, 0);
+    Driver().Screen().Resize({to.width, to.height});
+    for (int frame = 0; frame < 40; ++frame) {
+      Driver().Step();
+      const platform::Rect top = Driver().RectOf(CellPath("Empty", 0, 3));
+      const platform::Rect bottom = Driver().RectOf(CellPath("Empty", 5, 3));
+      const platform::Rect at = Driver().RectOf(piece);
+      EXPECT_GE(at.x, top.x - 1) << frame;
+      EXPECT_LE(at.x + at.width, top.x + top.width + 1) << frame;
+      EXPECT_LE(at.y, top.y + 1) << to.width << "x" << to.height << " frame " << frame;
+      EXPECT_GE(at.y - at.height, bottom.y - bottom.height - 1) << frame;
+    }
+  }
 }
 
 // Every slot's group alpha and fill, layer by layer, row by row.
