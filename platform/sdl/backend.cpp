@@ -110,6 +110,8 @@ bool ParseOptions(int argc, const char* const* argv, Options& options, std::stri
       options.help = true;
     } else if (arg == "--version" && !has_value) {
       options.version = true;
+    } else if (arg == "--verbose" && !has_value) {
+      options.verbose = true;
     } else {
       error = "unknown option " + Quoted(argv[i]) + ".";
       return false;
@@ -127,7 +129,7 @@ bool ParseOptions(int argc, const char* const* argv, Options& options, std::stri
 std::string Usage(const std::string& program) {
   return "usage: " + program +
          " [--script FILE] [--data-dir DIR] [--scene NAME] [--size WxH] [--offscreen]"
-         " [--software] [--version]\n"
+         " [--software] [--verbose] [--version]\n"
          "  --script FILE   run the actions in FILE (tap PATH, tap-at X Y, drag X1 Y1 X2 Y2 [S],\n"
          "                  wait SECONDS, idle SECONDS, key NAME, screenshot FILE.png,\n"
          "                  dump FILE.json, quit), then exit; 1 when a step fails or the run\n"
@@ -137,6 +139,8 @@ std::string Usage(const std::string& program) {
          "  --size WxH      the window's size (default 540x960)\n"
          "  --offscreen     run without a display (SDL's offscreen video driver), with --script\n"
          "  --software      draw with SDL's software renderer even where there is a GPU\n"
+         "  --verbose       print the debug log's lines too (a normal run prints only what is\n"
+         "                  wrong)\n"
          "  --version       print the version and exit\n";
 }
 
@@ -839,6 +843,7 @@ int Program::Close() {
 }  // namespace
 
 int Run(const Options& options, const AppInfo& info, const SceneSetup& setup) {
+  StderrLog::SetVerbose(options.verbose);
   Program program(options, info, setup);
   if (const int status = program.Open(); status >= 0) return status;
   while (program.Frame())

@@ -29,6 +29,7 @@ struct Options {
   bool software = false;  // --software: SDL's software renderer even with a GPU
   int width = 540;        // --size WxH: the window's size (before high-DPI scaling)
   int height = 960;
+  bool verbose = false;         // --verbose: the debug log's lines on standard error too
   bool help = false;            // --help
   bool version = false;         // --version
   FrameStats* stats = nullptr;  // not an option: counted into as the run goes, when set

@@ -118,7 +118,8 @@ class Play : public ::testing::Test {
 
   // Runs the program offscreen on a fresh data folder with `script` (artifact names in it are
   // written as @name); returns its exit status and keeps what it printed.
-  int Run(std::string script, const std::string& size = "540x960") {
+  int Run(std::string script, const std::string& size = "540x960",
+          const std::string& options = "") {
     for (std::size_t at; (at = script.find('@')) != std::string::npos;) {
       std::size_t end = script.find_first_of(" \n", at);
       const std::string name = script.substr(at + 1, end - at - 1);
@@ -127,7 +128,7 @@ class Play : public ::testing::Test {
     const fs::path file = Artifact("script.txt");
     std::ofstream(file) << script;
     const std::string command =
-        "timeout 240 '" + std::string(KOLUMO_EXE) + "' --offscreen --size " + size +
+        "timeout 240 '" + std::string(KOLUMO_EXE) + "' --offscreen " + options + " --size " + size +
         " --data-dir '" + (dir_ / "data").string() + "' --script '" + file.string() + "' 2>&1";
     return kolumo_test::RunShell(command, output_);
   }
@@ -165,6 +166,23 @@ quit
       WhereIs(kolumo_scenes::MATCH_SETUP_SCENE, "MatchSetup/Page/Width/Buttons/5/Face");
   EXPECT_TRUE(Near(PixelAt(Artifact("setup.png"), five.x, five.y - 10), SELECTED_BUTTON));
   EXPECT_TRUE(fs::exists(Artifact("menu-again.png")));
+}
+
+// A normal run prints nothing unless something is wrong; the debug log's lines (a board build,
+// the advertising stand-in) show with --verbose.
+TEST_F(Play, ANormalRunPrintsNothingAndVerboseShowsTheDebugLog) {
+  const std::string script = R"(wait 0.5
+tap MainMenu/Page/Buttons/Play
+wait 0.5
+tap MatchSetup/Page/Start
+wait 0.6
+quit
+)";
+  ASSERT_EQ(Run(script), 0) << output_;
+  EXPECT_EQ(output_, "");
+  ASSERT_EQ(Run(script, "540x960", "--verbose"), 0) << output_;
+  EXPECT_NE(output_.find("Refreshing"), std::string::npos) << output_;
+  EXPECT_NE(output_.find("Advertising SDK stand-in initialized"), std::string::npos) << output_;
 }
 
 TEST_F(Play, TheLevelLastsForTheRunButANewRunStartsAtThree) {

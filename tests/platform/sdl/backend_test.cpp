@@ -27,6 +27,9 @@ TEST(CommandLine, ReadsEveryOptionInBothForms) {
   EXPECT_TRUE(options.offscreen);
   EXPECT_TRUE(options.software);
   EXPECT_FALSE(options.help);
+  EXPECT_FALSE(options.verbose);
+  ASSERT_TRUE(Parse({"--verbose"}, options, error)) << error;
+  EXPECT_TRUE(options.verbose);
 }
 
 TEST(CommandLine, DefaultsToAPortraitWindowWithADisplay) {
