@@ -47,6 +47,7 @@ void Main::MainHandler(Events e, const App::Payload& p) {
     Kolumo_SlotClick(e, p);
   }
   Kolumo_GameStart(e, p);
+  Kolumo_PlayAgain(e, p);
   Kolumo_Undo(e, p);
   Kolumo_LookBack(e, p);
   Kolumo_LookForward(e, p);
@@ -90,10 +91,14 @@ void Main::Engine_ResetPlayersPieces() {
   IPlayer& a = *last.Engine_GetPlayerByIndex(0);
   IPlayer& b = *last.Engine_GetPlayerByIndex(1);
   Piece first = MatchSetupMain::Piece;
-  if (first != Piece::First && first != Piece::Second) {
-    // No side chosen (None, Random): the sides are drawn for every game.
+  if (nextOpener_) {
+    // A restart opens as the game it replaces, a rematch the other way round.
+    first = *nextOpener_ == 0 ? Piece::First : Piece::Second;
+  } else if (first != Piece::First && first != Piece::Second) {
+    // No side chosen (None, Random): the sides are drawn for the screen's first game.
     first = std::uniform_int_distribution<int>(0, 1)(sideDraw_) == 0 ? Piece::First : Piece::Second;
   }
+  opener_ = first == Piece::First ? 0 : 1;
   a.SetPiece(first);
   b.SetPiece(first == Piece::First ? Piece::Second : Piece::First);
   if (firstPlayerPieceSection) firstPlayerPieceSection->UpdateColor(a.GetPiece());
@@ -133,6 +138,17 @@ void Main::Kolumo_ResetGame() {
 
 void Main::Kolumo_GameStart(Events e, const App::Payload&) {
   if (e != Events::Game_Start || !Accepts(MatchAction::Restart)) return;
+  NextGame(opener_);
+}
+
+void Main::Kolumo_PlayAgain(Events e, const App::Payload&) {
+  if (e != Events::Local_Game_Start || !Accepts(MatchAction::PlayAgain)) return;
+  NextGame(1 - opener_);
+}
+
+void Main::NextGame(int32_t opener) {
+  score = score.With(result_);
+  nextOpener_ = opener;
   Kolumo_ResetGame();
   App::Main::Handle(Events::Slot_ClearAll);
 }
@@ -223,6 +239,8 @@ bool Main::Accepts(MatchAction action) const {
       return !ComputerThinks() && board->index > 0;
     case MatchAction::Forward:
       return !ComputerThinks() && board->index < count - 1;
+    case MatchAction::PlayAgain:
+      return result_.Over();
   }
   return false;
 }

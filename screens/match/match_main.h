@@ -18,6 +18,11 @@
 //   UnDimSlotAll        none
 //   Turn_Start          none
 //
+// Besides the spec's requests it answers Local_Game_Start, the end banner's Play again: after the
+// end of a game, a new game in which the other side opens (the stored setting stays as it is). A
+// restart (Game_Start) opens the same way as the game it replaces. Each game that ended is counted
+// once, with its final result, in the sitting's score when the next game begins.
+//
 // How the match treats what the rules leave open:
 //   - A tap on a full column, or outside the board, is no move: the mover's turn and clock go on.
 //   - A tap on the board while looking back returns to the live board and plays nothing; an undo
@@ -44,6 +49,7 @@
 
 #include <cstdint>
 #include <memory>
+#include <optional>
 #include <random>
 
 #include "core/main.h"
@@ -67,6 +73,11 @@ class Main : public ScreenMain<platform::Component>, public MatchHandOver, publi
   PlayerPieceSection* secondPlayerPieceSection = nullptr;
   MatchSectionGenerate* generateUI = nullptr;
 
+  // The score of this sitting: the games that ended before the one on the board (Score() counts
+  // that one too once it has ended). Starts empty with the screen; whoever keeps a sitting across
+  // runs saves it and restores it here before the next game ends.
+  SittingScore score;
+
   // True while a game is in progress; column taps and computer moves count only then.
   static inline bool isPlaying = false;
   // No game in progress, as at program load (tests; main thread).
@@ -83,6 +94,8 @@ class Main : public ScreenMain<platform::Component>, public MatchHandOver, publi
   void Engine_ResetPlayersTypes();
   void Engine_ResetPlayersTimers();
   void Kolumo_GameStart(App::Events e, const App::Payload& p);
+  // Local_Game_Start after the end of a game: the rematch, the other side opening.
+  void Kolumo_PlayAgain(App::Events e, const App::Payload& p);
 
   void Engine_StartTurn();
   void Engine_EndTurn();
@@ -105,6 +118,9 @@ class Main : public ScreenMain<platform::Component>, public MatchHandOver, publi
   bool IsGamePlaying() const override { return isPlaying; }
   bool Accepts(MatchAction action) const override;
   GameResult Result() const override { return result_; }
+  SittingScore Score() const override { return score.With(result_); }
+  // The player index of the side that opened the game on the board.
+  int32_t Opener() const { return opener_; }
 
   // The side to move on the last board; nullptr when no side holds the piece to move.
   IPlayer* SideToMove() const;
@@ -137,7 +153,13 @@ class Main : public ScreenMain<platform::Component>, public MatchHandOver, publi
   // live board was already viewed.
   bool ReturnToLive();
 
-  GameResult result_;  // how the game on the board ended
+  // Counts the game on the board in the score, when it has ended, and sets up the next one with
+  // `opener` (a player index) to move first.
+  void NextGame(int32_t opener);
+
+  GameResult result_;                  // how the game on the board ended
+  int32_t opener_ = -1;                // the player index that opened the game on the board
+  std::optional<int32_t> nextOpener_;  // for the next game set up; else the setting decides
   std::mt19937_64 sideDraw_{std::random_device{}()};
   bool subscribed_ = false;
 };

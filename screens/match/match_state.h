@@ -17,8 +17,9 @@ enum class MatchAction {
   Drop,     // a tap on a column plays there (while looking back it only returns to the present)
   Restart,  // a new game, started as the one it replaces
   Undo,
-  Back,     // one move back through the history
-  Forward,  // one move forward
+  Back,       // one move back through the history
+  Forward,    // one move forward
+  PlayAgain,  // after the end: a new game in which the other side opens
 };
 
 // How the game on the board ended.
@@ -36,6 +37,28 @@ struct GameResult {
   bool operator==(const GameResult&) const = default;
 };
 
+// The running score of a sitting: the games played to their end since the match screen opened,
+// each counted once with its final result (a game undone and played on counts as it last ended).
+// Three whole numbers, so whoever keeps a sitting across program runs saves and restores it as is.
+struct SittingScore {
+  int32_t firstWins = 0;   // games won by the first side (player index 0)
+  int32_t secondWins = 0;  // games won by the second side (player index 1)
+  int32_t draws = 0;
+
+  // This score with `result` counted (nothing for a game still played).
+  SittingScore With(const GameResult& result) const {
+    SittingScore s = *this;
+    const int32_t winner = result.end == GameResult::End::Win    ? result.side
+                           : result.end == GameResult::End::Time ? 1 - result.side
+                                                                 : -1;
+    if (result.end == GameResult::End::Draw) ++s.draws;
+    if (winner == 0) ++s.firstWins;
+    if (winner == 1) ++s.secondWins;
+    return s;
+  }
+  bool operator==(const SittingScore&) const = default;
+};
+
 class IMatchState {
  public:
   virtual ~IMatchState() = default;
@@ -47,6 +70,8 @@ class IMatchState {
   virtual bool Accepts(MatchAction action) const = 0;
   // How the game on the board ended, or End::None while it is played.
   virtual GameResult Result() const = 0;
+  // The sitting's score, the game on the board counted once it has ended.
+  virtual SittingScore Score() const = 0;
 
  protected:
   IMatchState() = default;

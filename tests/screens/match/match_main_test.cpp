@@ -79,21 +79,22 @@ TEST_F(MatchController, ComputerThatOpensSearchesDuringSetUpAndItsMoveIsPlayedLa
   EXPECT_EQ(NativeRows(), BoardRows(Last()));
 }
 
+// The sides of the screen's first game are drawn; a restart opens as the game it replaces.
 TEST_F(MatchController, PieceSettingWithoutASideDrawsTheSidesAtRandom) {
   for (Piece setting : {Piece::None, Piece::Random}) {
     bool personOpened = false;
     bool computerOpened = false;
-    MatchSettings s{.piece = setting, .opponent = App::Opponent::Human};
-    Open(s);
     for (uint64_t seed = 0; seed < 32 && !(personOpened && computerOpened); ++seed) {
-      M().SeedSideDraw(seed);
-      Raise(Events::Game_Start);
+      Open({.piece = setting, .opponent = App::Opponent::Human, .sideDraw = seed});
       const Piece a = Last().Engine_GetPlayerByIndex(0)->GetPiece();
       const Piece b = Last().Engine_GetPlayerByIndex(1)->GetPiece();
       ASSERT_TRUE((a == Piece::First && b == Piece::Second) ||
                   (a == Piece::Second && b == Piece::First));
       (a == Piece::First ? personOpened : computerOpened) = true;
       EXPECT_NE(M().SideToMove(), nullptr);  // somebody can always move
+      TapColumn(3);
+      Raise(Events::Game_Start);
+      EXPECT_EQ(Last().Engine_GetPlayerByIndex(0)->GetPiece(), a) << "seed " << seed;
     }
     EXPECT_TRUE(personOpened && computerOpened) << "setting " << App::ToInt(setting);
   }
@@ -325,6 +326,93 @@ TEST_F(MatchController, RestartIsAcceptedWhileTheComputerThinksAndAfterTheEnd) {
   Raise(Events::Game_Start);
   EXPECT_EQ(Main::gameIndex.load(), game + 2);
   EXPECT_TRUE(Main::isPlaying);
+}
+
+// ---- Play again and the score -------------------------------------------------------------------
+
+TEST_F(MatchController, PlayAgainAlternatesWhoOpensAndRestartKeepsIt) {
+  Open();
+  EXPECT_EQ(M().Opener(), 0);
+  const auto game = Main::gameIndex.load();
+  Raise(Events::Local_Game_Start);  // nothing while the game is played
+  EXPECT_EQ(Main::gameIndex.load(), game);
+  for (int c : {0, 1, 0, 1, 0, 1, 0})
+    TapColumn(c);
+  ASSERT_FALSE(Main::isPlaying);
+  EXPECT_TRUE(M().Accepts(Engine::Scene::Match::MatchAction::PlayAgain));
+  Recorded().Clear();
+  Raise(Events::Local_Game_Start);
+  EXPECT_EQ(Recorded().Of(Events::Slot_ClearAll).size(), 1u);
+  EXPECT_TRUE(Main::isPlaying);
+  EXPECT_EQ(Boards(), 1u);
+  EXPECT_EQ(M().Opener(), 1);
+  EXPECT_EQ(Last().Engine_GetPlayerByIndex(1)->GetPiece(), Piece::First);
+  EXPECT_TRUE(Last().Engine_GetPlayerByIndex(1)->IsTurn());
+  EXPECT_EQ(MatchSetupMain::Piece, Piece::First);  // the stored setting stays
+  // A restart opens as the game it replaces.
+  TapColumn(3);
+  Raise(Events::Game_Start);
+  EXPECT_EQ(M().Opener(), 1);
+  EXPECT_TRUE(Last().Engine_GetPlayerByIndex(1)->IsTurn());
+  // The next rematch turns it round again.
+  for (int c : {0, 1, 0, 1, 0, 1, 0})
+    TapColumn(c);
+  Raise(Events::Local_Game_Start);
+  EXPECT_EQ(M().Opener(), 0);
+}
+
+TEST_F(MatchController, PlayAgainAgainstTheComputerLetsItOpenWithItsSearch) {
+  Open({.opponent = App::Opponent::AI});
+  for (int i = 0; i < 3; ++i) {
+    TapColumn(0);
+    ComputerPlays(1);
+  }
+  TapColumn(0);
+  ASSERT_FALSE(Main::isPlaying);
+  const auto pending = Tasks().Pending();
+  Raise(Events::Local_Game_Start);
+  EXPECT_EQ(M().Opener(), 1);
+  EXPECT_EQ(Tasks().Pending(), pending + 1);
+  while (Tasks().Pending() > 1)
+    ASSERT_TRUE(RunSearch());  // older searches: stale
+  ASSERT_TRUE(RunSearch());
+  EXPECT_EQ(Boards(), 2u);
+  EXPECT_TRUE(Last().Engine_GetPlayerByIndex(0)->IsTurn());
+  EXPECT_EQ(NativeRows(), BoardRows(Last()));
+}
+
+TEST_F(MatchController, TheScoreCountsEachGameOnceWithItsFinalResult) {
+  using Score = Engine::Scene::Match::SittingScore;
+  Open();
+  EXPECT_EQ(M().Score(), (Score{0, 0, 0}));
+  for (int c : {0, 1, 0, 1, 0, 1, 0})
+    TapColumn(c);
+  EXPECT_EQ(M().Score(), (Score{1, 0, 0}));
+  // Undone and played on to another end: the game counts as it ended last.
+  Raise(Events::Undo);
+  EXPECT_EQ(M().Score(), (Score{0, 0, 0}));
+  for (int c : {2, 1})
+    TapColumn(c);
+  ASSERT_FALSE(Main::isPlaying);
+  EXPECT_EQ(M().Score(), (Score{0, 1, 0}));
+  Raise(Events::Local_Game_Start);
+  EXPECT_EQ(M().Score(), (Score{0, 1, 0}));
+  EXPECT_EQ(M().score, (Score{0, 1, 0}));
+  // A game restarted before its end counts nothing; one lost on time counts for the other side.
+  TapColumn(3);
+  Raise(Events::Game_Start);
+  EXPECT_EQ(M().Score(), (Score{0, 1, 0}));
+  Driver().Step(361);  // the second side, to move, runs out
+  ASSERT_EQ(M().Result().end, Engine::Scene::Match::GameResult::End::Time);
+  EXPECT_EQ(M().Score(), (Score{1, 1, 0}));
+  // A draw, on a new screen: the score starts again with the screen.
+  Open({.rows = 3, .columns = 3, .winRow = 3});
+  EXPECT_EQ(M().Score(), (Score{0, 0, 0}));
+  for (int c : {0, 0, 0, 1, 1, 2, 2, 2, 1})
+    TapColumn(c);
+  EXPECT_EQ(M().Score(), (Score{0, 0, 1}));
+  Raise(Events::Game_Start);
+  EXPECT_EQ(M().Score(), (Score{0, 0, 1}));
 }
 
 TEST_F(MatchController, StaleSearchAfterARestartIsDroppedAndTheNewOneIsPlayed) {

@@ -48,6 +48,7 @@ class FakeMatch final : public IMatchState {
   bool IsGamePlaying() const override { return playing; }
   bool Accepts(Engine::Scene::Match::MatchAction) const override { return playing; }
   Engine::Scene::Match::GameResult Result() const override { return result; }
+  Engine::Scene::Match::SittingScore Score() const override { return {}; }
   // As a move does: the next board copies the last, with its players and clocks.
   void NextBoard() {
     history.history.push_back(std::make_unique<Board>(history.GetLastBoard()));
