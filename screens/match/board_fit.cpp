@@ -118,6 +118,18 @@ BoardFitLayout ComputeBoardFit(const BoardFitSizes& s, int32_t rows, int32_t col
   // bottom; the frame in it.
   fit.boardTop = frameTop - fit.cursorRoom;
   fit.frame = {fx, frameTop, fw, fh, 1};
+
+  // The end-of-game banner over the board's top, where a column-drop board is emptiest, so the
+  // lower rows stay in sight: smaller where the window is narrow or the board low, then over the
+  // board's middle, clear of the action strip.
+  const float bannerScale = std::clamp(
+      std::min({1.0f, (w - 2 * s.margin) / s.bannerWidth, (fh + 2 * s.gap) / s.bannerHeight}), 0.4f,
+      1.0f);
+  const float bw = s.bannerWidth * bannerScale;
+  const float bh = s.bannerHeight * bannerScale;
+  const float bannerTop =
+      bh + 2 * fit.border <= fh ? frameTop + fit.border : frameTop + (fh - bh) * 0.5f;
+  fit.banner = {std::round(fx + (fw - bw) * 0.5f), std::round(bannerTop), bw, bh, bannerScale};
   return fit;
 }
 
@@ -142,6 +154,7 @@ void BoardFit::Apply(const BoardFitLayout& fit) {
     if (auto* group = header->GetObject().GetLayoutGroup()) group->spacing = fit.headerSpacing;
   }
   if (actions) Place(*actions, fit.actions);
+  if (banner) Place(*banner, fit.banner);
   // The board section spans the window; the frame in it, the layers inside the frame's border.
   if (boardSection) {
     boardSection->SetLocalPosition(0, -fit.boardTop);

@@ -42,6 +42,8 @@ struct BoardFitSizes {
   float gapShare = 0.09f;      // of a cell's pitch, between neighbouring cells
   float numberShare = 0.36f;   // the move number's height, of a cell
   float cursorShare = 0.4f;    // of a cell's pitch, kept free above the frame for the cursor
+  float bannerWidth = 900;     // the end-of-game banner, over the middle of the board
+  float bannerHeight = 440;
 };
 
 // A block's place: its top-left corner down and right from the canvas's top-left, the size it
@@ -66,6 +68,7 @@ struct BoardFitLayout {
   float headerSpacing = 0;  // between the two panels, in the header's own units
   FitBox actions;
   FitBox frame;        // the board's background, its border around the cells
+  FitBox banner;       // over the frame's top, drawn smaller where the board or window is
   float boardTop = 0;  // the board section's top: the cursor's room above the frame
   int32_t rows = 0;
   int32_t columns = 0;
@@ -87,6 +90,7 @@ class BoardFit : public platform::Component {
   platform::RectTransform* boardSection = nullptr;
   platform::RectTransform* frame = nullptr;  // the board's background, holding the layers
   platform::RectTransform* actions = nullptr;
+  platform::RectTransform* banner = nullptr;  // the end-of-game banner; optional
   std::array<Engine::UI::Board::UIBoardGenerate*, 7> layers{};
   int32_t rows = 6;
   int32_t columns = 7;

@@ -87,6 +87,9 @@ void MatchKeys::OnKey(const platform::KeyEvent& key) {
     ShowCursor();
   } else if (key.repeat) {
     return;  // only the cursor and the look steps repeat while a key is held
+  } else if ((name == "Return" || name == "Keypad Enter") && match &&
+             match->Accepts(MatchAction::PlayAgain)) {
+    RaiseAsTap(Events::Local_Game_Start);  // the end banner's Play again
   } else if (name == "Return" || name == "Keypad Enter" || name == "Space" || name == "Down") {
     DropIn(cursor_);
   } else if (name.size() == 1 && name[0] >= '0' && name[0] <= '9') {

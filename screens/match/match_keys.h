@@ -4,17 +4,21 @@
 // the control's payload would carry), so a key and a tap can never behave differently:
 //   1-9, 0         drop in column 1-9, 10
 //   Left / Right   move the column cursor; Return, Space or Down drops there
+//   Return         after the end of a game: Play again
 //   U  undo        R  restart        Escape  close
 //   [ and ], or Shift/Ctrl + Left/Right: look back and forward
 // The builder puts it on the match's root, so it goes with the scene.
 #pragma once
 
 #include "platform/component.h"
+#include "screens/match/match_state.h"
 
 namespace Engine::Scene::Match {
 
 class MatchKeys : public platform::Component {
  public:
+  const IMatchState* match = nullptr;  // what the controller accepts; set by the scene
+
   void OnKey(const platform::KeyEvent& key) override;
 
   // The column the cursor is on (0 is the leftmost).

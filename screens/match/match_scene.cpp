@@ -16,6 +16,7 @@
 #include "screens/match/board_size.h"
 #include "screens/match/column_manager.h"
 #include "screens/match/column_refusal.h"
+#include "screens/match/end_banner.h"
 #include "screens/match/match_actions.h"
 #include "screens/match/match_keys.h"
 #include "screens/match/match_main.h"
@@ -61,6 +62,15 @@ constexpr float ACTION_WIDTH = 176;
 constexpr float CAPTION_SIZE = 30;
 constexpr float CAPTION_HEIGHT = 44;
 constexpr float CAPTION_LIFT = 14;  // the caption's gap above the button's bottom edge
+constexpr float BANNER_PAD = 40;
+constexpr float BANNER_TITLE_SIZE = 84;
+constexpr float BANNER_TITLE_HEIGHT = 110;
+constexpr float BANNER_SCORE_SIZE = 44;
+constexpr float BANNER_SCORE_HEIGHT = 60;
+constexpr float BANNER_BUTTON_WIDTH = 560;
+constexpr float BANNER_BUTTON_HEIGHT = 130;
+constexpr float BANNER_RIM_ALPHA = 0.9f;
+constexpr float BANNER_FACE_ALPHA = 0.9f;  // the board shows through the banner a little
 
 platform::Image& Shape(Object& o, platform::Sprite sprite) {
   auto& image = o.AddComponent<platform::Image>();
@@ -342,6 +352,51 @@ Object& Caption(Object& button, std::string text) {
   return caption;
 }
 
+// ---- The end of a game
+// ---------------------------------------------------------------------------
+
+// The banner over the board at the end of a game: a lit rim and a face the board shows through a
+// little, the result, the sitting's score and Play again. Built at the size the fit's banner box
+// has unscaled; the fit places and scales it.
+Object& EndOfGameBanner(Object& root, Engine::Scene::Match::Main& match,
+                        const std::shared_ptr<Kolumo::PieceFalls>& falls, float width,
+                        float height) {
+  Object& banner = root.CreateChild("Banner");
+  banner.Rect().SetSize(width, height);
+  auto& group = banner.AddComponent<platform::CanvasGroup>();
+  Object& rim = Cover(banner, "Rim");
+  Shape(rim, platform::Sprite::Rounded(CORNER + PANEL_GLOW));
+  Themed(rim, Defines::MAIN_FG_COLOR_KEY);
+  rim.AddComponent<platform::CanvasGroup>().alpha = BANNER_RIM_ALPHA;
+  Object& face = Cover(banner, "Face");
+  face.Rect().SetMargins({PANEL_GLOW, PANEL_GLOW, PANEL_GLOW, PANEL_GLOW});
+  Shape(face, platform::Sprite::Rounded(CORNER));
+  Themed(face, Defines::BUTTON_BG_COLOR_KEY);
+  face.AddComponent<platform::CanvasGroup>().alpha = BANNER_FACE_ALPHA;
+
+  Object& title = Box(banner, "Title", width, BANNER_TITLE_HEIGHT);
+  title.Rect().SetLocalPosition(0, -BANNER_PAD);
+  Label(title, "", BANNER_TITLE_SIZE, Defines::MAIN_FG_COLOR_KEY, true);
+  Object& score = Box(banner, "Score", width, BANNER_SCORE_HEIGHT);
+  score.Rect().SetLocalPosition(0, -BANNER_PAD - BANNER_TITLE_HEIGHT);
+  Label(score, "", BANNER_SCORE_SIZE, Defines::MAIN_FG_COLOR_KEY);
+  Object& again =
+      Button(banner, "PlayAgain", "Play again", BANNER_BUTTON_WIDTH, BANNER_BUTTON_HEIGHT,
+             ButtonStyle::Special, App::Events::Local_Game_Start, "refresh");
+  again.Rect().SetLocalPosition((width - BANNER_BUTTON_WIDTH) * 0.5f,
+                                -(height - BANNER_PAD - BANNER_BUTTON_HEIGHT - SHADOW_DROP));
+
+  auto& end = banner.AddComponent<Engine::Scene::Match::EndBanner>();
+  end.matchComponent = &match;
+  end.falls = falls;
+  end.group = &group;
+  end.title = title.GetText();
+  end.score = score.GetText();
+  end.titleSize = BANNER_TITLE_SIZE;
+  end.titleWidth = width - 2 * BANNER_PAD;
+  return banner;
+}
+
 // ---- The board ---------------------------------------------------------------------------------
 
 enum class Kind { Empty, Plain, Dim, Mark };
@@ -447,7 +502,7 @@ void BuildMatch(platform::Scene& scene) {
   // Before the controller too: it hears a tap on a full column before the controller does.
   auto& refusal = root.AddComponent<ColumnRefusal>();
   auto& match = root.AddComponent<Main>();
-  root.AddComponent<MatchKeys>();
+  root.AddComponent<MatchKeys>().match = &match;
   fit.rows = size.rows;
   fit.columns = size.columns;
 
@@ -521,6 +576,10 @@ void BuildMatch(platform::Scene& scene) {
           &button.AddComponent<platform::CanvasGroup>();
     ++index;
   }
+
+  // Over the board and the actions, under the overlay: the end of a game.
+  fit.banner =
+      &EndOfGameBanner(root, match, falls, fit.sizes.bannerWidth, fit.sizes.bannerHeight).Rect();
 
   fit.header = &header.Rect();
   fit.boardSection = &board.Rect();

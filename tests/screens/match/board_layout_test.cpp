@@ -177,6 +177,11 @@ TEST(BoardFitArithmetic, EveryBoardFitsEveryCanvasInOneColumnOfBlocks) {
       }
       EXPECT_GE(fit.header.y, 0) << where;
       EXPECT_GT(fit.actions.y, Bottom(fit.frame)) << where;
+      // The end-of-game banner lies over the board, inside the window and clear of the actions.
+      EXPECT_LE(Bottom(fit.banner), fit.actions.y) << where;
+      EXPECT_GE(fit.banner.x, 0) << where;
+      EXPECT_LE(fit.banner.x + fit.banner.width, canvas.width) << where;
+      EXPECT_GE(fit.banner.y, fit.boardTop - sizes.gap) << where;
       EXPECT_LE(Bottom(fit.actions), canvas.height) << where;
       // A larger canvas never gives smaller cells.
       const BoardFitLayout larger =

@@ -23,6 +23,18 @@ struct Window {
   int height;
 };
 
+bool Overlaps(const platform::Rect& a, const platform::Rect& b) {
+  // Rectangles are (x, y) top-left with y up; they overlap when both extents do.
+  const bool x = a.x < b.x + b.width && b.x < a.x + a.width;
+  const bool y = a.y - a.height < b.y && b.y - b.height < a.y;
+  return x && y;
+}
+
+bool Inside(const platform::Rect& inner, const platform::Rect& outer) {
+  return inner.x >= outer.x - 0.5f && inner.x + inner.width <= outer.x + outer.width + 0.5f &&
+         inner.y <= outer.y + 0.5f && inner.y - inner.height >= outer.y - outer.height - 0.5f;
+}
+
 class MatchScreen : public MatchTest {
  protected:
   // Opens a board of rows x columns in the window and lets it fit; returns where, for messages.
@@ -340,6 +352,57 @@ TEST_F(MatchScreen, CloseFillsTheOverlayAndReturnsToTheMainMenu) {
   EXPECT_EQ(Driver().AlphaOf("Match/Overlay"), 1);
 }
 
+// ---- The end of a game -------------------------------------------------------------------------
+
+TEST_F(MatchScreen, ABannerOverTheBoardSaysHowTheGameEndedAndOffersPlayAgain) {
+  Open();
+  const std::string banner = "Match/Banner";
+  const std::string again = banner + "/PlayAgain";
+  for (int c : {1, 1, 2, 2, 3, 3})
+    TapColumn(c);
+  EXPECT_EQ(Driver().AlphaOf(banner), 0);
+  EXPECT_FALSE(Driver().IsTappable(again));
+  TapColumn(4);  // four in the bottom row
+  ASSERT_FALSE(Main::isPlaying);
+  EXPECT_LT(Driver().AlphaOf(banner), 0.5f) << "not before the piece has landed";
+  Driver().Run(1);
+  EXPECT_EQ(Driver().AlphaOf(banner), 1);
+  EXPECT_EQ(Driver().TextOf(banner + "/Title"), "Player 1 wins");
+  EXPECT_EQ(Driver().TextOf(banner + "/Score"), "Player 1: 1 \xC2\xB7 Player 2: 0");
+  EXPECT_TRUE(Driver().IsTappable(again));
+  // The board stays in sight around it: the winning line with its rings, and the actions.
+  for (int column = 1; column <= 4; ++column) {
+    EXPECT_FALSE(Overlaps(Driver().RectOf(CellPath("Empty", 5, column)), Driver().RectOf(banner)));
+    EXPECT_TRUE(SlotAt("First Mark", 5, column).isHighlighted);
+  }
+  EXPECT_TRUE(Driver().IsTappable("Match/Actions/Undo"));
+  // It steps aside while looking back, and comes back at the live board.
+  TapAction("Back");
+  Driver().Run(0.5f);
+  EXPECT_EQ(Driver().AlphaOf(banner), 0);
+  EXPECT_FALSE(Driver().IsTappable(again));
+  TapAction("Forward");
+  Driver().Run(0.5f);
+  EXPECT_EQ(Driver().AlphaOf(banner), 1);
+  // Play again: the second side opens the rematch; the banner goes.
+  ASSERT_TRUE(Driver().Tap(again)) << Driver().LastError();
+  Driver().Run(0.5f);
+  EXPECT_TRUE(Main::isPlaying);
+  EXPECT_EQ(Driver().AlphaOf(banner), 0);
+  EXPECT_EQ(Driver().TextOf("Match/Header/Second/Face/Status"), "Your move");
+  EXPECT_EQ(Shown("First", 5, 1), 0);
+  for (int c : {1, 1, 2, 2, 3, 3, 4})  // now the second side makes the line
+    TapColumn(c);
+  Driver().Run(1);
+  EXPECT_EQ(Driver().TextOf(banner + "/Title"), "Player 2 wins");
+  EXPECT_EQ(Driver().TextOf(banner + "/Score"), "Player 1: 1 \xC2\xB7 Player 2: 1");
+  // An undo reopens the game and takes the banner away.
+  TapAction("Undo");
+  Driver().Run(0.5f);
+  EXPECT_EQ(Driver().AlphaOf(banner), 0);
+  EXPECT_TRUE(Driver().IsTappable(CellPath("Empty", 0, 3)));
+}
+
 // ---- The panels --------------------------------------------------------------------------------
 
 TEST_F(MatchScreen, PanelsShowTheSidesTheirClocksAndTheComputerThinking) {
@@ -458,18 +521,6 @@ TEST_F(MatchScreen, ActionsThatWouldBeIgnoredLookFaded) {
 
 platform::Rect RectOfPath(platform::HeadlessDriver& d, const std::string& path) {
   return d.RectOf(path);
-}
-
-bool Overlaps(const platform::Rect& a, const platform::Rect& b) {
-  // Rectangles are (x, y) top-left with y up; they overlap when both extents do.
-  const bool x = a.x < b.x + b.width && b.x < a.x + a.width;
-  const bool y = a.y - a.height < b.y && b.y - b.height < a.y;
-  return x && y;
-}
-
-bool Inside(const platform::Rect& inner, const platform::Rect& outer) {
-  return inner.x >= outer.x - 0.5f && inner.x + inner.width <= outer.x + outer.width + 0.5f &&
-         inner.y <= outer.y + 0.5f && inner.y - inner.height >= outer.y - outer.height - 0.5f;
 }
 
 TEST_F(MatchScreen, FitsPortraitLandscapeAndSquareWindowsAtEverySize) {

@@ -7,6 +7,7 @@
 
 #include "model/board_history.h"
 #include "platform/platform.h"
+#include "screens/match/end_banner.h"
 #include "screens/match/match_state.h"
 #include "screens/match/player_piece_section.h"
 #include "screens/match/player_time_section.h"
@@ -305,6 +306,43 @@ TEST(ClockText, RoundsUpToWholeSecondsSoZeroMeansTheTimeIsUp) {
     EXPECT_EQ(ClockText(clock, c.left), c.shown) << c.left.count();
   clock.SetTimer(App::Timer::None);
   EXPECT_EQ(ClockText(clock, milliseconds(5000)), "--:--");
+}
+
+}  // namespace
+}  // namespace kolumo_test
+
+namespace kolumo_test {
+namespace {
+
+using Engine::Scene::Match::GameResult;
+using Engine::Scene::Match::ResultText;
+using Engine::Scene::Match::ScoreText;
+using Engine::Scene::Match::SittingScore;
+
+TEST(EndBannerWords, SayWhatHappenedAndTheScoreForPeopleAndAgainstTheComputer) {
+  using End = GameResult::End;
+  struct Case {
+    GameResult result;
+    bool computer;
+    const char* words;
+  };
+  const Case cases[] = {
+      {{End::Win, 0}, true, "You win"},
+      {{End::Win, 1}, true, "The computer wins"},
+      {{End::Win, 0}, false, "Player 1 wins"},
+      {{End::Win, 1}, false, "Player 2 wins"},
+      {{End::Draw, -1}, true, "Draw"},
+      {{End::Draw, -1}, false, "Draw"},
+      {{End::Time, 0}, false, "Player 1 ran out of time"},
+      {{End::Time, 1}, true, "The computer ran out of time"},
+      {{End::Time, 0}, true, "You ran out of time"},
+      {{End::None, -1}, false, ""},
+  };
+  for (const Case& c : cases)
+    EXPECT_EQ(ResultText(c.result, c.computer), c.words);
+  EXPECT_EQ(ScoreText(SittingScore{2, 1, 0}, true), "You: 2 \xC2\xB7 Computer: 1");
+  EXPECT_EQ(ScoreText(SittingScore{0, 1, 3}, false),
+            "Player 1: 0 \xC2\xB7 Player 2: 1 \xC2\xB7 Draws: 3");
 }
 
 }  // namespace
