@@ -200,6 +200,24 @@ TEST_F(Selectors, AStoredWinLengthTooLongForTheBoardIsLoweredAndShown) {
   EXPECT_FALSE(Selector<Setup::MatchSetupSelectWinRow>("WinRow", "5").Offered());
 }
 
+TEST_F(Selectors, TheFirstMoveRowReadsAsWhoStartsBetweenTwoPeople) {
+  Open();
+  driver.Step();
+  const auto text = [this](const std::string& path) {
+    return driver.TextOf("MatchSetup/Page/Piece/" + path);
+  };
+  EXPECT_EQ(text("Title"), "You move");
+  EXPECT_EQ(text("Buttons/First/Face/Label"), "First");
+  EXPECT_EQ(text("Buttons/Second/Face/Label"), "Second");
+  Tap("Opponent", "Person");
+  driver.Step();
+  EXPECT_EQ(text("Title"), "Who starts");
+  EXPECT_EQ(text("Buttons/First/Face/Label"), "Player 1");
+  EXPECT_EQ(text("Buttons/Second/Face/Label"), "Player 2");
+  Tap("Piece", "Second");
+  EXPECT_EQ(Setup::MatchSetupMain::Piece, App::Piece::Second);  // the same setting underneath
+}
+
 TEST_F(Selectors, ASecondVisitShowsTheCurrentSettingsAndTheFirstHearsNothing) {
   Open();
   Tap("Level", "5");
