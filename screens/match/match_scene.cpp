@@ -135,29 +135,37 @@ std::shared_ptr<const platform::AnimatorController> PieceLook() {
   return controller;
 }
 
-// The ring of the last move, and of every piece of a winning line. It appears once the piece
-// has landed.
+// The marks of a cell: a thin ring around the last move, a bold ring in the special color around
+// every piece of a winning line, so the two never look alike. Each appears once the piece has
+// landed.
 std::shared_ptr<const platform::AnimatorController> MarkLook() {
   static const auto controller = [] {
     platform::AnimatorController c;
+    const auto appear = [](const char* mark) {
+      return std::vector<Track>{
+          Tween(mark, AnimatedProperty::GroupAlpha, {0}, {1}, 0.18f, Ease::OutQuad, 0.3f),
+          Tween(mark, AnimatedProperty::Scale, {1.35f, 1.35f}, {1, 1}, 0.3f, Ease::OutBack, 0.3f)};
+    };
+    const auto gone = [](const char* mark, float seconds) {
+      return FromCurrent(mark, AnimatedProperty::GroupAlpha, {0}, seconds);
+    };
+    std::vector<Track> last = appear("Mark");
+    last.push_back(gone("WinMark", 0.15f));
+    std::vector<Track> won = appear("WinMark");
+    won.push_back(gone("Mark", 0.15f));
     c.states = {
         {"PieceNoHighlight",
          {Tween("Mark", AnimatedProperty::GroupAlpha, {0}, {0}, 0),
-          Tween("Mark", AnimatedProperty::Scale, {1, 1}, {1, 1}, 0)},
+          Tween("Mark", AnimatedProperty::Scale, {1, 1}, {1, 1}, 0),
+          Tween("WinMark", AnimatedProperty::GroupAlpha, {0}, {0}, 0),
+          Tween("WinMark", AnimatedProperty::Scale, {1, 1}, {1, 1}, 0)},
          false,
          {}},
-        {"Highlighted",
-         {Tween("Mark", AnimatedProperty::GroupAlpha, {0}, {1}, 0.18f, Ease::OutQuad, 0.3f),
-          Tween("Mark", AnimatedProperty::Scale, {1.35f, 1.35f}, {1, 1}, 0.3f, Ease::OutBack,
-                0.3f)},
-         false,
-         {}},
-        {"Unhighlight",
-         {FromCurrent("Mark", AnimatedProperty::GroupAlpha, {0}, 0.15f)},
-         false,
-         "PieceNoHighlight"},
+        {"Highlighted", last, false, {}},
+        {"Won", won, false, {}},
+        {"Unhighlight", {gone("Mark", 0.15f), gone("WinMark", 0.15f)}, false, "PieceNoHighlight"},
     };
-    c.transitions = {{"", "Highlighted", "Show"}, {"", "Unhighlight", "Hide"}};
+    c.transitions = {{"", "Highlighted", "Show"}, {"", "Won", "Win"}, {"", "Unhighlight", "Hide"}};
     c.defaultState = "PieceNoHighlight";
     return platform::MakeController(std::move(c));
   }();
@@ -432,6 +440,10 @@ platform::Prefab CellTemplate(Kind kind, Piece piece,
       Shape(mark, platform::Sprite::Icon("circle-thin"));
       Themed(mark, Defines::MAIN_FG_COLOR_KEY);
       mark.AddComponent<platform::CanvasGroup>().alpha = 0;
+      Object& win = Cover(cell, "WinMark");
+      Shape(win, platform::Sprite::Icon("circle-o"));
+      Themed(win, Defines::BUTTON_SPECIAL_BG_COLOR_KEY);
+      win.AddComponent<platform::CanvasGroup>().alpha = 0;
       auto& look = cell.AddComponent<platform::Animator>();
       look.controller = MarkLook();
       slot.animators.push_back(&look);

@@ -76,6 +76,13 @@ void Slot::Highlight() {
     a->SetTrigger("Show");
 }
 
+void Slot::HighlightWin() {
+  isHighlighted = true;
+  // A mark of a highlight layer tells the winning line from the last move by its own look.
+  for (platform::Animator* a : animators)
+    a->SetTrigger(isHighlight ? "Win" : "Show");
+}
+
 void Slot::Hide() {
   for (platform::Animator* a : animators)
     a->SetTrigger("Hide");
@@ -91,6 +98,7 @@ void Slot::Clear() {
     a->Play("PieceNoHighlight");
     a->ResetTrigger("Hide");
     a->ResetTrigger("Show");
+    a->ResetTrigger("Win");
   }
 }
 
@@ -175,7 +183,7 @@ void Slot::OnWin(const App::Payload& p) {
     return cell && IsCell(cell->row, cell->column);
   });
   if (inLine)
-    Highlight();
+    HighlightWin();
   else if (isHighlighted)
     Hide();
 }

@@ -5,7 +5,9 @@
 // never reads the board: every slot hears every slot event of the match controller and decides
 // from the event's cell and piece and its own flags what to do (the table in slot.cpp). "Shown"
 // is its group's alpha 1, "hidden" alpha 0; "highlighted" is the state of its animators, which
-// play "Show" and "Hide" and rest in "PieceNoHighlight".
+// play "Show" and "Hide" and rest in "PieceNoHighlight". A highlight slot of a winning line is
+// triggered with "Win" instead of "Show", so that the winning line and the last move wear
+// different marks.
 //
 // Payloads read, by position (a wrong type throws std::bad_any_cast and ends that raise):
 //   Slot_Put            row, column, piece, turn
@@ -73,6 +75,8 @@ class Slot : public Engine::ColumnManager {
   void HideAlpha();
   void Show();
   void Highlight();
+  // Highlight() for a cell of the winning line: "Win" on a highlight slot's animators.
+  void HighlightWin();
   void Hide();
   void Clear();
 

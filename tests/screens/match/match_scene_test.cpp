@@ -101,6 +101,7 @@ TEST_F(MatchScreen, ATapDropsThePieceIntoItsCellWithItsNumberAndRing) {
   Driver().Run(1);
   EXPECT_EQ(Driver().Get(CellPath("First", 5, 3) + "/Piece").Rect().LocalPosition().y, 0);
   EXPECT_EQ(Driver().AlphaOf(CellPath("First Mark", 5, 3) + "/Mark"), 1);
+  EXPECT_EQ(Driver().AlphaOf(CellPath("First Mark", 5, 3) + "/WinMark"), 0);
   // The next move takes the ring.
   TapColumn(3);
   Driver().Run(1);
@@ -133,7 +134,9 @@ TEST_F(MatchScreen, WinMarksTheLineAndUndoClearsTheMarks) {
   Driver().Run(4);
   EXPECT_EQ(Driver().AnimatorStateOf(CellPath("First", 2, 0)), "Marked");
   EXPECT_EQ(Driver().TextOf("Match/Header/First/Face/Status"), "Wins!");
-  EXPECT_EQ(Driver().AlphaOf(CellPath("First Mark", 2, 0) + "/Mark"), 1);
+  // The winning line's rings are its own, not the last move's ring.
+  EXPECT_EQ(Driver().AlphaOf(CellPath("First Mark", 2, 0) + "/WinMark"), 1);
+  EXPECT_EQ(Driver().AlphaOf(CellPath("First Mark", 2, 0) + "/Mark"), 0);
   // The loser's panel steps back; the winner's stays bright.
   EXPECT_LT(Driver().AlphaOf("Match/Header/Second/Face"), 0.6f);
   EXPECT_EQ(Driver().AlphaOf("Match/Header/First/Face"), 1);
@@ -144,6 +147,9 @@ TEST_F(MatchScreen, WinMarksTheLineAndUndoClearsTheMarks) {
   EXPECT_TRUE(SlotAt("Second Mark", 3, 1).isHighlighted);
   Driver().Run(0.5f);
   EXPECT_EQ(Driver().AlphaOf("Match/Header/Second/Face"), 1);
+  EXPECT_EQ(Driver().AlphaOf(CellPath("First Mark", 2, 0) + "/WinMark"), 0);
+  EXPECT_EQ(Driver().AlphaOf(CellPath("Second Mark", 3, 1) + "/Mark"), 1);
+  EXPECT_EQ(Driver().AlphaOf(CellPath("Second Mark", 3, 1) + "/WinMark"), 0);
 }
 
 TEST_F(MatchScreen, ALongerLineIsLitWhole) {

@@ -27,8 +27,10 @@ enum class Kind { Plain, Dim, Highlight };
 
 std::shared_ptr<const platform::AnimatorController> SlotLook() {
   platform::AnimatorController c;
-  c.states = {{"PieceNoHighlight", {}, false, ""}, {"Highlighted", {}, false, ""}};
-  c.transitions = {{"", "Highlighted", "Show"}, {"", "PieceNoHighlight", "Hide"}};
+  c.states = {
+      {"PieceNoHighlight", {}, false, ""}, {"Highlighted", {}, false, ""}, {"Won", {}, false, ""}};
+  c.transitions = {
+      {"", "Highlighted", "Show"}, {"", "Won", "Win"}, {"", "PieceNoHighlight", "Hide"}};
   return platform::MakeController(std::move(c));
 }
 
@@ -144,6 +146,10 @@ TEST_F(Slots, WinHighlightsEveryLayerAtTheWinningCellsAndAnEmptyLineClearsTheMar
     for (Kind kind : {Kind::Plain, Kind::Dim, Kind::Highlight})
       EXPECT_TRUE(At(3, piece, kind).isHighlighted);
   EXPECT_EQ(Alpha(3, Piece::Second, Kind::Plain), 0);  // highlighted, still hidden
+  // The winning line's mark is not the last move's: highlight slots play "Win".
+  Driver().Step();
+  EXPECT_EQ(State(3, Piece::First, Kind::Highlight), "Won");
+  EXPECT_EQ(State(3, Piece::First, Kind::Plain), "Highlighted");
   EXPECT_FALSE(At(4, Piece::First, Kind::Highlight).isHighlighted);
   // The win taken back: every mark goes, in every layer.
   Raise(Events::Slot_Highlight_Win, {BoardCells{}});
