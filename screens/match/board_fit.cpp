@@ -130,6 +130,14 @@ BoardFitLayout ComputeBoardFit(const BoardFitSizes& s, int32_t rows, int32_t col
   const float bannerTop =
       bh + 2 * fit.border <= fh ? frameTop + fit.border : frameTop + (fh - bh) * 0.5f;
   fit.banner = {std::round(fx + (fw - bw) * 0.5f), std::round(bannerTop), bw, bh, bannerScale};
+
+  // The rule's tab rises from the frame's top edge at the left, in the frame's own color, into
+  // the room kept above it; it overlaps the frame by its border so the two read as one.
+  const float tabHeight =
+      std::round(std::clamp(fit.cursorRoom + fit.border, s.minRuleHeight, s.maxRuleHeight));
+  const float overlap = std::min(fit.border, tabHeight * 0.4f);
+  fit.rule = {fx + std::round(fit.border * 1.5f), frameTop - tabHeight + overlap,
+              std::round(tabHeight * s.ruleWidthShare), tabHeight, 1};
   return fit;
 }
 
@@ -155,6 +163,12 @@ void BoardFit::Apply(const BoardFitLayout& fit) {
   }
   if (actions) Place(*actions, fit.actions);
   if (banner) Place(*banner, fit.banner);
+  if (rule) {
+    Place(*rule, fit.rule);
+    if (platform::Text* text = rule->GetObject().GetText()) text->fontSize = fit.rule.height * 0.6f;
+    if (auto* image = rule->GetObject().GetImage())
+      image->sprite = platform::Sprite::Rounded(fit.border * 1.6f);
+  }
   // The board section spans the window; the frame in it, the layers inside the frame's border.
   if (boardSection) {
     boardSection->SetLocalPosition(0, -fit.boardTop);

@@ -554,6 +554,13 @@ void BuildMatch(platform::Scene& scene) {
   refusal.taps = &sections.boardEmpty->GetObject();
   refusal.bar = &bar.Rect();
   refusal.group = &barGroup;
+  // The rule of the game on a tab on the frame's top edge, in the frame's color.
+  Object& rule = root.CreateChild("Rule");
+  Shape(rule, platform::Sprite::Rounded(CORNER));
+  auto& ruleText = rule.AddComponent<platform::Text>();
+  ruleText.text = std::to_string(size.winRow) + " in a row";
+  ruleText.bold = true;
+  Themed(rule, Defines::BOARD_BG_COLOR_KEY, Defines::MAIN_FG_COLOR_KEY);
   sections.firstPlayerSection = &first.root->Rect();
   sections.secondPlayerSection = &second.root->Rect();
   sections.boardSection = &board.Rect();
@@ -593,6 +600,7 @@ void BuildMatch(platform::Scene& scene) {
   fit.banner =
       &EndOfGameBanner(root, match, falls, fit.sizes.bannerWidth, fit.sizes.bannerHeight).Rect();
 
+  fit.rule = &rule.Rect();
   fit.header = &header.Rect();
   fit.boardSection = &board.Rect();
   fit.frame = &frame.Rect();

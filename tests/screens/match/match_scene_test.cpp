@@ -4,6 +4,7 @@
 
 #include <algorithm>
 #include <string>
+#include <tuple>
 #include <utility>
 #include <vector>
 
@@ -356,6 +357,23 @@ TEST_F(MatchScreen, CloseFillsTheOverlayAndReturnsToTheMainMenu) {
   Driver().Run(0.3f);
   EXPECT_EQ(Recorded().Of(Events::ShowMainMenu).size(), 1u);
   EXPECT_EQ(Driver().AlphaOf("Match/Overlay"), 1);
+}
+
+// The screen says how many in a row win, on a tab on the board's top edge.
+TEST_F(MatchScreen, TheRuleShowsOnATabOnTheBoard) {
+  for (const auto& [columns, win, text] :
+       {std::tuple{7, 4, "4 in a row"}, std::tuple{15, 7, "7 in a row"},
+        std::tuple{3, 3, "3 in a row"}}) {
+    Open({.rows = 6, .columns = columns, .winRow = win});
+    EXPECT_EQ(Driver().TextOf("Match/Rule"), text);
+    const platform::Rect tab = Driver().RectOf("Match/Rule");
+    const platform::Rect frame = Driver().RectOf("Match/Board/Frame");
+    const platform::Rect cell = Driver().RectOf(CellPath("Empty", 0, 0));
+    EXPECT_GT(tab.y, frame.y) << text;                     // it rises above the frame
+    EXPECT_GE(tab.y - tab.height, cell.y - 0.5f) << text;  // and keeps off the cells
+    EXPECT_TRUE(Inside(tab, Driver().RectOf("Match"))) << text;
+    EXPECT_FALSE(Overlaps(tab, Driver().RectOf("Match/Header/First"))) << text;
+  }
 }
 
 // ---- The end of a game -------------------------------------------------------------------------
