@@ -32,6 +32,13 @@ int32_t BoardFitLayout::ColumnAt(float x) const {
   return column < columns ? column : -1;
 }
 
+FitBox BoardFitLayout::AimAbove(int32_t column) const {
+  const float side = std::round(Cell() * 0.6f);
+  const float centre = frame.x + border + pitch * (static_cast<float>(column) + 0.5f);
+  const float cellsTop = frame.y + border + static_cast<float>(space) * 0.5f;
+  return {std::round(centre - side * 0.5f), std::round(cellsTop - side * 1.05f), side, side, 1};
+}
+
 BoardFitLayout ComputeBoardFit(const BoardFitSizes& s, int32_t rows, int32_t columns,
                                platform::Vector2 canvas) {
   BoardFitLayout fit;

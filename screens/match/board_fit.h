@@ -81,6 +81,9 @@ struct BoardFitLayout {
   float Cell() const { return pitch - static_cast<float>(space); }
   // The column under the canvas x `x`, or -1 beside the board's cells.
   int32_t ColumnAt(float x) const;
+  // Where the aimed piece stands above `column`: a faint piece a little smaller than a cell,
+  // centred over the column, just above its top cell.
+  FitBox AimAbove(int32_t column) const;
 };
 
 // The fit of a board of `rows` by `columns` to a canvas of `canvas` units.

@@ -11,6 +11,7 @@
 #pragma once
 
 #include "platform/component.h"
+#include "screens/match/board_aim.h"
 #include "screens/match/match_state.h"
 
 namespace Engine::Scene::Match {
@@ -18,6 +19,7 @@ namespace Engine::Scene::Match {
 class MatchKeys : public platform::Component {
  public:
   const IMatchState* match = nullptr;  // what the controller accepts; set by the scene
+  AimPreview* aim = nullptr;           // shows the faint piece over the cursor's column
 
   void OnKey(const platform::KeyEvent& key) override;
 
@@ -26,7 +28,7 @@ class MatchKeys : public platform::Component {
 
  private:
   void DropIn(int column);
-  // The marker over the cursor's column, made on first use.
+  // The faint piece over the cursor's column, as a finger's aim shows it.
   void ShowCursor();
   void HideCursor();
 

@@ -12,6 +12,7 @@
 #include "core/defines.h"
 #include "platform/platform.h"
 #include "screens/common/widgets.h"
+#include "screens/match/board_aim.h"
 #include "screens/match/board_fit.h"
 #include "screens/match/board_size.h"
 #include "screens/match/column_manager.h"
@@ -514,7 +515,8 @@ void BuildMatch(platform::Scene& scene) {
   // Before the controller too: it hears a tap on a full column before the controller does.
   auto& refusal = root.AddComponent<ColumnRefusal>();
   auto& match = root.AddComponent<Main>();
-  root.AddComponent<MatchKeys>().match = &match;
+  auto& keys = root.AddComponent<MatchKeys>();
+  keys.match = &match;
   fit.rows = size.rows;
   fit.columns = size.columns;
 
@@ -599,6 +601,16 @@ void BuildMatch(platform::Scene& scene) {
   // Over the board and the actions, under the overlay: the end of a game.
   fit.banner =
       &EndOfGameBanner(root, match, falls, fit.sizes.bannerWidth, fit.sizes.bannerHeight).Rect();
+
+  // Aiming: the faint piece above the column a finger, the mouse or the cursor points at.
+  auto& aim = board.AddComponent<AimPreview>();
+  aim.match = &match;
+  aim.fit = &fit;
+  auto& pointing = sections.boardEmpty->GetObject().AddComponent<BoardAim>();
+  pointing.match = &match;
+  pointing.fit = &fit;
+  pointing.preview = &aim;
+  keys.aim = &aim;
 
   fit.rule = &rule.Rect();
   fit.header = &header.Rect();

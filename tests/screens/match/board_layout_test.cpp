@@ -182,6 +182,18 @@ TEST(BoardFitArithmetic, EveryBoardFitsEveryCanvasInOneColumnOfBlocks) {
       EXPECT_GE(fit.banner.x, 0) << where;
       EXPECT_LE(fit.banner.x + fit.banner.width, canvas.width) << where;
       EXPECT_GE(fit.banner.y, fit.boardTop - sizes.gap) << where;
+      // The rule's tab rises from the frame's top edge and keeps off the cells.
+      EXPECT_LT(fit.rule.y, fit.frame.y) << where;
+      EXPECT_LE(Bottom(fit.rule), fit.frame.y + fit.border) << where;
+      EXPECT_GE(fit.rule.x, fit.frame.x) << where;
+      // The aimed piece stands over its column, above the top cells, below the window's top.
+      for (int c : {0, columns - 1}) {
+        const FitBox aim = fit.AimAbove(c);
+        const float cellsLeft = fit.frame.x + fit.border + fit.pitch * static_cast<float>(c);
+        EXPECT_NEAR(aim.x + aim.width / 2, cellsLeft + fit.pitch / 2, 1) << where;
+        EXPECT_LE(Bottom(aim), fit.frame.y + fit.border + fit.space / 2.0f) << where;
+        EXPECT_GE(aim.y, 0) << where;
+      }
       EXPECT_LE(Bottom(fit.actions), canvas.height) << where;
       // A larger canvas never gives smaller cells.
       const BoardFitLayout larger =

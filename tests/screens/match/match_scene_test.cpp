@@ -376,6 +376,101 @@ TEST_F(MatchScreen, TheRuleShowsOnATabOnTheBoard) {
   }
 }
 
+// ---- Aiming ------------------------------------------------------------------------------------
+
+class Aiming : public MatchScreen {
+ protected:
+  platform::Vector2 PointOf(const std::string& path) {
+    return *Driver().GetRuntime().TapPointOf(path);
+  }
+  void Press(platform::Vector2 at) {
+    Driver().GetRuntime().PointerDown(at);
+    Driver().Step();
+  }
+  void Move(platform::Vector2 to) {
+    Driver().GetRuntime().PointerMove(to);
+    Driver().Step();
+  }
+  void Release(platform::Vector2 at) {
+    Driver().GetRuntime().PointerUp(at);
+    Driver().Step();
+  }
+  bool AimShown() {
+    const platform::Object* aim = Driver().Find("Match/Board/Aim");
+    return aim && aim->ActiveInHierarchy();
+  }
+  // The faint piece stands centred over `column`, above its top cell.
+  void ExpectAimOver(int column, const std::string& where) {
+    ASSERT_TRUE(AimShown()) << where;
+    const platform::Rect aim = Driver().RectOf("Match/Board/Aim");
+    const platform::Rect cell = Driver().RectOf(CellPath("Empty", 0, column));
+    EXPECT_NEAR(aim.x + aim.width / 2, cell.x + cell.width / 2, 1) << where;
+    EXPECT_GE(aim.y - aim.height, cell.y - 0.5f) << where;
+    EXPECT_LT(Driver().AlphaOf("Match/Board/Aim"), 0.6f) << where << ": faint";
+    EXPECT_GT(Driver().AlphaOf("Match/Board/Aim"), 0.2f) << where;
+  }
+};
+
+TEST_F(Aiming, AHeldFingerShowsTheFaintPieceFollowsADragAndDropsWhereItIsReleased) {
+  Open();
+  Press(PointOf(CellPath("Empty", 2, 3)));
+  ExpectAimOver(3, "pressed over column 3");
+  const platform::Color first = Driver().Get("Match/Board/Aim").GetImage()->color;
+  EXPECT_EQ(first, Driver().Get(CellPath("First", 5, 0) + "/Piece").GetImage()->color);
+  EXPECT_EQ(Boards(), 1u) << "nothing is played while the finger is held";
+  Move(PointOf(CellPath("Empty", 4, 4)));
+  ExpectAimOver(4, "dragged to column 4");
+  Move(PointOf(CellPath("Empty", 1, 5)));
+  ExpectAimOver(5, "dragged to column 5");
+  Release(PointOf(CellPath("Empty", 1, 5)));
+  EXPECT_EQ(Boards(), 2u);
+  EXPECT_EQ(Last().Engine_GetLastPosition()->column, 5);
+  EXPECT_FALSE(AimShown());
+  // The next mover's piece, in its own color.
+  Press(PointOf(CellPath("Empty", 0, 1)));
+  ExpectAimOver(1, "the second side's aim");
+  EXPECT_EQ(Driver().Get("Match/Board/Aim").GetImage()->color,
+            Driver().Get(CellPath("Second", 5, 0) + "/Piece").GetImage()->color);
+  // Released on the element pressed, it is a plain tap: played once.
+  Release(PointOf(CellPath("Empty", 0, 1)));
+  EXPECT_EQ(Boards(), 3u);
+  EXPECT_EQ(Last().Engine_GetLastPosition()->column, 1);
+}
+
+TEST_F(Aiming, ReleasingOffTheBoardCancels) {
+  Open();
+  Press(PointOf(CellPath("Empty", 3, 2)));
+  ExpectAimOver(2, "pressed");
+  const platform::Vector2 off = PointOf("Match/Header/First");
+  Move(off);
+  EXPECT_FALSE(AimShown()) << "off the board nothing is aimed at";
+  Release(off);
+  EXPECT_EQ(Boards(), 1u);
+  EXPECT_FALSE(AimShown());
+  TapColumn(2);  // and a plain tap still plays at once
+  EXPECT_EQ(Boards(), 2u);
+}
+
+TEST_F(Aiming, TheKeyboardsCursorShowsTheSameFaintPieceWhileAMoveCanBeMade) {
+  Open({.opponent = App::Opponent::AI});
+  EXPECT_FALSE(AimShown());
+  Driver().PressKey("Right");  // from the middle column, 3, to 4
+  ExpectAimOver(4, "the cursor");
+  Driver().PressKey("Return");
+  EXPECT_EQ(Boards(), 2u);
+  EXPECT_FALSE(AimShown()) << "the computer is to move";
+  ASSERT_TRUE(RunSearch());
+  Driver().Step();
+  ExpectAimOver(4, "the person's turn again");
+  // While looking back no move is made, and none is aimed at.
+  TapAction("Back");
+  EXPECT_FALSE(AimShown());
+  Press(PointOf(CellPath("Empty", 1, 1)));
+  EXPECT_FALSE(AimShown());
+  Release(PointOf(CellPath("Empty", 1, 1)));
+  EXPECT_EQ(Boards(), 3u);
+}
+
 // ---- The end of a game -------------------------------------------------------------------------
 
 TEST_F(MatchScreen, ABannerOverTheBoardSaysHowTheGameEndedAndOffersPlayAgain) {
