@@ -273,8 +273,9 @@ Panel SidePanel(Object& header, std::string name, int index, Engine::Scene::Matc
   time.Rect().SetSize(0, TIME_HEIGHT);
   time.Rect().SetLocalPosition(0, PANEL_PAD + BAR_HEIGHT + 8);
   Label(time, "", TIME_SIZE, Defines::MAIN_FG_COLOR_KEY, true, platform::TextAnchor::MiddleLeft);
-  Themed(time, {}, Defines::MAIN_FG_COLOR_KEY);
   auto& clock = time.AddComponent<PlayerTimeSection>();
+  clock.textColor = time.GetComponent<App::Components::KColor>();  // the label's own
+  clock.pulse = &time.AddComponent<platform::CanvasGroup>();
   clock.firstPlayer = index == 0;
   clock.secondPlayer = index == 1;
   clock.matchComponent = &match;

@@ -2,7 +2,11 @@
 
 #include <algorithm>
 #include <chrono>
+#include <cmath>
 #include <cstdio>
+
+#include "platform/runtime.h"
+#include "theme/colored_component.h"
 
 namespace Engine::Scene::Match {
 
@@ -38,6 +42,22 @@ void PlayerTimeSection::Start() {
   text = GetObject().GetText();
 }
 
+void PlayerTimeSection::Warn(bool warning) {
+  if (warning) {
+    // Twice a second, from full to dim and back.
+    const double t = GetRuntime().Time() * 2.0;
+    if (pulse)
+      pulse->alpha = 0.65f + 0.35f * static_cast<float>(std::cos((t - std::floor(t)) * 6.283185));
+  }
+  if (warning == warning_) return;
+  warning_ = warning;
+  if (pulse && !warning) pulse->alpha = 1;
+  if (!textColor) return;
+  if (warning) calmKey_ = textColor->textColorKey.value_or(std::string());
+  textColor->textColorKey = warning ? std::string(App::Defines::PASSIVE_COLOR_KEY) : calmKey_;
+  textColor->Refresh();
+}
+
 void PlayerTimeSection::Update() {
   // A panel that names no side shows nothing.
   if (!firstPlayer && !secondPlayer) return;
@@ -49,6 +69,9 @@ void PlayerTimeSection::Update() {
   const PlayerTimer& clock = player->GetTimer();
 
   const PlayerTimer::Duration left = ShownTimeLeft(clock, player->IsTurn());
+  Warn(player->IsTurn() && matchComponent->IsGamePlaying() && clock.IsTimed() &&
+       !clock.IsUnlimited() && left > PlayerTimer::Duration::zero() &&
+       left < std::chrono::duration<float>(warnBelowSeconds));
   if (text) {
     std::string now = ClockText(clock, left);
     if (now != shown_) {

@@ -8,6 +8,10 @@
 // full move time its next turn gets, not what its last turn left. The bar follows the time
 // shown: it keeps its size while the other side moves on a game clock and after the game has
 // ended, and empties again when a new game or a new move time gives the time back.
+//
+// Under ten seconds left on the clock of the side to move, in a game in progress, the text turns
+// to the warning color and pulses (its group's alpha), until the turn ends or the time is given
+// back.
 #pragma once
 
 #include <cstdint>
@@ -17,6 +21,10 @@
 #include "platform/object.h"
 #include "platform/ui.h"
 #include "screens/match/match_state.h"
+
+namespace App::Components {
+class KColor;
+}
 
 namespace Engine::Scene::Match {
 
@@ -36,12 +44,23 @@ class PlayerTimeSection : public platform::Component {
   platform::RectTransform* progressBar = nullptr;
   platform::Text* text = nullptr;  // found on the panel's own object at start
   const IMatchState* matchComponent = nullptr;
+  // The warning: the text's colored component and the group that pulses; both optional.
+  App::Components::KColor* textColor = nullptr;
+  platform::CanvasGroup* pulse = nullptr;
+  float warnBelowSeconds = 10;
+
+  // Whether the side's clock warns now.
+  bool Warning() const { return warning_; }
 
   void Start() override;
   void Update() override;
 
  private:
+  void Warn(bool warning);
+
   std::string shown_ = "\n";  // the text last written (none yet)
+  bool warning_ = false;
+  std::string calmKey_;  // the text's color key when not warning
 };
 
 }  // namespace Engine::Scene::Match

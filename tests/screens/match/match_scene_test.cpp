@@ -608,6 +608,41 @@ TEST_F(MatchScreen, EachBarFollowsItsClockThroughALossOnTimeARestartAndAnUndo) {
   EXPECT_NEAR(bar("Second"), 0, 0.02);
 }
 
+// Under ten seconds left, the mover's clock turns to the warning color and pulses.
+TEST_F(MatchScreen, TheMoversClockWarnsAndPulsesUnderTenSeconds) {
+  Open({.timer = App::Timer::Turn, .time = App::Time::Turn_20});
+  const auto key = [this](const char* side) {
+    return Driver()
+        .Get(std::string("Match/Header/") + side + "/Face/Time")
+        .GetComponent<App::Components::KColor>()
+        ->textColorKey.value_or("");
+  };
+  const std::string time = "Match/Header/First/Face/Time";
+  Driver().Step(9.5f);
+  EXPECT_EQ(key("First"), "fg_main");
+  EXPECT_EQ(Driver().AlphaOf(time), 1);
+  Driver().Step(1);  // 9.5 s left
+  EXPECT_EQ(key("First"), "passive");
+  EXPECT_EQ(key("Second"), "fg_main");
+  float low = 1, high = 0;
+  for (int frame = 0; frame < 40; ++frame) {
+    Driver().Step();
+    low = std::min(low, Driver().AlphaOf(time));
+    high = std::max(high, Driver().AlphaOf(time));
+  }
+  EXPECT_LT(low, 0.5f);
+  EXPECT_GT(high, 0.9f);
+  // Its turn over, the clock is calm again; the other side's fresh move time is no warning.
+  TapColumn(3);
+  EXPECT_EQ(key("First"), "fg_main");
+  EXPECT_EQ(Driver().AlphaOf(time), 1);
+  EXPECT_EQ(key("Second"), "fg_main");
+  // A clock that ran out, with the game, warns no more.
+  Driver().Step(21);
+  ASSERT_FALSE(Main::isPlaying);
+  EXPECT_EQ(key("Second"), "fg_main");
+}
+
 TEST_F(MatchScreen, ActionsThatWouldBeIgnoredLookFaded) {
   Open({.opponent = App::Opponent::AI});
   const auto alpha = [this](const char* action) {
