@@ -26,6 +26,13 @@ void MatchKeys::HideCursor() {
 
 void MatchKeys::OnKey(const platform::KeyEvent& key) {
   if (!key.down) return;
+  // The restart's question takes the keys while it is asked.
+  if (restart && restart->IsOpen()) {
+    if (key.repeat) return;
+    if (key.name == "Return" || key.name == "Keypad Enter") restart->Confirm();
+    if (key.name == "Escape") restart->Cancel();
+    return;
+  }
   const std::string& name = key.name;
   const int width = App::ToInt(Engine::Scene::MatchSetup::MatchSetupSettings::boardWidth.Get());
   if (cursor_ < 0 || cursor_ >= width) cursor_ = width / 2;
@@ -58,7 +65,10 @@ void MatchKeys::OnKey(const platform::KeyEvent& key) {
   } else if (name == "U") {
     RaiseAsTap(Events::Undo);
   } else if (name == "R") {
-    RaiseAsTap(Events::Game_Start);
+    if (restart)
+      restart->Ask();
+    else
+      RaiseAsTap(Events::Game_Start);
   } else if (name == "Escape") {
     HideCursor();
     RaiseAsTap(Events::CloseMatch);

@@ -5,7 +5,8 @@
 //   1-9, 0         drop in column 1-9, 10
 //   Left / Right   move the column cursor; Return, Space or Down drops there
 //   Return         after the end of a game: Play again
-//   U  undo        R  restart        Escape  close
+//   U  undo        R  restart (asking first, as the button does)        Escape  close
+//   while the restart asks: Return restarts, Escape keeps playing
 //   [ and ], or Shift/Ctrl + Left/Right: look back and forward
 // The builder puts it on the match's root, so it goes with the scene.
 #pragma once
@@ -13,6 +14,7 @@
 #include "platform/component.h"
 #include "screens/match/board_aim.h"
 #include "screens/match/match_state.h"
+#include "screens/match/restart_confirm.h"
 
 namespace Engine::Scene::Match {
 
@@ -20,6 +22,7 @@ class MatchKeys : public platform::Component {
  public:
   const IMatchState* match = nullptr;  // what the controller accepts; set by the scene
   AimPreview* aim = nullptr;           // shows the faint piece over the cursor's column
+  RestartConfirm* restart = nullptr;   // asks before a restart throws moves away; optional
 
   void OnKey(const platform::KeyEvent& key) override;
 

@@ -25,6 +25,7 @@
 #include "screens/match/player_piece_section.h"
 #include "screens/match/player_time_section.h"
 #include "screens/match/player_turn_section.h"
+#include "screens/match/restart_confirm.h"
 #include "screens/match/slot.h"
 #include "screens/match/ui_board_generate.h"
 #include "theme/color_registry.h"
@@ -72,6 +73,12 @@ constexpr float BANNER_BUTTON_WIDTH = 560;
 constexpr float BANNER_BUTTON_HEIGHT = 130;
 constexpr float BANNER_RIM_ALPHA = 0.9f;
 constexpr float BANNER_FACE_ALPHA = 0.9f;  // the board shows through the banner a little
+constexpr float CONFIRM_WIDTH = 860;
+constexpr float CONFIRM_HEIGHT = 400;
+constexpr float CONFIRM_TITLE_SIZE = 64;
+constexpr float CONFIRM_BUTTON_WIDTH = 360;
+constexpr float CONFIRM_BUTTON_HEIGHT = 120;
+constexpr float CONFIRM_SHADE_ALPHA = 0.7f;
 
 platform::Image& Shape(Object& o, platform::Sprite sprite) {
   auto& image = o.AddComponent<platform::Image>();
@@ -407,6 +414,58 @@ Object& EndOfGameBanner(Object& root, Engine::Scene::Match::Main& match,
   return banner;
 }
 
+// The question a restart asks when it would throw moves away, over a backdrop that keeps taps off
+// the screen: "Keep playing" or "Restart".
+Engine::Scene::Match::RestartConfirm& RestartDialog(
+    Object& root, const Engine::Scene::Match::IMatchState& match) {
+  using Engine::Scene::Match::RestartControl;
+  Object& dialog = root.CreateChild("Confirm");
+  dialog.Rect().SetStretch(true);
+  auto& group = dialog.AddComponent<platform::CanvasGroup>();
+  Object& backdrop = Cover(dialog, "Backdrop");
+  auto& shade = backdrop.AddComponent<platform::Image>();
+  shade.sprite = platform::Sprite::Rectangle();
+  Themed(backdrop, Defines::MAIN_BG_COLOR_KEY);
+  backdrop.AddComponent<platform::CanvasGroup>().alpha = CONFIRM_SHADE_ALPHA;
+
+  Object& card = Box(dialog, "Card", CONFIRM_WIDTH, CONFIRM_HEIGHT);
+  card.Rect().SetAnchor({0.5f, 0.5f});
+  card.Rect().SetPivot({0.5f, 0.5f});
+  Object& rim = Cover(card, "Rim");
+  Shape(rim, platform::Sprite::Rounded(CORNER + PANEL_GLOW));
+  Themed(rim, Defines::MAIN_FG_COLOR_KEY);
+  // The screen's own background inside the rim, so that both answers stand out as buttons.
+  Object& face = Cover(card, "Face");
+  face.Rect().SetMargins({PANEL_GLOW, PANEL_GLOW, PANEL_GLOW, PANEL_GLOW});
+  Shape(face, platform::Sprite::Rounded(CORNER));
+  Themed(face, Defines::MAIN_BG_COLOR_KEY);
+  Object& title = Box(card, "Title", CONFIRM_WIDTH, BANNER_TITLE_HEIGHT);
+  title.Rect().SetLocalPosition(0, -BANNER_PAD);
+  Label(title, "Restart this game?", CONFIRM_TITLE_SIZE, Defines::MAIN_FG_COLOR_KEY, true);
+  Object& why = Box(card, "Why", CONFIRM_WIDTH, BANNER_SCORE_HEIGHT);
+  why.Rect().SetLocalPosition(0, -BANNER_PAD - BANNER_TITLE_HEIGHT);
+  Label(why, "The moves played so far are lost.", BANNER_SCORE_SIZE, Defines::MAIN_FG_COLOR_KEY);
+
+  auto& confirm = dialog.AddComponent<Engine::Scene::Match::RestartConfirm>();
+  confirm.match = &match;
+  confirm.group = &group;
+  const float buttonsTop = CONFIRM_HEIGHT - BANNER_PAD - CONFIRM_BUTTON_HEIGHT - SHADOW_DROP;
+  const float side = (CONFIRM_WIDTH - 2 * CONFIRM_BUTTON_WIDTH - ACTION_GAP) * 0.5f;
+  const auto answer = [&](const char* name, const char* words, ButtonStyle style, float x,
+                          RestartControl::Does does) {
+    Object& button = Button(card, name, words, CONFIRM_BUTTON_WIDTH, CONFIRM_BUTTON_HEIGHT, style,
+                            App::Events::None);
+    button.Rect().SetLocalPosition(x, -buttonsTop);
+    auto& control = button.AddComponent<RestartControl>();
+    control.confirm = &confirm;
+    control.does = does;
+  };
+  answer("Keep", "Keep playing", ButtonStyle::Common, side, RestartControl::Does::Cancel);
+  answer("Restart", "Restart", ButtonStyle::Special, side + CONFIRM_BUTTON_WIDTH + ACTION_GAP,
+         RestartControl::Does::Confirm);
+  return confirm;
+}
+
 // ---- The board ---------------------------------------------------------------------------------
 
 enum class Kind { Empty, Plain, Dim, Mark };
@@ -588,9 +647,11 @@ void BuildMatch(platform::Scene& scene) {
                           Action{"Back", "step-backward", "Previous", App::Events::ClientLookBack},
                           Action{"Forward", "step-forward", "Next", App::Events::ClientLookForward},
                           Action{"Close", "times", "Close", App::Events::CloseMatch}}) {
+    // Restart asks first when it would throw moves away: its control comes with the dialog.
+    const App::Events raised = a.event == App::Events::Game_Start ? App::Events::None : a.event;
     Object& button =
         Button(actions, a.name, "", ACTION_WIDTH, fit.sizes.actionsHeight - SHADOW_DROP,
-               ButtonStyle::Common, a.event, a.icon);
+               ButtonStyle::Common, raised, a.icon);
     captions.captions.push_back(&Caption(button, a.caption));
     // A button whose action would be ignored now is shown faded (Close always works).
     if (index < MatchActions::COUNT)
@@ -599,9 +660,16 @@ void BuildMatch(platform::Scene& scene) {
     ++index;
   }
 
-  // Over the board and the actions, under the overlay: the end of a game.
+  // Over the board and the actions, under the overlay: the end of a game, and the question a
+  // restart asks.
   fit.banner =
       &EndOfGameBanner(root, match, falls, fit.sizes.bannerWidth, fit.sizes.bannerHeight).Rect();
+  Engine::Scene::Match::RestartConfirm& confirm = RestartDialog(root, match);
+  keys.restart = &confirm;
+  if (Object* restart = actions.FindChild("Restart")) {
+    auto& control = restart->AddComponent<Engine::Scene::Match::RestartControl>();
+    control.confirm = &confirm;
+  }
 
   // Aiming: the faint piece above the column a finger, the mouse or the cursor points at.
   auto& aim = board.AddComponent<AimPreview>();

@@ -305,6 +305,8 @@ TEST_F(MatchScreen, LookBackDimsAndRestartClearsTheBoard) {
   EXPECT_EQ(Shown("Second Dim", 5, 4), 0);
   EXPECT_EQ(Shown("Second", 5, 4), 1);
   TapAction("Restart");
+  Driver().Run(0.3f);
+  ASSERT_TRUE(Driver().Tap("Match/Confirm/Card/Restart")) << Driver().LastError();
   EXPECT_EQ(Boards(), 1u);
   EXPECT_EQ(Shown("First", 5, 2), 0);
   EXPECT_EQ(Shown("Second", 5, 4), 0);
@@ -348,6 +350,46 @@ TEST_F(MatchScreen, ATapOnTheBoardWhileLookingBackReturnsToTheLiveBoardAndPlaysN
   EXPECT_EQ(Shown("Second", 5, 0), 0);
   TapColumn(0);
   EXPECT_EQ(Shown("Second", 5, 0), 1);
+}
+
+// A restart that would throw moves of a game in progress away asks first.
+TEST_F(MatchScreen, RestartAsksFirstWhenMovesWouldBeLost) {
+  Open();
+  const std::string dialog = "Match/Confirm";
+  EXPECT_EQ(Driver().AlphaOf(dialog), 0);
+  EXPECT_FALSE(Driver().IsTappable(dialog + "/Card/Restart"));
+  // On the start board nothing is lost: at once.
+  TapAction("Restart");
+  EXPECT_EQ(Recorded().Of(Events::Game_Start).size(), 1u);
+  TapColumn(3);
+  TapAction("Restart");
+  Driver().Run(0.3f);
+  EXPECT_EQ(Recorded().Of(Events::Game_Start).size(), 1u) << "it asks";
+  EXPECT_EQ(Driver().AlphaOf(dialog), 1);
+  EXPECT_EQ(Driver().TextOf(dialog + "/Card/Title"), "Restart this game?");
+  EXPECT_FALSE(Driver().IsTappable(CellPath("Empty", 0, 2))) << "the board waits behind it";
+  ASSERT_TRUE(Driver().Tap(dialog + "/Card/Keep")) << Driver().LastError();
+  Driver().Run(0.3f);
+  EXPECT_EQ(Boards(), 2u);
+  EXPECT_EQ(Driver().AlphaOf(dialog), 0);
+  EXPECT_TRUE(Driver().IsTappable(CellPath("Empty", 0, 2)));
+  // The keys answer too: R asks, Escape keeps playing (the match is not left), Return restarts.
+  Driver().PressKey("R");
+  Driver().PressKey("Escape");
+  Driver().Run(0.5f);
+  EXPECT_TRUE(Recorded().Of(Events::CloseMatch).empty());
+  EXPECT_EQ(Boards(), 2u);
+  Driver().PressKey("R");
+  Driver().PressKey("Return");
+  EXPECT_EQ(Boards(), 1u);
+  EXPECT_EQ(Recorded().Of(Events::Game_Start).size(), 2u);
+  // After the end of a game nothing is lost either: at once.
+  for (int c : {0, 1, 0, 1, 0, 1, 0})
+    TapColumn(c);
+  ASSERT_FALSE(Main::isPlaying);
+  TapAction("Restart");
+  EXPECT_EQ(Boards(), 1u);
+  EXPECT_TRUE(Main::isPlaying);
 }
 
 TEST_F(MatchScreen, CloseFillsTheOverlayAndReturnsToTheMainMenu) {
