@@ -353,6 +353,41 @@ class CaptionsWhenReadable final : public platform::Component {
   float checkedPixels_ = -1;
 };
 
+// Where the captions are too small to read, a press on an action button shows its word in a
+// label above it, large enough to read, until a moment after the release.
+class CaptionOnPress final : public platform::Component {
+ public:
+  Object* caption = nullptr;  // the button's own caption, shown or not by CaptionsWhenReadable
+  Object* tip = nullptr;      // the one label the strip's buttons share
+  float minPixels = 14;       // the label's letters at least this high on the screen
+  float linger = 0.8f;        // seconds it stays after the release
+
+  void OnPointerDown(const platform::PointerData&) override {
+    if (!caption || !tip || caption->ActiveSelf()) return;
+    CancelInvoke();
+    platform::Text* words = tip->GetText();
+    const platform::Text* source = caption->GetText();
+    if (!words || !source) return;
+    const float pixels = std::max(GetRuntime().GetCanvas().ScaleFactor(), 1e-3f);
+    const float size = std::max(CAPTION_SIZE, minPixels / pixels);
+    words->text = source->text;
+    words->fontSize = size;
+    const float width = static_cast<float>(words->text.size()) * size * 0.62f + size;
+    const float height = size * 1.6f;
+    const platform::Rect button = GetObject().Rect().WorldRect();
+    tip->Rect().SetSize(width, height);
+    tip->Rect().SetWorldPosition(
+        {button.x + (button.width - width) * 0.5f, button.y + height + size * 0.3f, 0});
+    tip->SetActive(true);
+  }
+  void OnPointerUp(const platform::PointerData&) override {
+    if (tip && tip->ActiveSelf()) Invoke(&CaptionOnPress::HideTip, linger);
+  }
+  void HideTip() {
+    if (tip) tip->SetActive(false);
+  }
+};
+
 // A word under an action button's icon, so that a newcomer can tell the steps through the moves
 // from restart and undo. The icon moves up to make room.
 Object& Caption(Object& button, std::string text) {
@@ -640,6 +675,13 @@ void BuildMatch(platform::Scene& scene) {
   };
   auto& available = actions.AddComponent<MatchActions>();
   auto& captions = actions.AddComponent<CaptionsWhenReadable>();
+  // The label a press shows where the captions cannot be read: over the strip, ignoring its layout.
+  Object& tip = root.CreateChild("Tip");
+  Shape(tip, platform::Sprite::Rounded(SMALL_CORNER));
+  auto& tipWords = tip.AddComponent<platform::Text>();
+  tipWords.bold = true;
+  Themed(tip, Defines::MAIN_FG_COLOR_KEY, Defines::MAIN_BG_COLOR_KEY);
+  tip.SetActive(false);
   available.matchComponent = &match;
   int index = 0;
   for (const Action& a : {Action{"Restart", "refresh", "Restart", App::Events::Game_Start},
@@ -653,6 +695,9 @@ void BuildMatch(platform::Scene& scene) {
         Button(actions, a.name, "", ACTION_WIDTH, fit.sizes.actionsHeight - SHADOW_DROP,
                ButtonStyle::Common, raised, a.icon);
     captions.captions.push_back(&Caption(button, a.caption));
+    auto& onPress = button.AddComponent<CaptionOnPress>();
+    onPress.caption = captions.captions.back();
+    onPress.tip = &tip;
     // A button whose action would be ignored now is shown faded (Close always works).
     if (index < MatchActions::COUNT)
       available.buttons[static_cast<std::size_t>(index)] =

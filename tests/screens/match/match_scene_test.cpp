@@ -846,6 +846,36 @@ TEST_F(MatchScreen, LeavesRoomForTheColumnCursorSpacesTheBlocksEvenlyAndKeepsThe
   }
 }
 
+// In a window where the captions cannot be read, a press on an action button shows its word
+// large enough to read, above the button, until a moment after the release.
+TEST_F(MatchScreen, WhereCaptionsCannotBeReadAPressShowsTheActionsWord) {
+  OpenIn(Window{480, 480}, 6, 7);
+  const float pixels = Driver().GetRuntime().GetCanvas().ScaleFactor();
+  ASSERT_FALSE(Driver().Get("Match/Actions/Undo/Face/Caption").ActiveSelf());
+  const platform::Vector2 undo = *Driver().GetRuntime().TapPointOf("Match/Actions/Undo");
+  Driver().GetRuntime().PointerDown(undo);
+  Driver().Step();
+  ASSERT_TRUE(Driver().Get("Match/Tip").ActiveSelf());
+  EXPECT_EQ(Driver().TextOf("Match/Tip"), "Undo");
+  const platform::Rect tip = Driver().RectOf("Match/Tip");
+  const platform::Rect button = Driver().RectOf("Match/Actions/Undo");
+  EXPECT_GE(Driver().Get("Match/Tip").GetText()->fontSize * pixels, 14 - 0.01f);
+  EXPECT_NEAR(tip.x + tip.width / 2, button.x + button.width / 2, 1);
+  EXPECT_GE(tip.y - tip.height, button.y) << "above the button";
+  EXPECT_TRUE(Inside(tip, Driver().RectOf("Match")));
+  Driver().GetRuntime().PointerUp(undo);
+  Driver().Step();
+  EXPECT_TRUE(Driver().Get("Match/Tip").ActiveSelf());
+  Driver().Run(1);
+  EXPECT_FALSE(Driver().Get("Match/Tip").ActiveSelf());
+  // Where the captions read, a press shows nothing more.
+  OpenIn(Window{540, 960}, 6, 7);
+  ASSERT_TRUE(Driver().Get("Match/Actions/Undo/Face/Caption").ActiveSelf());
+  Driver().GetRuntime().PointerDown(*Driver().GetRuntime().TapPointOf("Match/Actions/Back"));
+  Driver().Step();
+  EXPECT_FALSE(Driver().Get("Match/Tip").ActiveSelf());
+}
+
 // ---- Whole matches -----------------------------------------------------------------------------
 
 TEST_F(MatchScreen, WholeGameAgainstTheComputerAtLevelOne) {
