@@ -22,8 +22,7 @@ void AimPreview::Update() {
     return;
   }
   if (!piece_) {
-    // Under the board section, so the overlay covers it when the match is left.
-    piece_ = &GetObject().CreateChild("Aim");
+    piece_ = &GetObject().CreateChild("Piece");
     piece_->Rect().SetIgnoreLayout(true);
     auto& image = piece_->AddComponent<platform::Image>();
     image.sprite = platform::Sprite::Circle();
@@ -40,10 +39,10 @@ void AimPreview::Update() {
     color_->imageColorKey = std::string(key);
     color_->Refresh();
   }
-  // Placed from the last fit, in the board section's own units (its top is the fit's boardTop).
+  // Placed from the last fit, in canvas units from the top-left corner.
   const FitBox box = fit->Layout().AimAbove(column);
   piece_->Rect().SetSize(box.width, box.height);
-  piece_->Rect().SetLocalPosition(box.x, -(box.y - fit->Layout().boardTop));
+  piece_->Rect().SetLocalPosition(box.x, -box.y);
 }
 
 // ---- Pointing with a finger or the mouse

@@ -1,7 +1,7 @@
 // screens/match/board_aim.h - aiming a move: the mover's piece, faint, above the column a finger,
 // the mouse or the keyboard's cursor points at.
 //
-// AimPreview draws the faint piece ("Match/Board/Aim", made on first use) above a column's top
+// AimPreview draws the faint piece ("Match/Aim/Piece", made on first use) above a column's top
 // cell, in the color of the piece to move, whenever the controller would play a tap there
 // (MatchAction::Drop): a finger or the mouse held on the board wins over the keyboard's cursor.
 // BoardAim, on the layer of column taps, follows a press: it aims at the column under the press,
@@ -24,6 +24,8 @@ class KColor;
 
 namespace Engine::Scene::Match {
 
+// On an object at the canvas's top-left corner, drawn over the board and its rule tab and under
+// the overlay.
 class AimPreview : public platform::Component {
  public:
   const IMatchState* match = nullptr;

@@ -40,7 +40,7 @@ FitBox BoardFitLayout::AimAbove(int32_t column) const {
 }
 
 BoardFitLayout ComputeBoardFit(const BoardFitSizes& s, int32_t rows, int32_t columns,
-                               platform::Vector2 canvas) {
+                               platform::Vector2 canvas, float pixelsPerUnit) {
   BoardFitLayout fit;
   fit.rows = rows;
   fit.columns = columns;
@@ -140,8 +140,13 @@ BoardFitLayout ComputeBoardFit(const BoardFitSizes& s, int32_t rows, int32_t col
 
   // The rule's tab rises from the frame's top edge at the left, in the frame's own color, into
   // the room kept above it; it overlaps the frame by its border so the two read as one.
-  const float tabHeight =
-      std::round(std::clamp(fit.cursorRoom + fit.border, s.minRuleHeight, s.maxRuleHeight));
+  // Where a canvas unit is small on the screen (a small landscape window), the tab grows to stay
+  // readable, as far as the room above the cells goes.
+  const float room = fit.cursorRoom + fit.border;
+  float tabHeight = std::clamp(room, s.minRuleHeight, s.maxRuleHeight);
+  if (pixelsPerUnit > 0)
+    tabHeight = std::max(tabHeight, std::min(room, s.minRulePixels / pixelsPerUnit));
+  tabHeight = std::round(tabHeight);
   const float overlap = std::min(fit.border, tabHeight * 0.4f);
   fit.rule = {fx + std::round(fit.border * 1.5f), frameTop - tabHeight + overlap,
               std::round(tabHeight * s.ruleWidthShare), tabHeight, 1};
@@ -159,7 +164,7 @@ void BoardFit::Update() {
 
 void BoardFit::Fit() {
   fitted_ = GetRuntime().GetCanvas().Size();
-  layout_ = ComputeBoardFit(sizes, rows, columns, fitted_);
+  layout_ = ComputeBoardFit(sizes, rows, columns, fitted_, GetRuntime().GetCanvas().ScaleFactor());
   Apply(layout_);
 }
 

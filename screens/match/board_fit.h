@@ -46,6 +46,7 @@ struct BoardFitSizes {
   float bannerHeight = 440;
   float minRuleHeight = 40;  // the tab that names the rule ("4 in a row"), on the frame's top
   float maxRuleHeight = 64;
+  float minRulePixels = 20;     // the tab's height on the screen at least, room allowing
   float ruleWidthShare = 4.6f;  // the tab's width, of its height
 };
 
@@ -86,9 +87,10 @@ struct BoardFitLayout {
   FitBox AimAbove(int32_t column) const;
 };
 
-// The fit of a board of `rows` by `columns` to a canvas of `canvas` units.
+// The fit of a board of `rows` by `columns` to a canvas of `canvas` units, drawn at
+// `pixelsPerUnit` (0: no floor in pixels for what must stay readable).
 BoardFitLayout ComputeBoardFit(const BoardFitSizes& sizes, int32_t rows, int32_t columns,
-                               platform::Vector2 canvas);
+                               platform::Vector2 canvas, float pixelsPerUnit = 0);
 
 class BoardFit : public platform::Component {
  public:

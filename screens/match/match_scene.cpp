@@ -705,6 +705,17 @@ void BuildMatch(platform::Scene& scene) {
     ++index;
   }
 
+  // Aiming: the faint piece above the column a finger, the mouse or the cursor points at, over
+  // the board and its rule tab.
+  auto& aim = root.CreateChild("Aim").AddComponent<AimPreview>();
+  aim.match = &match;
+  aim.fit = &fit;
+  auto& pointing = sections.boardEmpty->GetObject().AddComponent<BoardAim>();
+  pointing.match = &match;
+  pointing.fit = &fit;
+  pointing.preview = &aim;
+  keys.aim = &aim;
+
   // Over the board and the actions, under the overlay: the end of a game, and the question a
   // restart asks.
   fit.banner =
@@ -715,16 +726,6 @@ void BuildMatch(platform::Scene& scene) {
     auto& control = restart->AddComponent<Engine::Scene::Match::RestartControl>();
     control.confirm = &confirm;
   }
-
-  // Aiming: the faint piece above the column a finger, the mouse or the cursor points at.
-  auto& aim = board.AddComponent<AimPreview>();
-  aim.match = &match;
-  aim.fit = &fit;
-  auto& pointing = sections.boardEmpty->GetObject().AddComponent<BoardAim>();
-  pointing.match = &match;
-  pointing.fit = &fit;
-  pointing.preview = &aim;
-  keys.aim = &aim;
 
   fit.rule = &rule.Rect();
   fit.header = &header.Rect();

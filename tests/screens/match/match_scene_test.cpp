@@ -438,18 +438,18 @@ class Aiming : public MatchScreen {
     Driver().Step();
   }
   bool AimShown() {
-    const platform::Object* aim = Driver().Find("Match/Board/Aim");
+    const platform::Object* aim = Driver().Find("Match/Aim/Piece");
     return aim && aim->ActiveInHierarchy();
   }
   // The faint piece stands centred over `column`, above its top cell.
   void ExpectAimOver(int column, const std::string& where) {
     ASSERT_TRUE(AimShown()) << where;
-    const platform::Rect aim = Driver().RectOf("Match/Board/Aim");
+    const platform::Rect aim = Driver().RectOf("Match/Aim/Piece");
     const platform::Rect cell = Driver().RectOf(CellPath("Empty", 0, column));
     EXPECT_NEAR(aim.x + aim.width / 2, cell.x + cell.width / 2, 1) << where;
     EXPECT_GE(aim.y - aim.height, cell.y - 0.5f) << where;
-    EXPECT_LT(Driver().AlphaOf("Match/Board/Aim"), 0.6f) << where << ": faint";
-    EXPECT_GT(Driver().AlphaOf("Match/Board/Aim"), 0.2f) << where;
+    EXPECT_LT(Driver().AlphaOf("Match/Aim/Piece"), 0.6f) << where << ": faint";
+    EXPECT_GT(Driver().AlphaOf("Match/Aim/Piece"), 0.2f) << where;
   }
 };
 
@@ -457,7 +457,7 @@ TEST_F(Aiming, AHeldFingerShowsTheFaintPieceFollowsADragAndDropsWhereItIsRelease
   Open();
   Press(PointOf(CellPath("Empty", 2, 3)));
   ExpectAimOver(3, "pressed over column 3");
-  const platform::Color first = Driver().Get("Match/Board/Aim").GetImage()->color;
+  const platform::Color first = Driver().Get("Match/Aim/Piece").GetImage()->color;
   EXPECT_EQ(first, Driver().Get(CellPath("First", 5, 0) + "/Piece").GetImage()->color);
   EXPECT_EQ(Boards(), 1u) << "nothing is played while the finger is held";
   Move(PointOf(CellPath("Empty", 4, 4)));
@@ -471,7 +471,7 @@ TEST_F(Aiming, AHeldFingerShowsTheFaintPieceFollowsADragAndDropsWhereItIsRelease
   // The next mover's piece, in its own color.
   Press(PointOf(CellPath("Empty", 0, 1)));
   ExpectAimOver(1, "the second side's aim");
-  EXPECT_EQ(Driver().Get("Match/Board/Aim").GetImage()->color,
+  EXPECT_EQ(Driver().Get("Match/Aim/Piece").GetImage()->color,
             Driver().Get(CellPath("Second", 5, 0) + "/Piece").GetImage()->color);
   // Released on the element pressed, it is a plain tap: played once.
   Release(PointOf(CellPath("Empty", 0, 1)));
