@@ -814,4 +814,27 @@ void Runtime::EnsureLayout() {
   layingOut_ = false;
 }
 
+// ---- Stop notices ------------------------------------------------------------------------------
+
+std::uint64_t Runtime::AddStopHandler(StopHandler handler) {
+  const std::uint64_t id = nextStopHandler_++;
+  stopHandlers_.emplace_back(id, std::move(handler));
+  return id;
+}
+
+void Runtime::RemoveStopHandler(std::uint64_t id) {
+  std::erase_if(stopHandlers_, [id](const auto& entry) { return entry.first == id; });
+}
+
+void Runtime::NotifyStop() {
+  ++stopsNotified_;
+  // A copy, so a handler may add or remove handlers; one removed meanwhile is not called.
+  const auto handlers = stopHandlers_;
+  for (const auto& [id, handler] : handlers) {
+    const bool still_there = std::any_of(stopHandlers_.begin(), stopHandlers_.end(),
+                                         [id](const auto& entry) { return entry.first == id; });
+    if (still_there) handler();
+  }
+}
+
 }  // namespace platform

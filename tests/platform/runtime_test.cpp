@@ -675,4 +675,31 @@ TEST(Runtime, NineFramesOfASixtiethMakeTheDelayOfAModalTransition) {
   EXPECT_TRUE(modal.parked);
 }
 
+TEST(Runtime, StopNoticesReachTheHandlersInOrderAndSkipOnesRemovedMeanwhile) {
+  platform::Runtime runtime;
+  std::vector<std::string> calls;
+  std::uint64_t second = 0;
+  std::uint64_t late = 0;
+  runtime.AddStopHandler([&] {
+    calls.push_back("first");
+    runtime.RemoveStopHandler(second);  // removed during the notice: not called this time
+    if (!late) late = runtime.AddStopHandler([&] { calls.push_back("late"); });
+  });
+  second = runtime.AddStopHandler([&] { calls.push_back("second"); });
+
+  runtime.NotifyStop();
+  EXPECT_EQ(calls, (std::vector<std::string>{"first"}));
+  runtime.NotifyStop();  // the one added during the last notice runs from now on
+  EXPECT_EQ(calls, (std::vector<std::string>{"first", "first", "late"}));
+  EXPECT_EQ(runtime.StopsNotified(), 2u);
+}
+
+TEST(Runtime, ACancelledQuitRequestIsNoLongerPending) {
+  platform::Runtime runtime;
+  runtime.RequestQuit();
+  EXPECT_TRUE(runtime.QuitRequested());
+  runtime.CancelQuit();
+  EXPECT_FALSE(runtime.QuitRequested());
+}
+
 }  // namespace
