@@ -830,10 +830,11 @@ void Runtime::NotifyStop() {
   ++stopsNotified_;
   // A copy, so a handler may add or remove handlers; one removed meanwhile is not called.
   const auto handlers = stopHandlers_;
-  for (const auto& [id, handler] : handlers) {
+  for (const auto& handler : handlers) {
+    const std::uint64_t id = handler.first;
     const bool still_there = std::any_of(stopHandlers_.begin(), stopHandlers_.end(),
                                          [id](const auto& entry) { return entry.first == id; });
-    if (still_there) handler();
+    if (still_there) handler.second();
   }
 }
 
