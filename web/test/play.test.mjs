@@ -149,6 +149,27 @@ describe('the web app on a phone', {timeout: 10 * HANG}, () => {
     await shot(page, 'menu-portrait');
   });
 
+  // The colored components still compare the theme's change counter in an Update() of theirs,
+  // so every screen asks for a frame each refresh, natively as in the page (the battery work
+  // removes that); the page's loop stops as soon as the backend says nothing moves.
+  test('a still menu runs no frame of the game while the browser draws on',
+       {todo: 'the colored components still ask for a frame every refresh'}, async () => {
+    // The menu's fade in is over (its buttons take taps); after 60 of the browser's frames to
+    // settle, 30 more pass without one of the game's.
+    await until(page, 'the menu to take taps', (t) => t.objects.some(
+      (o) => o.path === 'MainMenu/Page/Buttons/Play' && o.tappable));
+    const frames = await page.evaluate(() => new Promise((resolve) => {
+      let count = 0, before = 0;
+      const tick = () => {
+        if (++count === 60) before = Browser.mainLoop.currentFrameNumber;
+        if (count < 90) requestAnimationFrame(tick);
+        else resolve(Browser.mainLoop.currentFrameNumber - before);
+      };
+      requestAnimationFrame(tick);
+    }));
+    assert.equal(frames, 0);
+  });
+
   test('a match against the computer at level 1, played with taps', async () => {
     await tap(page, 'MainMenu/Page/Buttons/Play');
     await scene(page, 'MatchSetup');
@@ -176,6 +197,31 @@ describe('the web app on a phone', {timeout: 10 * HANG}, () => {
       }, {timeout: HANG, polling: 50});
     }
     await shot(page, 'match-portrait');
+
+    // Put away for three seconds (another tab in front), the player's game clock stands still:
+    // what it shows when the game draws again is what it showed as the page went.
+    const clock = async () => {
+      const [m, s] = (await text(page, 'Match/Header/First/Face/Time')).split(':').map(Number);
+      return m * 60 + s;
+    };
+    const other = await browser.newPage();
+    await other.bringToFront();
+    await page.waitForFunction(() => document.visibilityState === 'hidden', {timeout: HANG});
+    const before = await clock();
+    const away = await page.evaluate(() => new Promise((resolve) => {
+      const start = performance.now();
+      const check = () => (performance.now() - start >= 3000 ? resolve(performance.now() - start)
+                                                              : setTimeout(check, 100));
+      check();
+    }));
+    const frame = await page.evaluate(() => Browser.mainLoop.currentFrameNumber);
+    await page.bringToFront();
+    await page.waitForFunction((frame) => Browser.mainLoop.currentFrameNumber > frame + 1,
+                               {timeout: HANG}, frame);
+    const ran = before - await clock();
+    await other.close();
+    assert.ok(away >= 3000 && ran <= 1, `the clock ran ${ran} s of the ${away} ms away`);
+
     await tap(page, 'Match/Actions/Close');
     await scene(page, 'MainMenu');
   });
