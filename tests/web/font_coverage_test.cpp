@@ -4,14 +4,15 @@
 // way is in the cut-down fonts.
 #include <gtest/gtest.h>
 
+#include <cctype>
 #include <filesystem>
 #include <fstream>
 #include <functional>
 #include <map>
-#include <regex>
 #include <set>
 #include <sstream>
 #include <string>
+#include <string_view>
 #include <vector>
 
 #include "app/scenes.h"
@@ -30,26 +31,44 @@ std::string ReadAll(const fs::path& file) {
   return text.str();
 }
 
-// The code points of web/font_characters.txt.
+// A hexadecimal number at the start of `text`, which then begins after it; false for none.
+bool Hex(std::string_view& text, char32_t& value) {
+  std::size_t n = 0;
+  value = 0;
+  for (; n < text.size() && n < 6 && std::isxdigit(static_cast<unsigned char>(text[n])); ++n)
+    value = value * 16 + std::stoul(std::string(1, text[n]), nullptr, 16);
+  text.remove_prefix(n);
+  return n >= 4;
+}
+
+// The code points of web/font_characters.txt: lines "U+XXXX" or "U+XXXX-YYYY", then a blank.
 std::set<char32_t> KeptCharacters() {
   std::set<char32_t> kept;
   std::istringstream lines(ReadAll(fs::path(KOLUMO_WEB_DIR) / "font_characters.txt"));
-  const std::regex range(R"(^U\+([0-9A-Fa-f]{4,6})(?:-([0-9A-Fa-f]{4,6}))?(\s|$))");
   for (std::string line; std::getline(lines, line);) {
-    std::smatch m;
-    if (!std::regex_search(line, m, range)) continue;
-    const char32_t first = std::stoul(m[1], nullptr, 16);
-    const char32_t last = m[2].matched ? std::stoul(m[2], nullptr, 16) : first;
+    std::string_view rest(line);
+    if (!rest.starts_with("U+")) continue;
+    rest.remove_prefix(2);
+    char32_t first = 0, last = 0;
+    if (!Hex(rest, first)) continue;
+    last = first;
+    if (rest.starts_with("-")) {
+      rest.remove_prefix(1);
+      if (!Hex(rest, last)) continue;
+    }
     for (char32_t c = first; c <= last; ++c)
       kept.insert(c);
   }
   return kept;
 }
 
-// The icon names that appear as string literals in the game's sources: what the subset keeps.
+// The icon names that appear as string literals in the game's sources ("undo", "cog"): what
+// the web build's icon font keeps.
 std::set<std::string> NamedIcons() {
   std::set<std::string> names;
-  const std::regex literal(R"re("([a-z0-9-]+)")re");
+  auto name_char = [](char c) {
+    return (c >= 'a' && c <= 'z') || (c >= '0' && c <= '9') || c == '-';
+  };
   for (const char* dir : {"app", "core", "frame", "model", "engine", "screens", "scenes", "screen",
                           "setup", "controller", "theme", "ui", "opponent", "platform"}) {
     const fs::path folder = fs::path(KOLUMO_SOURCE_DIR) / dir;
@@ -58,8 +77,14 @@ std::set<std::string> NamedIcons() {
       const std::string ext = entry.path().extension().string();
       if (ext != ".cpp" && ext != ".h") continue;
       const std::string text = ReadAll(entry.path());
-      for (std::sregex_iterator i(text.begin(), text.end(), literal), end; i != end; ++i)
-        names.insert((*i)[1]);
+      for (std::size_t open = text.find('"'); open != std::string::npos;) {
+        std::size_t end = open + 1;
+        while (end < text.size() && name_char(text[end]))
+          ++end;
+        if (end < text.size() && text[end] == '"' && end > open + 1)
+          names.insert(text.substr(open + 1, end - open - 1));
+        open = text.find('"', end);
+      }
     }
   }
   return names;
