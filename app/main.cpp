@@ -4,12 +4,12 @@
 #include <string>
 
 #include "app/scenes.h"
-#include "frame/file_manager.h"
+#include "core/file_manager.h"
 #include "opponent/bot.h"
 #include "platform/sdl/backend.h"
 #include "platform/services.h"
 #include "platform/thread_pool.h"
-#include "scenes/scene_names.h"
+#include "screens/common/scene_names.h"
 
 int main(int argc, char** argv) {
   platform::sdl::Options options;

@@ -1,10 +1,13 @@
 #include "app/scenes.h"
 
-#include "app/demo_scene.h"
-#include "app/keyboard.h"
-#include "scenes/match_scene.h"
-#include "scenes/scene_names.h"
-#include "scenes/screens.h"
+#include "platform/examples/demo_scene.h"
+#include "screens/colors/colors_scene.h"
+#include "screens/common/scene_names.h"
+#include "screens/credits/credits_scene.h"
+#include "screens/flow/start_scene.h"
+#include "screens/match/match_scene.h"
+#include "screens/menu/menu_scene.h"
+#include "screens/setup/setup_scene.h"
 
 namespace kolumo_app {
 
@@ -16,11 +19,7 @@ void RegisterScenes(platform::Runtime& runtime) {
   runtime.RegisterScene(MATCH_SETUP_SCENE, BuildMatchSetup);
   runtime.RegisterScene(SETTINGS_SCENE, BuildSettings);
   runtime.RegisterScene(MATCH_SCENE, BuildMatch);
-  RegisterDemoScene(runtime);
-
-  platform::Object& keys = runtime.CreateRoot("Keyboard");
-  runtime.KeepAcrossScenes(keys);
-  keys.AddComponent<Keyboard>();
+  platform::examples::RegisterDemoScene(runtime);
 }
 
 }  // namespace kolumo_app

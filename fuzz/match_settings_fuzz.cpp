@@ -17,13 +17,13 @@
 #include <string>
 #include <string_view>
 
-#include "frame/defines.h"
-#include "frame/file_manager.h"
+#include "core/defines.h"
+#include "core/file_manager.h"
 #include "fuzz/fuzz_check.h"
+#include "model/match_setup_serialize.h"
 #include "platform/json.h"
 #include "platform/services.h"
-#include "setup/match_setup_main.h"
-#include "setup/match_setup_serialize.h"
+#include "screens/setup/match_setup_main.h"
 
 namespace {
 

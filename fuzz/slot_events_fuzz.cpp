@@ -21,14 +21,14 @@
 #include <typeinfo>
 #include <vector>
 
-#include "engine/board.h"
-#include "engine/board_position.h"
-#include "frame/main.h"
+#include "core/main.h"
 #include "fuzz/fuzz_check.h"
+#include "model/board.h"
+#include "model/board_position.h"
 #include "platform/headless_driver.h"
 #include "platform/object.h"
 #include "platform/ui.h"
-#include "screen/slot.h"
+#include "screens/match/slot.h"
 
 namespace {
 

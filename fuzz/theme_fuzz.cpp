@@ -19,7 +19,7 @@
 #include <string>
 #include <string_view>
 
-#include "frame/defines.h"
+#include "core/defines.h"
 #include "fuzz/fuzz_check.h"
 #include "platform/json.h"
 #include "platform/services.h"

@@ -7,7 +7,6 @@
 #include "opponent/native/kolumo_native.h"
 #include "platform/services.h"
 #include "platform/thread_pool.h"
-#include "setup/match_settings.h"
 
 namespace Kolumo {
 
@@ -21,7 +20,7 @@ using Engine::Scene::Match::SearchTicket;
 
 // The width of the native game as of the last accepted Reset; the native module starts with 7.
 // Written and read on the main thread, atomic so a test's search thread may read it too.
-std::atomic<int32_t> native_columns{7};
+std::atomic<int32_t> native_columns{native::start_columns};
 
 bool InRange(int32_t value, int32_t low, int32_t high) {
   return low <= value && value <= high;
@@ -38,11 +37,8 @@ int32_t Searched(int32_t column) {
   return column;
 }
 
-// Both searches: the limits of the current settings, and the native search (which `search` is
-// with no callback).
-int32_t SearchWith(int32_t (*abandoned)(void* context), void* context) {
-  using Engine::Scene::MatchSetup::MatchSetupSettings;
-  const SearchLimits limits = Bot::Limits(MatchSetupSettings::AILevel, MatchSetupSettings::Time);
+// Both searches: the native search (which `search` is with no callback).
+int32_t SearchWith(SearchLimits limits, int32_t (*abandoned)(void* context), void* context) {
   return Searched(search_abandonable(limits.max_time, limits.max_iter, abandoned, context));
 }
 
@@ -111,23 +107,27 @@ SearchLimits Bot::Limits(App::AILevel level, App::Time time) {
   return limits;
 }
 
-int32_t Bot::Search() {
-  return SearchWith(nullptr, nullptr);
+int32_t Bot::Search(SearchLimits limits) {
+  return SearchWith(limits, nullptr, nullptr);
 }
 
-int32_t Bot::Search(const SearchTicket& ticket) {
+int32_t Bot::Search(SearchLimits limits, const SearchTicket& ticket) {
   SearchTicket watched = ticket;
-  return SearchWith(&TicketAbandoned, &watched);
+  return SearchWith(limits, &TicketAbandoned, &watched);
 }
 
-void Bot::StartSearchTask() {
+void Bot::StartSearchTask(SearchLimits limits) {
   // Taken here rather than when the task begins: a task that begins only after a new game or an
   // undo must still carry its own turn's ticket, or its column would be played in the new turn.
   const SearchTicket ticket = MatchHandOver::BeginSearch();
-  platform::TaskRunner::Background().Post([ticket] {
+  platform::TaskRunner::Background().Post([limits, ticket] {
     if (!ticket.Current()) return;  // abandoned before it began: not worth a search
-    MatchHandOver::Publish(ticket, Search(ticket));
+    MatchHandOver::Publish(ticket, Search(limits, ticket));
   });
+}
+
+void Bot::ResetToStart() {
+  Reset(native::start_rows, native::start_columns, native::start_win_row);
 }
 
 void Bot::Shutdown() {

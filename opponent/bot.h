@@ -13,8 +13,8 @@
 
 #include <cstdint>
 
-#include "controller/hand_over.h"
-#include "frame/defines.h"
+#include "core/defines.h"
+#include "opponent/hand_over.h"
 
 namespace Kolumo {
 
@@ -30,20 +30,24 @@ class Bot {
   static int32_t Put(int32_t move);
   // 1 when the native game is now an empty board of this size; 0 when the size was refused.
   static int32_t Reset(int32_t rows, int32_t columns, int32_t win_row);
-  // Searches the native game's position with the limits of the current settings (AILevel, Time).
-  // A column with room, or -1 when the position has no legal move (logged).
-  static int32_t Search();
+  // Searches the native game's position within `limits` (see Limits). A column with room, or -1
+  // when the position has no legal move (logged).
+  static int32_t Search(SearchLimits limits);
   // The same, giving up within an iteration once `ticket` is no longer current.
-  static int32_t Search(const Engine::Scene::Match::SearchTicket& ticket);
+  static int32_t Search(SearchLimits limits, const Engine::Scene::Match::SearchTicket& ticket);
 
   // The limits of a level, shortened for a turn clock that is shorter than the search time.
   static SearchLimits Limits(App::AILevel level, App::Time time);
 
   // Main thread, at a computer side's turn start: takes the search's ticket now (which makes any
   // earlier search stale) and posts one task on the platform's background runner that runs
-  // Search(ticket) and publishes the column with that ticket. A task that begins after its ticket
-  // went stale does not search at all.
-  static void StartSearchTask();
+  // Search(limits, ticket) and publishes the column with that ticket. A task that begins after
+  // its ticket went stale does not search at all. The caller passes the limits, so the task reads
+  // nothing that the main thread may change.
+  static void StartSearchTask(SearchLimits limits);
+
+  // The native game and the bridge as they are at program load (tests; main thread).
+  static void ResetToStart();
 
   // Program exit only: every running search, and any started later, stops its trees at once.
   static void Shutdown();

@@ -4,7 +4,7 @@
 // a task that finds every worker busy gets a new one up to a fixed number of workers, and waits
 // in line beyond that, so quick restarts cannot pile up threads. Two workers are enough for the
 // game: the live turn's search and an abandoned one that is stopping (an abandoned search stops
-// within an iteration, see controller/hand_over.h). Posting happens on the main thread; workers
+// within an iteration, see opponent/hand_over.h). Posting happens on the main thread; workers
 // touch only their task.
 #pragma once
 

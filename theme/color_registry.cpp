@@ -4,8 +4,8 @@
 #include <optional>
 #include <stdexcept>
 
-#include "frame/defines.h"
-#include "frame/file_manager.h"
+#include "core/defines.h"
+#include "core/file_manager.h"
 #include "platform/json.h"
 #include "platform/services.h"
 #include "theme/color_records.h"

@@ -44,6 +44,9 @@ class KColor {
   // Removes the entry; the color is not looked at, an unregistered key does nothing.
   static void Remove(std::string_view key, Color value = {});
   static void Clear();
+  // The registry as at program load: empty (tests; main thread). The start scene installs the
+  // defaults (SetupColors::Load).
+  static void Reset() { Clear(); }
 
   // Writes the 14 kept colors to the theme file (the result of the write is not looked at:
   // the screens already show the colors), then bumps the colored components' change counter.
@@ -69,7 +72,11 @@ class KColor {
 class Game {
  public:
   // While true, a piece on the board shows its turn number.
-  static inline bool ShowStoneTurnText = true;
+  static constexpr bool SHOW_STONE_TURN_TEXT = true;
+  static inline bool ShowStoneTurnText = SHOW_STONE_TURN_TEXT;
+
+  // Every switch back to its default (tests; main thread).
+  static void Reset() { ShowStoneTurnText = SHOW_STONE_TURN_TEXT; }
 };
 
 }  // namespace App::Settings

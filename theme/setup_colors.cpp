@@ -3,7 +3,7 @@
 #include <cstdint>
 #include <string_view>
 
-#include "frame/defines.h"
+#include "core/defines.h"
 #include "theme/color_registry.h"
 
 namespace Kolumo {

@@ -61,13 +61,13 @@ bool Modal::IsHiding() const {
 }
 
 void Modal::On() {
-  App::Views::MoveToWorldX(Rectangle(), 0);
+  App::Views::Unpark(Rectangle());
   Group().alpha = 1;
 }
 
 void Modal::Off() {
   Group().alpha = 0;
-  App::Views::MoveToWorldX(Rectangle(), PARKED_X);
+  App::Views::Park(Rectangle());
   for (platform::Animator* animator : animators) {
     if (!animator) continue;
     animator->Play("PieceNoHighlight");

@@ -28,10 +28,11 @@
 #include "platform/object.h"
 #include "platform/ui.h"
 #include "ui/k_component.h"
+#include "ui/view.h"
 
 class Modal : public KComponent {
  public:
-  static constexpr float PARKED_X = 10000;
+  static constexpr float PARKED_X = App::Views::PARKED_X;
 
   // Seconds from the start of hiding to parking.
   float transitionLength = 0.15f;

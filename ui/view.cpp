@@ -4,6 +4,10 @@
 
 namespace App::Views {
 
+bool IsParked(const platform::RectTransform& rect) {
+  return rect.WorldPosition().x >= PARKED_X / 2;
+}
+
 void MoveToWorldX(platform::RectTransform& rect, float x) {
   // What the anchors and pivot add to the corner, in world units: the corner's world x at local
   // x 0, less the world x of the parent's own corner (where local positions count from).
@@ -73,25 +77,25 @@ View& View::Hide(std::string_view key) {
 
 View& View::Show() {
   Group().alpha = 1;
-  MoveToWorldX(Rectangle(), 0);
+  Unpark(Rectangle());
   return *this;
 }
 
 View& View::Hide() {
   Group().alpha = 0;
-  MoveToWorldX(Rectangle(), PARKED_X);
+  Park(Rectangle());
   return *this;
 }
 
 View& View::Enable() {
   Group().interactable = true;
-  MoveToWorldX(Rectangle(), 0);
+  Unpark(Rectangle());
   return *this;
 }
 
 View& View::Disable() {
   Group().interactable = false;
-  MoveToWorldX(Rectangle(), PARKED_X);
+  Park(Rectangle());
   return *this;
 }
 

@@ -32,6 +32,19 @@ namespace App::Views {
 // that. y and z stay.
 void MoveToWorldX(platform::RectTransform& rect, float x);
 
+// Hidden views and dialogs are not deactivated, so their components keep running: they wait
+// parked at this world x, far right of any screen.
+inline constexpr float PARKED_X = 10000;
+// Moves `rect` to where it waits while hidden, or back to where it shows.
+inline void Park(platform::RectTransform& rect) {
+  MoveToWorldX(rect, PARKED_X);
+}
+inline void Unpark(platform::RectTransform& rect) {
+  MoveToWorldX(rect, 0);
+}
+// Whether `rect` waits parked (anchors may add up to half a screen to its world x).
+bool IsParked(const platform::RectTransform& rect);
+
 // A part of a view that is switched by activating its object.
 class Section : public KComponent {
  public:
@@ -41,8 +54,7 @@ class Section : public KComponent {
 
 class View : public KComponent {
  public:
-  // The world x where a hidden or disabled view waits, far right of any screen.
-  static constexpr float PARKED_X = 10000;
+  static constexpr float PARKED_X = App::Views::PARKED_X;
 
   // The view's named sections; the view never adds to it itself.
   std::map<std::string, Section*, std::less<>> Sections;

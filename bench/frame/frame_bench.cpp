@@ -9,7 +9,7 @@
 #include <string>
 
 #include "bench/frame/alloc_counter.h"
-#include "frame/main.h"
+#include "core/main.h"
 #include "platform/headless_driver.h"
 #include "platform/platform.h"
 

@@ -2,12 +2,12 @@
 
 #include <cstdint>
 
-#include "engine/board.h"
-#include "frame/main.h"
+#include "core/main.h"
+#include "model/board.h"
+#include "model/match_settings.h"
 #include "platform/platform.h"
-#include "scenes/match_scene.h"
-#include "screen/slot.h"
-#include "setup/match_settings.h"
+#include "screens/match/match_scene.h"
+#include "screens/match/slot.h"
 
 namespace kolumo_bench {
 

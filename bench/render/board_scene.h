@@ -1,7 +1,7 @@
 // bench/render/board_scene.h - the heaviest frame the match screen draws, for the benchmark.
 //
-// The real match scene (scenes/match_scene.h) at 15 x 15 with win length 7: seven stacked layers
-// of 225 cells, both sides' panels and the action strip. Two fillings:
+// The real match scene (screens/match/match_scene.h) at 15 x 15 with win length 7: seven stacked
+// layers of 225 cells, both sides' panels and the action strip. Two fillings:
 #pragma once
 
 #include "platform/runtime.h"

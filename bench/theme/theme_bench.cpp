@@ -10,7 +10,7 @@
 #include <string>
 
 #include "bench/frame/alloc_counter.h"
-#include "frame/defines.h"
+#include "core/defines.h"
 #include "platform/headless_driver.h"
 #include "platform/layout.h"
 #include "platform/prefab.h"

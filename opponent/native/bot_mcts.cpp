@@ -134,6 +134,35 @@ class Position {
     player_ = 3 - player_;
   }
 
+  // Whether dropping `side`'s piece (0 or 1) in open column `col` would make a winning run.
+  bool wins_at(int32_t side, int32_t col) const {
+    if (!can_win_) return false;
+    const int32_t row = free_[col] - 1;
+    const uint64_t piece = uint64_t{1u << col} | uint64_t{1u << row} << 16 |
+                           uint64_t{1u << col} << 32 | uint64_t{1u << col} << 48;
+    return has_run(lines_through(side, row, col) | piece);
+  }
+
+  // A playout move that sees one move ahead: an immediate win, else a block of the opponent's
+  // immediate win, else a random drop.
+  KOLUMO_HOT void tactical_drop(Mt19937_64& engine, uint32_t columns) {
+    const int32_t side = player_ - 1;
+    int32_t block = -1;
+    for (uint32_t open = open_; open != 0; open &= open - 1) {
+      const int32_t col = count_trailing_zeros(open);
+      if (wins_at(side, col)) {
+        drop(col);
+        return;
+      }
+      if (block < 0 && wins_at(1 - side, col)) block = col;
+    }
+    if (block >= 0) {
+      drop(block);
+      return;
+    }
+    random_drop(engine, columns);
+  }
+
   // Draws columns until one has room, as ColumnGame::random_drop does, and drops there.
   KOLUMO_HOT void random_drop(Mt19937_64& engine, uint32_t columns) {
     uint32_t col = draw_below(engine, columns);
@@ -214,7 +243,7 @@ struct SearchNode {
   uint8_t move;          // the column that led here
   uint8_t child_count;
   uint8_t move_count;  // the legal moves of this node's position: 0 when decided or full
-  uint8_t unused;
+  Proof proof;         // for the side that made `move`; only a proving search sets it
 };
 static_assert(sizeof(SearchNode) == 16);
 
@@ -274,7 +303,8 @@ struct TreeSummary {
 
 // The child with the greatest wins / visits + sqrt(2 ln N / visits), the first among equals.
 // Evaluated in double in the same order as the plain formula, so the scores match to the bit.
-SearchNode* select_child(SearchNode& node, NodeArena& arena, const double* logs) {
+template <bool kSkipLost>
+SearchNode* select_child_impl(SearchNode& node, NodeArena& arena, const double* logs) {
   SearchNode* const children = arena.at(node.first_child);
   const int32_t count = node.child_count;
   const double two_log_n = 2 * log_of(logs, node.visits);
@@ -309,6 +339,10 @@ SearchNode* select_child(SearchNode& node, NodeArena& arena, const double* logs)
     consider(children[i].half_wins * 0.5 / visits + std::sqrt(two_log_n / visits), i);
   }
   return children + best;
+}
+
+SearchNode* select_child(SearchNode& node, NodeArena& arena, const double* logs) {
+  return select_child_impl<false>(node, arena, logs);
 }
 
 // Makes the child of a uniformly drawn untried move, plays that move on `state`, returns the child.
@@ -346,7 +380,7 @@ SearchNode* expand(SearchNode& node, Position& state, Mt19937_64& engine, NodeAr
   SearchNode& child = arena.at(node.first_child)[count];
   ++node.child_count;
   state.drop(move);
-  child = SearchNode{0, 0, kNoBlock, move, 0, static_cast<uint8_t>(state.legal_count()), 0};
+  child = SearchNode{0, 0, kNoBlock, move, 0, static_cast<uint8_t>(state.legal_count()), Proof::None};
   return &child;
 }
 
@@ -361,7 +395,8 @@ TreeSummary grow_tree(const ColumnGame& root_state, const SearchOptions& options
   TreeSummary summary;
   NodeArena& arena = summary.nodes_storage;
   SearchNode* const root = arena.at(arena.allocate(1));
-  *root = SearchNode{0, 0, kNoBlock, 0, 0, static_cast<uint8_t>(root_position.legal_count()), 0};
+  *root = SearchNode{0, 0, kNoBlock, 0, 0, static_cast<uint8_t>(root_position.legal_count()),
+                     Proof::None};
   int64_t nodes = 1;
 
   const auto start = std::chrono::steady_clock::now();

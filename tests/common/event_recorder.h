@@ -5,7 +5,7 @@
 #include <any>
 #include <vector>
 
-#include "frame/main.h"
+#include "core/main.h"
 
 namespace kolumo_test {
 

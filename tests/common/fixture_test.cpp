@@ -8,16 +8,17 @@
 #include <filesystem>
 #include <string>
 
-#include "controller/hand_over.h"
-#include "frame/file_manager.h"
-#include "frame/main.h"
+#include "core/file_manager.h"
+#include "core/main.h"
+#include "model/match_settings.h"
+#include "opponent/bot.h"
+#include "opponent/hand_over.h"
 #include "opponent/native/bot_kolumo.h"
 #include "opponent/native/kolumo_native.h"
-#include "setup/match_settings.h"
+#include "screens/common/screen_helpers.h"
 #include "theme/color_registry.h"
 #include "theme/colored_component.h"
 #include "theme/setup_colors.h"
-#include "ui/screen_helpers.h"
 
 namespace {
 
@@ -40,11 +41,18 @@ struct NextTest : kolumo_test::KolumoTest {
 
 void DirtyEverything() {
   App::Main::Subscribe(App::Handler::Of<&Ignore>());
-  MatchSetupMain::boardWidth = App::BoardWidth::BOARD_WIDTH_15;
+  MatchSetupMain::Piece = App::Piece::Second;
   MatchSetupMain::Opponent = App::Opponent::Human;
+  MatchSetupMain::Timer = App::Timer::Turn;
+  MatchSetupMain::Time = App::Time::Turn_20;
+  MatchSetupMain::AILevel = App::AILevel::AILevel_5;
+  MatchSetupMain::Rules = static_cast<App::Rules>(1);
+  MatchSetupMain::boardHeight = App::BoardHeight::BOARD_HEIGHT_9;
+  MatchSetupMain::boardWidth = App::BoardWidth::BOARD_WIDTH_15;
+  MatchSetupMain::winRow = App::WinRow::Row_5;
   MatchHandOver::gameIndex.store(41);
   MatchHandOver::Publish(MatchHandOver::BeginSearch(), 3);
-  reset(9, 9, 5);
+  Kolumo::Bot::Reset(9, 9, 5);
   put(4);
   Kolumo::SetupColors::Load();
   App::Components::KColor::refreshedGlobalIndex = 12;
@@ -54,8 +62,15 @@ void DirtyEverything() {
 
 void ExpectEverythingAtItsStart() {
   EXPECT_FALSE(App::Main::HasSubscribers());
-  EXPECT_EQ(MatchSetupMain::boardWidth, App::BoardWidth::BOARD_WIDTH_7);
+  EXPECT_EQ(MatchSetupMain::Piece, App::Piece::First);
   EXPECT_EQ(MatchSetupMain::Opponent, App::Opponent::AI);
+  EXPECT_EQ(MatchSetupMain::Timer, App::Timer::Game);
+  EXPECT_EQ(MatchSetupMain::Time, App::Time::Match_6);
+  EXPECT_EQ(MatchSetupMain::AILevel, App::AILevel::AILevel_3);
+  EXPECT_EQ(MatchSetupMain::Rules, App::Rules::None);
+  EXPECT_EQ(MatchSetupMain::boardHeight, App::BoardHeight::BOARD_HEIGHT_6);
+  EXPECT_EQ(MatchSetupMain::boardWidth, App::BoardWidth::BOARD_WIDTH_7);
+  EXPECT_EQ(MatchSetupMain::winRow, App::WinRow::Row_4);
   EXPECT_EQ(MatchHandOver::gameIndex.load(), 0);
   EXPECT_EQ(MatchHandOver::turnIndex.load(), 0);
   EXPECT_EQ(MatchHandOver::Take(), std::nullopt);
@@ -65,6 +80,10 @@ void ExpectEverythingAtItsStart() {
   EXPECT_EQ(game.num_cols, 7);
   EXPECT_EQ(game.win_row, 4);
   EXPECT_EQ(game.last_col, -1);
+  // The bridge is back to the native game's seven columns: an eighth is refused.
+  EXPECT_EQ(Kolumo::Bot::Put(8), 0);
+  EXPECT_EQ(Kolumo::Bot::Put(6), 1);
+  Kolumo::Bot::ResetToStart();
 
   EXPECT_TRUE(App::Settings::KColor::Colors().empty());
   EXPECT_EQ(App::Components::KColor::refreshedGlobalIndex, 0);

@@ -17,7 +17,7 @@
 #include <thread>
 #include <vector>
 
-#include "app/demo_scene.h"
+#include "platform/examples/demo_scene.h"
 #include "platform/headless_driver.h"
 #include "platform/json.h"
 #include "platform/sdl/png.h"
@@ -151,7 +151,7 @@ TEST_F(Kolumo, TappingTheButtonByPathChangesItsColorAndTheCounter) {
   const RgbImage after = Load("after.png");
   ASSERT_FALSE(HasFailure());
 
-  using namespace kolumo_app;
+  using namespace platform::examples;
   // A point inside the button, left of its label.
   const Pixel inside = ToPixel(DEMO_BUTTON_RECT.x + 40, DEMO_BUTTON_RECT.Center().y);
   EXPECT_TRUE(ColorNear(before, inside, DEMO_BUTTON));
@@ -171,7 +171,7 @@ TEST_F(Kolumo, TappingTheButtonByPathChangesItsColorAndTheCounter) {
 }
 
 TEST_F(Kolumo, TappingAWindowPixelAndPressingAKeyReachTheScene) {
-  using namespace kolumo_app;
+  using namespace platform::examples;
   const Pixel center = ToPixel(DEMO_BUTTON_RECT.Center().x, DEMO_BUTTON_RECT.Center().y);
   const auto script = WriteScript("screenshot " + Path("before.png") + "\n" + "tap-at " +
                                   std::to_string(center.x) + " " + std::to_string(center.y) + "\n" +
@@ -197,7 +197,7 @@ TEST_F(Kolumo, TwoTapsTurnTheButtonBackAndAScriptWithoutQuitEndsWhenItRunsOut) {
   ASSERT_EQ(RunKolumo("--script " + Quoted(script)), 0) << output_;
   const RgbImage twice = Load("twice.png");
   ASSERT_FALSE(HasFailure());
-  using namespace kolumo_app;
+  using namespace platform::examples;
   EXPECT_TRUE(
       ColorNear(twice, ToPixel(DEMO_BUTTON_RECT.x + 40, DEMO_BUTTON_RECT.Center().y), DEMO_BUTTON));
 }
@@ -211,7 +211,7 @@ TEST_F(Kolumo, ALandscapeWindowShowsTheWholeCanvasAndTakesTapsByPath) {
   ASSERT_TRUE(platform::sdl::ReadPng(Path("wide.png"), wide, error)) << error;
   EXPECT_EQ(wide.width, 960);
   EXPECT_EQ(wide.height, 540);
-  using namespace kolumo_app;
+  using namespace platform::examples;
   const float scale = 540.0f / 1920.0f;
   const float left = (960 / scale - DEMO_SIZE.x) / 2;  // the demo is centred
   const Pixel inside{static_cast<int>((left + DEMO_BUTTON_RECT.x + 40) * scale),
@@ -223,7 +223,7 @@ TEST_F(Kolumo, ALandscapeWindowShowsTheWholeCanvasAndTakesTapsByPath) {
 // extra-tall windows its button sits where a centred 1080 x 1920 screen puts it, with as much
 // backdrop on one side as on the other, and a tap by path still finds it.
 TEST_F(Kolumo, TheDemoIsCentredInLandscapePortraitAndSquareWindows) {
-  using namespace kolumo_app;
+  using namespace platform::examples;
   struct Shape {
     int w, h;
   };
@@ -305,8 +305,8 @@ TEST_F(Kolumo, AStepThatCannotBeDoneFailsNamingTheLineAndWhatWasMissing) {
 // reach the named object fails in both, with the same sentence.
 TEST_F(Kolumo, ATapByPathFailsWithTheSameReasonInTheHeadlessDriverAndInAScript) {
   platform::HeadlessDriver driver({540, 960});
-  kolumo_app::RegisterDemoScene(driver.GetRuntime());
-  ASSERT_TRUE(driver.Load(kolumo_app::DEMO_SCENE));
+  platform::examples::RegisterDemoScene(driver.GetRuntime());
+  ASSERT_TRUE(driver.Load(platform::examples::DEMO_SCENE));
   for (const std::string path : {"Demo/Button/Label", "Demo/play", "Demo/Play", "Menu/Button"}) {
     EXPECT_FALSE(driver.Tap(path)) << path;
     const std::string why = driver.LastError();
@@ -431,7 +431,7 @@ TEST_F(Kolumo, NamesWithBlanksAreTappedInQuotes) {
   ASSERT_EQ(RunKolumo("--script " + Quoted(script)), 0) << output_;
   const RgbImage after = Load("after.png");
   ASSERT_FALSE(HasFailure());
-  using namespace kolumo_app;
+  using namespace platform::examples;
   EXPECT_TRUE(ColorNear(after, ToPixel(DEMO_BUTTON_RECT.x + 40, DEMO_BUTTON_RECT.Center().y),
                         DEMO_BUTTON_TAPPED));
 }
@@ -452,7 +452,7 @@ TEST_F(Kolumo, DumpWritesTheSceneTreeWithRectanglesTextsAndWhatATapWouldReach) {
   ASSERT_TRUE(by_path.count("Demo/Counter")) << text;
   ASSERT_TRUE(by_path.count("Demo/Board/Row 5/Cell 3")) << text;
 
-  using namespace kolumo_app;
+  using namespace platform::examples;
   const auto& button = by_path["Demo/Button"];
   EXPECT_EQ(button["active"], true);
   EXPECT_EQ(button["tappable"], true);
@@ -508,7 +508,7 @@ TEST_F(Kolumo, RealWindowTakesAMouseClickAsATap) {
   const std::string window =
       ready ? Capture("timeout 20 xdotool search --sync --name '^Kolumo$' | head -n 1") : "";
   if (!ready || window.empty()) FAIL() << "kolumo did not open its window";
-  using namespace kolumo_app;
+  using namespace platform::examples;
   const Pixel inside = ToPixel(DEMO_BUTTON_RECT.x + 40, DEMO_BUTTON_RECT.Center().y);
   const Pixel center = ToPixel(DEMO_BUTTON_RECT.Center().x, DEMO_BUTTON_RECT.Center().y);
   if (can_capture)

@@ -9,11 +9,11 @@
 #include <vector>
 
 #include "app/scenes.h"
+#include "model/match_settings.h"
 #include "platform/headless_driver.h"
 #include "platform/json.h"
 #include "platform/sdl/png.h"
-#include "scenes/scene_names.h"
-#include "setup/match_settings.h"
+#include "screens/common/scene_names.h"
 #include "tests/common/program.h"
 
 namespace {

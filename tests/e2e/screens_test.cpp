@@ -2,18 +2,26 @@
 // the screens, and the keyboard.
 #include <gtest/gtest.h>
 
+#include <filesystem>
 #include <string>
+#include <string_view>
 #include <vector>
 
-#include "app/keyboard.h"
 #include "app/scenes.h"
-#include "frame/main.h"
+#include "core/main.h"
+#include "model/match_settings.h"
 #include "platform/draw.h"
 #include "platform/platform.h"
-#include "scenes/scene_names.h"
-#include "scenes/widgets.h"
-#include "setup/match_settings.h"
+#include "screens/colors/colors_scene.h"
+#include "screens/common/scene_names.h"
+#include "screens/common/widgets.h"
+#include "screens/credits/credits_scene.h"
+#include "screens/match/match_keys.h"
+#include "screens/match/match_scene.h"
+#include "screens/menu/menu_scene.h"
+#include "screens/setup/setup_scene.h"
 #include "tests/common/event_recorder.h"
+#include "theme/setup_colors.h"
 #include "tests/common/fixture.h"
 
 namespace {
@@ -227,8 +235,10 @@ TEST_F(Screens, EscapeOnTheMenuQuits) {
 // The match's keys raise what its controls raise; a stand-in match scene keeps this test to the
 // keyboard.
 TEST_F(Screens, MatchKeysRaiseTheEventsOfTheMatchControls) {
-  driver.Register(kolumo_scenes::MATCH_SCENE,
-                  [](platform::Scene& scene) { scene.CreateObject("Match"); });
+  // The match's keys on a bare root: the events they raise, without a board to answer them.
+  driver.Register(kolumo_scenes::MATCH_SCENE, [](platform::Scene& scene) {
+    scene.CreateObject("Match").AddComponent<Engine::Scene::Match::MatchKeys>();
+  });
   Settings::boardWidth = App::BoardWidth::BOARD_WIDTH_5;
   ASSERT_TRUE(driver.Load(kolumo_scenes::MATCH_SCENE));
   kolumo_test::EventRecorder events;
@@ -286,5 +296,75 @@ TEST_F(Screens, TheKeyboardsColumnIsMarkedOverTheRealBoard) {
   ASSERT_EQ(events.Of(Events::Slot_Put).size(), 1u) << "the move was played";
   EXPECT_EQ(std::any_cast<int32_t>(events.Of(Events::Slot_Put)[0].payload.at(1)), 4);
 }
+
+// Every screen leaves the same way: a second tap during the cover's fade (a key still reaches the
+// controller under the cover) changes nothing, so the next screen is asked for once and a settings
+// file is written once. Each screen runs alone, without the scene flow, so nothing takes it away
+// before a second leave could act.
+struct SecondTapCase {
+  const char* screen;
+  void (*build)(platform::Scene&);
+  Events tap;             // what the leaving control raises
+  Events leave;           // the navigation event that the flow answers with the next scene
+  std::string_view file;  // the settings file the leave writes, or empty
+
+  friend void PrintTo(const SecondTapCase& c, std::ostream* os) { *os << c.screen; }
+};
+
+class SecondTap : public kolumo_test::KolumoTest,
+                  public testing::WithParamInterface<SecondTapCase> {};
+
+TEST_P(SecondTap, DuringTheFadeAsksForOneSceneAndWritesOnce) {
+  const SecondTapCase& c = GetParam();
+  Settings::Opponent = App::Opponent::Human;  // no search in the match
+  Kolumo::SetupColors::Load();                // as the start scene does: a theme to save
+  platform::HeadlessDriver& driver = Driver();
+  driver.Register(c.screen, c.build);
+  ASSERT_TRUE(driver.Load(c.screen));
+  driver.Run(0.5f);
+
+  // A write shows as the file appearing; it is taken away at once, so each write counts.
+  const std::filesystem::path file = DataFolder() / std::string(c.file);
+  auto taken = [&] { return !c.file.empty() && std::filesystem::remove(file); };
+  taken();
+  int writes = 0;
+  auto frames = [&](int n) {
+    for (int i = 0; i < n; ++i) {
+      driver.Step();
+      if (taken()) ++writes;
+    }
+  };
+  kolumo_test::EventRecorder events;
+  App::Main::Handle(c.tap, App::Payload{platform::PointerData{}});
+  frames(6);  // a tenth of a second: the cover is still fading in
+  ASSERT_TRUE(events.Of(c.leave).empty()) << "the screen waits for its cover";
+  App::Main::Handle(c.tap, App::Payload{platform::PointerData{}});
+  frames(60);
+  EXPECT_EQ(events.Of(c.leave).size(), 1u);
+  if (!c.file.empty()) {
+    EXPECT_EQ(writes, 1);
+  }
+}
+
+INSTANTIATE_TEST_SUITE_P(
+    EveryScreen, SecondTap,
+    testing::Values(
+        SecondTapCase{"Menu",
+                      kolumo_scenes::BuildMainMenu,
+                      Events::MatchLocalSetupStartClick,
+                      Events::ShowMatchSetup,
+                      {}},
+        SecondTapCase{"Setup", kolumo_scenes::BuildMatchSetup, Events::MatchLocalStartClick,
+                      Events::Local_Match_Start, App::Defines::MATCH_SETTINGS_PATH},
+        SecondTapCase{
+            "Match", kolumo_scenes::BuildMatch, Events::CloseMatch, Events::ShowMainMenu, {}},
+        SecondTapCase{"Colors", kolumo_scenes::BuildSettings, Events::CloseSettingsClick,
+                      Events::CloseSettings, App::Defines::COLOR_SETTINGS_PATH},
+        SecondTapCase{"Credits",
+                      kolumo_scenes::BuildCredits,
+                      Events::CloseCreditsClick,
+                      Events::CloseCredits,
+                      {}}),
+    [](const testing::TestParamInfo<SecondTapCase>& info) { return info.param.screen; });
 
 }  // namespace

@@ -23,8 +23,9 @@ namespace {
 namespace fs = std::filesystem;
 
 // The folders of the game's own code.
-const std::vector<std::string> GAME = {"frame", "engine", "controller", "opponent",
-                                       "setup", "screen", "theme",      "ui"};
+const std::vector<std::string> GAME = {"core",   "model",      "screens",  "frame",
+                                       "engine", "controller", "opponent", "setup",
+                                       "screen", "theme",      "ui"};
 
 struct Include {
   std::string file;  // relative to the root, with '/'
@@ -133,7 +134,7 @@ std::string Broken(const Graph& graph, const Include& inc) {
     return "nothing includes app/";
   if (StartsWith(from, "opponent/native/") && !StartsWith(to, "opponent/native/"))
     return "the native search includes nothing of the project outside opponent/native";
-  if (StartsWith(from, "engine/") || StartsWith(from, "opponent/")) {
+  if (StartsWith(from, "engine/") || StartsWith(from, "model/") || StartsWith(from, "opponent/")) {
     static const std::vector<std::string> ui = {"ui", "screen", "theme"};
     static const std::vector<std::string> platformUi = {
         "platform/ui.h",       "platform/layout.h",   "platform/color_picker.h",
@@ -201,13 +202,13 @@ TEST_F(LayeringFixture, EachForbiddenIncludeIsNamedWithItsRuleAndAllowedOnesPass
       {"ui/view.cpp", "<SDL.h>", "only platform/sdl includes SDL"},
       {"platform/object.cpp", "<SDL2/SDL_video.h>", "only platform/sdl includes SDL"},
       {"app/main.cpp", "<SDL.h>", "only platform/sdl includes SDL"},
-      {"screen/slot.cpp", "\"platform/sdl/window_0.h\"",
+      {"screens/match/slot.cpp", "\"platform/sdl/window_0.h\"",
        "only platform/sdl includes SDL (it reaches <SDL.h>)"},
       {"platform/runtime.cpp", "\"frame/main.h\"", "the platform includes no game code"},
       {"platform/sdl/backend.cpp", "\"theme/theme.h\"", "the platform includes no game code"},
       {"setup/a.cpp", "\"scenes/menu_scene.h\"", "only app/ includes the scenes"},
       {"scenes/a.cpp", "\"app/demo_scene.h\"", "nothing includes app/"},
-      {"engine/board.cpp", "\"ui/view.h\"", "the game model and the opponent include no UI"},
+      {"model/board.cpp", "\"ui/view.h\"", "the game model and the opponent include no UI"},
       {"opponent/bot.cpp", "\"screen/slot.h\"", "the game model and the opponent include no UI"},
       {"engine/a.h", "\"platform/ui.h\"", "the game model and the opponent include no UI"},
       {"opponent/native/bot_mcts.cpp", "\"frame/defines.h\"",
@@ -218,8 +219,8 @@ TEST_F(LayeringFixture, EachForbiddenIncludeIsNamedWithItsRuleAndAllowedOnesPass
       {"screen/credits.cpp", "\"platform/sdl/icon_set.h\"", ""},
       {"app/main.cpp", "\"scenes/menu_scene.h\"", ""},
       {"scenes/menu_scene.cpp", "\"ui/view.h\"", ""},
-      {"screen/slot.cpp", "\"platform/ui.h\"", ""},
-      {"engine/player_timer.cpp", "\"platform/clock.h\"", ""},
+      {"screens/match/slot.cpp", "\"platform/ui.h\"", ""},
+      {"model/player_timer.cpp", "\"platform/clock.h\"", ""},
       {"opponent/bot.cpp", "\"setup/match_setup_main.h\"", ""},
       {"opponent/native/bot_mcts.cpp", "\"opponent/native/bot_kolumo.h\"", ""},
       {"ui/view.cpp", "<vector>", ""},

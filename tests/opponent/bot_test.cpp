@@ -16,17 +16,22 @@
 #include <thread>
 #include <vector>
 
-#include "controller/hand_over.h"
+#include "model/match_settings.h"
+#include "opponent/hand_over.h"
 #include "opponent/native/bot_mcts.h"
 #include "platform/services.h"
 #include "platform/thread_pool.h"
-#include "setup/match_settings.h"
 
 namespace {
 
 using Engine::Scene::Match::MatchHandOver;
 using MatchSetupMain = Engine::Scene::MatchSetup::MatchSetupSettings;
 using Kolumo::Bot;
+
+// The limits that a match set up with the current settings passes to the search.
+Kolumo::SearchLimits SettingsLimits() {
+  return Bot::Limits(MatchSetupMain::AILevel, MatchSetupMain::Time);
+}
 
 struct LimitCase {
   App::AILevel level;
@@ -172,7 +177,8 @@ TEST_F(BotSearch, BadInputIsRefusedWithALogLineAndLeavesTheNativeGameAlone) {
 
 TEST_F(BotSearch, SearchPlaysTheWinningColumnWithTheSettingsLimits) {
   WinInColumnThree();
-  EXPECT_EQ(Bot::Search(), 3);  // level 1: 10,000 iterations per tree, long before 3 seconds
+  EXPECT_EQ(Bot::Search(SettingsLimits()),
+            3);  // level 1: 10,000 iterations per tree, long before 3 seconds
 }
 
 // Searching a decided game is a broken precondition of the native search: it answers no column
@@ -185,9 +191,9 @@ TEST_F(BotSearch, SearchOfADecidedGameGivesNoColumnAndPublishesNothing) {
   ASSERT_EQ(Bot::Put(3), 1);  // X wins
   testing::internal::CaptureStderr();
   int32_t column = 0;
-  EXPECT_NO_THROW(column = Bot::Search());
+  EXPECT_NO_THROW(column = Bot::Search(SettingsLimits()));
   MatchHandOver::NewGame();
-  Bot::StartSearchTask();
+  Bot::StartSearchTask(SettingsLimits());
   runner->RunAll();
   const std::string native_lines = testing::internal::GetCapturedStderr();
   EXPECT_EQ(column, -1);
@@ -204,14 +210,15 @@ TEST_F(BotSearch, SingleLegalColumnIsReturnedAtOnceAtTheStrongestLevel) {
   ASSERT_EQ(Bot::Reset(3, 3, 4), 1);
   for (const int32_t col : {0, 0, 0, 2, 2, 2, 1, 1})
     ASSERT_EQ(Bot::Put(col), 1);
-  EXPECT_EQ(Bot::Search(), 1);  // no tree is grown, so the 18 seconds are never used
+  EXPECT_EQ(Bot::Search(SettingsLimits()),
+            1);  // no tree is grown, so the 18 seconds are never used
 }
 
 TEST_F(BotSearch, TaskPublishesTheColumnWithTheTicketOfItsTurn) {
   platform::ScopedManualTaskRunner runner;
   WinInColumnThree();
   MatchHandOver::NewGame();
-  Bot::StartSearchTask();
+  Bot::StartSearchTask(SettingsLimits());
   EXPECT_EQ(runner->Posted(), 1u);
   EXPECT_EQ(MatchHandOver::Take(), std::nullopt) << "nothing before the search has run";
   runner->RunAll();
@@ -222,11 +229,11 @@ TEST_F(BotSearch, TaskPublishesTheColumnWithTheTicketOfItsTurn) {
 TEST_F(BotSearch, ColumnOfAGameReplacedBeforeItsSearchRanIsDropped) {
   platform::ScopedManualTaskRunner runner;
   WinInColumnThree();
-  Bot::StartSearchTask();
+  Bot::StartSearchTask(SettingsLimits());
   // A new game starts before the old task even begins; its computer opens.
   MatchHandOver::NewGame();
   ASSERT_EQ(Bot::Reset(6, 7, 4), 1);
-  Bot::StartSearchTask();
+  Bot::StartSearchTask(SettingsLimits());
   ASSERT_EQ(runner->Posted(), 2u);
   runner->RunOne();  // the old game's task finds its ticket stale and does not search
   EXPECT_EQ(MatchHandOver::Take(), std::nullopt);
@@ -320,7 +327,7 @@ TEST_F(BotSearch, QuickRestartsStopEveryAbandonedSearchAndLeaveTheLiveSearchAlon
   const int32_t idle_threads = ThreadCount();
   MatchHandOver::NewGame();
   ASSERT_EQ(Bot::Reset(15, 15, 5), 1);
-  Bot::StartSearchTask();
+  Bot::StartSearchTask(SettingsLimits());
   // One search: its task's worker and eight trees.
   ASSERT_TRUE(Eventually([&] { return ThreadCount() == idle_threads + 9; }));
   const int32_t one_search = ThreadCount();
@@ -331,7 +338,7 @@ TEST_F(BotSearch, QuickRestartsStopEveryAbandonedSearchAndLeaveTheLiveSearchAlon
     MatchHandOver::NewGame();
     if (restart < 4) {
       ASSERT_EQ(Bot::Reset(15, 15, 5), 1);
-      Bot::StartSearchTask();
+      Bot::StartSearchTask(SettingsLimits());
     }
     const auto ended = runner.WaitEnd(restart - 1, std::chrono::seconds(20));
     ASSERT_TRUE(ended.has_value()) << "restart " << restart << ": the old search never ended";
@@ -356,7 +363,7 @@ TEST_F(BotSearch, QuickRestartsStopEveryAbandonedSearchAndLeaveTheLiveSearchAlon
   EXPECT_EQ(live.visits, undisturbed.visits);
   EXPECT_EQ(live.half_wins, undisturbed.half_wins);
   // And through the bridge's own task.
-  Bot::StartSearchTask();
+  Bot::StartSearchTask(SettingsLimits());
   ASSERT_TRUE(runner.WaitEnd(4, std::chrono::seconds(60)).has_value());
   EXPECT_EQ(MatchHandOver::Take(), undisturbed.move);
   platform::TaskRunner::InstallBackground(nullptr);
@@ -372,7 +379,7 @@ TEST_F(BotSearch, UndoDuringAComputerSearchNeverLetsItsColumnBePlayed) {
   MatchSetupMain::AILevel = App::AILevel::AILevel_5;
   MatchHandOver::NewGame();
   ASSERT_EQ(Bot::Reset(15, 15, 5), 1);
-  Bot::StartSearchTask();
+  Bot::StartSearchTask(SettingsLimits());
   std::this_thread::sleep_for(std::chrono::milliseconds(100));
   const int32_t game = MatchHandOver::gameIndex.load();
   MatchHandOver::AbandonTurn();  // the undo, before the board is replayed
@@ -386,7 +393,7 @@ TEST_F(BotSearch, UndoDuringAComputerSearchNeverLetsItsColumnBePlayed) {
   platform::ScopedManualTaskRunner manual;
   MatchSetupMain::AILevel = App::AILevel::AILevel_1;
   WinInColumnThree();
-  Bot::StartSearchTask();
+  Bot::StartSearchTask(SettingsLimits());
   manual->RunAll();
   ASSERT_EQ(MatchHandOver::playerMove.load(), 3);
   MatchHandOver::AbandonTurn();
@@ -401,12 +408,13 @@ TEST_F(BotSearch, SearchesOverlapResetsPutsAndTakesWithoutARace) {
   ASSERT_EQ(Bot::Reset(6, 7, 4), 1);
   std::atomic<int32_t> finished{0};
   std::vector<std::thread> tasks;
+  const Kolumo::SearchLimits limits = SettingsLimits();
   for (int32_t t = 0; t < 2; ++t) {
-    tasks.emplace_back([&finished] {
+    tasks.emplace_back([&finished, limits] {
       for (int32_t i = 0; i < 10; ++i) {
         const Engine::Scene::Match::SearchTicket ticket{MatchHandOver::gameIndex.load(),
                                                         MatchHandOver::turnIndex.load()};
-        MatchHandOver::Publish(ticket, Bot::Search(ticket));
+        MatchHandOver::Publish(ticket, Bot::Search(limits, ticket));
       }
       finished.fetch_add(1);
     });

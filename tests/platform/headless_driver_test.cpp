@@ -7,12 +7,12 @@
 
 #include <string>
 
-#include "frame/click.h"
-#include "frame/main.h"
+#include "core/main.h"
 #include "platform/animator.h"
 #include "platform/layout.h"
 #include "platform/prefab.h"
 #include "platform/ui.h"
+#include "screens/common/click.h"
 #include "tests/common/event_recorder.h"
 
 namespace {

@@ -5,7 +5,7 @@
 #include <string>
 #include <vector>
 
-#include "frame/main.h"
+#include "core/main.h"
 #include "platform/headless_driver.h"
 #include "platform/ui.h"
 

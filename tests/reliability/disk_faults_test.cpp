@@ -17,9 +17,9 @@
 #include <string>
 #include <vector>
 
-#include "frame/file_manager.h"
-#include "frame/main.h"
-#include "setup/match_setup_main.h"
+#include "core/file_manager.h"
+#include "core/main.h"
+#include "screens/setup/match_setup_main.h"
 #include "tests/common/event_recorder.h"
 #include "tests/common/fixture.h"
 #include "tests/common/program.h"

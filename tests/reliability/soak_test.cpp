@@ -38,17 +38,17 @@
 #include <vector>
 
 #include "app/scenes.h"
-#include "controller/match_main.h"
-#include "frame/defines.h"
-#include "frame/main.h"
+#include "core/defines.h"
+#include "core/main.h"
+#include "model/match_setup_serialize.h"
 #include "opponent/native/bot_kolumo.h"
 #include "platform/headless_driver.h"
 #include "platform/object.h"
 #include "platform/runtime.h"
 #include "platform/services.h"
-#include "screen/slot.h"
-#include "setup/match_setup_main.h"
-#include "setup/match_setup_serialize.h"
+#include "screens/match/match_main.h"
+#include "screens/match/slot.h"
+#include "screens/setup/match_setup_main.h"
 #include "tests/common/fixture.h"
 #include "tests/common/program.h"
 #include "tests/reliability/scratch_disk.h"
@@ -64,7 +64,7 @@ using Engine::Scene::Match::Main;
 using Engine::Scene::MatchSetup::MatchSetupMain;
 using Engine::Scene::MatchSetup::MatchSetupSerialize;
 
-const ResetStep resetPlaying([] { Main::isPlaying = false; });
+const ResetStep resetPlaying(&Main::ResetPlaying);
 
 // Sanitizer builds run every search several times slower: they soak less by default.
 #if defined(__SANITIZE_ADDRESS__) || defined(__SANITIZE_THREAD__)

@@ -12,7 +12,7 @@
 #include <string>
 #include <vector>
 
-#include "frame/defines.h"
+#include "core/defines.h"
 #include "platform/json.h"
 #include "platform/services.h"
 #include "tests/common/fixture.h"

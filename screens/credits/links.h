@@ -1,0 +1,35 @@
+// screens/credits/links.h - the credits screen's link buttons.
+#pragma once
+
+#include <string_view>
+
+#include "platform/component.h"
+
+namespace App::Components {
+
+// The web pages the credits screen links to.
+// How the computer chooses its moves: Monte-Carlo tree search.
+inline constexpr std::string_view AI_LINK_URL =
+    "https://en.wikipedia.org/wiki/Monte_Carlo_tree_search";
+// The icon set the screens use.
+inline constexpr std::string_view ICONS_LINK_URL = "https://fontawesome.com/v4/";
+// The five-in-a-row game.
+inline constexpr std::string_view FIVE_IN_A_ROW_LINK_URL = "https://en.wikipedia.org/wiki/Gomoku";
+
+// A tap opens the page in the system's browser; whether one opened is not checked.
+class AILink : public platform::Component {
+ public:
+  void OnPointerClick(const platform::PointerData& data) override;
+};
+
+class IconsLink : public platform::Component {
+ public:
+  void OnPointerClick(const platform::PointerData& data) override;
+};
+
+class VarloLink : public platform::Component {
+ public:
+  void OnPointerClick(const platform::PointerData& data) override;
+};
+
+}  // namespace App::Components

@@ -1,0 +1,533 @@
+// The match screen, top to bottom: the two sides' panels, the board in seven stacked layers, the
+// action strip, and the overlay. Sizes are canvas units on the 1080 x 1920 reference; the board's
+// pitch follows the window (BoardFit).
+#include "screens/match/match_scene.h"
+
+#include <array>
+#include <memory>
+#include <string>
+#include <utility>
+#include <vector>
+
+#include "core/defines.h"
+#include "platform/platform.h"
+#include "screens/common/widgets.h"
+#include "screens/match/board_fit.h"
+#include "screens/match/board_size.h"
+#include "screens/match/column_manager.h"
+#include "screens/match/column_refusal.h"
+#include "screens/match/match_actions.h"
+#include "screens/match/match_keys.h"
+#include "screens/match/match_main.h"
+#include "screens/match/match_section_generate.h"
+#include "screens/match/player_piece_section.h"
+#include "screens/match/player_time_section.h"
+#include "screens/match/player_turn_section.h"
+#include "screens/match/slot.h"
+#include "screens/match/ui_board_generate.h"
+#include "theme/color_registry.h"
+#include "theme/colored_component.h"
+#include "theme/setup_colors.h"
+
+namespace kolumo_scenes {
+
+namespace {
+
+using App::Defines;
+using App::Piece;
+using platform::AnimatedProperty;
+using platform::AnimationState;
+using platform::Ease;
+using platform::Object;
+using platform::Track;
+
+// ---- Sizes, named once --------------------------------------------------------------------------
+constexpr float PANEL_GAP = 30;
+constexpr float PANEL_PAD = 26;
+constexpr float PANEL_GLOW = 7;       // the turn glow's width around a panel
+constexpr float LOSER_ALPHA = 0.45f;  // the losing side's panel, once the game is over
+constexpr float ICON_SIZE = 96;
+constexpr float NAME_SIZE = 50;
+constexpr float STATUS_SIZE = 42;
+constexpr float TIME_SIZE = 80;
+constexpr float BAR_HEIGHT = 14;
+// The panel's text lines: the name and the status beside the icon, the clock over the bar.
+constexpr float NAME_HEIGHT = 58;
+constexpr float STATUS_HEIGHT = 48;
+constexpr float TIME_HEIGHT = 88;
+constexpr float ACTION_GAP = 24;
+constexpr float PIECE_INSET = 0.07f;  // of a cell, on every side
+constexpr float ACTION_WIDTH = 176;
+constexpr float CAPTION_SIZE = 30;
+constexpr float CAPTION_HEIGHT = 44;
+constexpr float CAPTION_LIFT = 14;  // the caption's gap above the button's bottom edge
+
+platform::Image& Shape(Object& o, platform::Sprite sprite) {
+  auto& image = o.AddComponent<platform::Image>();
+  image.sprite = std::move(sprite);
+  image.raycastTarget = false;
+  return image;
+}
+
+// A child that covers its parent and can still be moved or scaled (a stretched rectangle is held
+// at position 0; one stretched between anchors is not).
+Object& Cover(Object& parent, std::string name) {
+  Object& o = parent.CreateChild(std::move(name));
+  o.Rect().SetAnchors({0, 0}, {1, 1});
+  return o;
+}
+
+Track Tween(std::string target, AnimatedProperty property, std::array<float, 4> from,
+            std::array<float, 4> to, float duration, Ease ease = Ease::OutQuad, float delay = 0) {
+  Track t{std::move(target), property, from, to};
+  t.duration = duration;
+  t.ease = ease;
+  t.delay = delay;
+  return t;
+}
+
+Track FromCurrent(std::string target, AnimatedProperty property, std::array<float, 4> to,
+                  float duration, Ease ease = Ease::OutQuad) {
+  Track t{std::move(target), property, {}, to};
+  t.fromCurrent = true;
+  t.duration = duration;
+  t.ease = ease;
+  return t;
+}
+
+// ---- Looks -------------------------------------------------------------------------------------
+
+// A plain piece of a winning line breathes three times and then rests, its ring staying on;
+// every other plain piece rests.
+std::shared_ptr<const platform::AnimatorController> PieceLook() {
+  static const auto controller = [] {
+    platform::AnimatorController c;
+    const Track rest = Tween("Piece", AnimatedProperty::Scale, {1, 1}, {1, 1}, 0);
+    std::vector<Track> breaths;
+    for (int k = 0; k < 3; ++k) {
+      const float start = 0.3f + 0.9f * static_cast<float>(k);
+      breaths.push_back(Tween("Piece", AnimatedProperty::Scale, {1, 1}, {1.12f, 1.12f}, 0.45f,
+                              Ease::InOutQuad, start));
+      breaths.push_back(Tween("Piece", AnimatedProperty::Scale, {1.12f, 1.12f}, {1, 1}, 0.45f,
+                              Ease::InOutQuad, start + 0.45f));
+    }
+    c.states = {{"PieceNoHighlight", {rest}, false, {}},
+                {"Highlighted", breaths, false, "Marked"},
+                {"Marked", {rest}, false, {}},
+                {"Unhighlight",
+                 {FromCurrent("Piece", AnimatedProperty::Scale, {1, 1}, 0.15f)},
+                 false,
+                 "PieceNoHighlight"}};
+    c.transitions = {{"", "Highlighted", "Show"}, {"", "Unhighlight", "Hide"}};
+    c.defaultState = "PieceNoHighlight";
+    return platform::MakeController(std::move(c));
+  }();
+  return controller;
+}
+
+// The ring of the last move, and of every piece of a winning line. It appears once the piece
+// has landed.
+std::shared_ptr<const platform::AnimatorController> MarkLook() {
+  static const auto controller = [] {
+    platform::AnimatorController c;
+    c.states = {
+        {"PieceNoHighlight",
+         {Tween("Mark", AnimatedProperty::GroupAlpha, {0}, {0}, 0),
+          Tween("Mark", AnimatedProperty::Scale, {1, 1}, {1, 1}, 0)},
+         false,
+         {}},
+        {"Highlighted",
+         {Tween("Mark", AnimatedProperty::GroupAlpha, {0}, {1}, 0.18f, Ease::OutQuad, 0.3f),
+          Tween("Mark", AnimatedProperty::Scale, {1.35f, 1.35f}, {1, 1}, 0.3f, Ease::OutBack,
+                0.3f)},
+         false,
+         {}},
+        {"Unhighlight",
+         {FromCurrent("Mark", AnimatedProperty::GroupAlpha, {0}, 0.15f)},
+         false,
+         "PieceNoHighlight"},
+    };
+    c.transitions = {{"", "Highlighted", "Show"}, {"", "Unhighlight", "Hide"}};
+    c.defaultState = "PieceNoHighlight";
+    return platform::MakeController(std::move(c));
+  }();
+  return controller;
+}
+
+// A side's panel: its glow is lit while a person is to move and for the winner, pulses calmly
+// while the computer thinks, and goes out otherwise.
+std::shared_ptr<const platform::AnimatorController> PanelLook() {
+  static const auto controller = [] {
+    platform::AnimatorController c;
+    const auto glow = [](float to, float duration) {
+      return FromCurrent("Glow", AnimatedProperty::GroupAlpha, {to}, duration);
+    };
+    Track in = Tween("Glow", AnimatedProperty::GroupAlpha, {0.2f}, {0.9f}, 0.7f, Ease::InOutQuad);
+    Track out =
+        Tween("Glow", AnimatedProperty::GroupAlpha, {0.9f}, {0.2f}, 0.7f, Ease::InOutQuad, 0.7f);
+    Track iconIn =
+        Tween("Face/Piece", AnimatedProperty::Scale, {1, 1}, {0.86f, 0.86f}, 0.7f, Ease::InOutQuad);
+    Track iconOut = Tween("Face/Piece", AnimatedProperty::Scale, {0.86f, 0.86f}, {1, 1}, 0.7f,
+                          Ease::InOutQuad, 0.7f);
+    const Track iconRest = FromCurrent("Face/Piece", AnimatedProperty::Scale, {1, 1}, 0.2f);
+    // The side that lost steps back, so the winner's panel is the one that stands out.
+    const auto face = [](float to) {
+      return FromCurrent("Face", AnimatedProperty::GroupAlpha, {to}, 0.3f);
+    };
+    c.states = {{"Idle", {glow(0, 0.25f), iconRest, face(1)}, false, {}},
+                {"ToMove", {glow(1, 0.2f), iconRest, face(1)}, false, {}},
+                {"Thinking", {in, out, iconIn, iconOut, face(1)}, true, {}},
+                {"Won", {glow(1, 0.3f), iconRest, face(1)}, false, {}},
+                {"Lost", {glow(0, 0.3f), iconRest, face(LOSER_ALPHA)}, false, {}},
+                {"Ended", {glow(0, 0.3f), iconRest, face(1)}, false, {}}};
+    c.defaultState = "Idle";
+    return platform::MakeController(std::move(c));
+  }();
+  return controller;
+}
+
+// ---- The sides' panels -------------------------------------------------------------------------
+
+// The bar's full width is its track's, which the window's shape decides.
+class BarWidthFromTrack final : public platform::Component {
+ public:
+  Engine::Scene::Match::PlayerTimeSection* clock = nullptr;
+  platform::RectTransform* track = nullptr;
+  void Update() override {
+    if (clock && track) clock->progressBarWidth = track->Width();
+  }
+};
+
+struct Panel {
+  Object* root = nullptr;
+  Engine::Scene::Match::PlayerPieceSection* piece = nullptr;
+};
+
+Panel SidePanel(Object& header, std::string name, int index, Engine::Scene::Match::Main& match) {
+  using namespace Engine::Scene::Match;
+  Object& panel = header.CreateChild(std::move(name));
+  Object& glow = Cover(panel, "Glow");
+  Shape(glow, platform::Sprite::Rounded(CORNER + PANEL_GLOW));
+  Themed(glow, Defines::MAIN_FG_COLOR_KEY);
+  glow.AddComponent<platform::CanvasGroup>().alpha = 0;
+
+  Object& face = Cover(panel, "Face");
+  face.Rect().SetMargins({PANEL_GLOW, PANEL_GLOW, PANEL_GLOW, PANEL_GLOW});
+  Shape(face, platform::Sprite::Rounded(CORNER));
+  Themed(face, Defines::BUTTON_BG_COLOR_KEY);
+  face.AddComponent<platform::CanvasGroup>();
+
+  // The piece icon in the side's color, with the side's name and what it is doing beside it.
+  Object& icon = Box(face, "Piece", ICON_SIZE, ICON_SIZE);
+  icon.Rect().SetLocalPosition(PANEL_PAD, -PANEL_PAD);
+  Shape(icon, platform::Sprite::Circle());
+  auto& pieceColor =
+      Themed(icon, index == 0 ? Defines::FIRST_PIECE_COLOR_KEY : Defines::SECOND_PIECE_COLOR_KEY);
+  auto& pieceSection = icon.AddComponent<PlayerPieceSection>();
+  pieceSection.playerIndex = index == 0 ? App::PlayerIndex::First : App::PlayerIndex::Second;
+  pieceSection.colorComponent = &pieceColor;
+
+  Object& nameText = face.CreateChild("Name");
+  nameText.Rect().SetAnchors({0, 0}, {1, 0});
+  nameText.Rect().SetMargins({PANEL_PAD * 2 + ICON_SIZE, PANEL_PAD, 0, 0});
+  nameText.Rect().SetSize(0, NAME_HEIGHT);
+  nameText.Rect().SetLocalPosition(0, -PANEL_PAD + 2);
+  Label(nameText, "", NAME_SIZE, Defines::MAIN_FG_COLOR_KEY, true,
+        platform::TextAnchor::MiddleLeft);
+  Themed(nameText, {}, Defines::MAIN_FG_COLOR_KEY);
+
+  Object& status = face.CreateChild("Status");
+  status.Rect().SetAnchors({0, 0}, {1, 0});
+  status.Rect().SetMargins({PANEL_PAD * 2 + ICON_SIZE, PANEL_PAD, 0, 0});
+  status.Rect().SetSize(0, STATUS_HEIGHT);
+  status.Rect().SetLocalPosition(0, -PANEL_PAD + 2 - NAME_HEIGHT);
+  Label(status, "", STATUS_SIZE, Defines::MAIN_FG_COLOR_KEY, false,
+        platform::TextAnchor::MiddleLeft);
+  Themed(status, {}, Defines::MAIN_FG_COLOR_KEY);
+
+  // The clock, and under it the bar of the time used.
+  Object& time = face.CreateChild("Time");
+  time.Rect().SetAnchors({0, 1}, {1, 1});
+  time.Rect().SetPivot({0, 1});
+  time.Rect().SetMargins({PANEL_PAD, PANEL_PAD, 0, 0});
+  time.Rect().SetSize(0, TIME_HEIGHT);
+  time.Rect().SetLocalPosition(0, PANEL_PAD + BAR_HEIGHT + 8);
+  Label(time, "", TIME_SIZE, Defines::MAIN_FG_COLOR_KEY, true, platform::TextAnchor::MiddleLeft);
+  Themed(time, {}, Defines::MAIN_FG_COLOR_KEY);
+  auto& clock = time.AddComponent<PlayerTimeSection>();
+  clock.firstPlayer = index == 0;
+  clock.secondPlayer = index == 1;
+  clock.matchComponent = &match;
+
+  Object& track = face.CreateChild("Track");
+  track.Rect().SetAnchors({0, 1}, {1, 1});
+  track.Rect().SetPivot({0, 1});
+  track.Rect().SetMargins({PANEL_PAD, PANEL_PAD, 0, 0});
+  track.Rect().SetSize(0, BAR_HEIGHT);
+  track.Rect().SetLocalPosition(0, PANEL_PAD);
+  Shape(track, platform::Sprite::Rounded(BAR_HEIGHT * 0.5f));
+  Themed(track, Defines::SLOT_BG_COLOR_KEY);
+  Object& bar = Box(track, "Bar", 0, BAR_HEIGHT);
+  Shape(bar, platform::Sprite::Rounded(BAR_HEIGHT * 0.5f));
+  Themed(bar, Defines::MAIN_FG_COLOR_KEY);
+  clock.progressBar = &bar.Rect();
+  clock.progressBarHeight = BAR_HEIGHT;
+  auto& barWidth = track.AddComponent<BarWidthFromTrack>();
+  barWidth.clock = &clock;
+  barWidth.track = &track.Rect();
+
+  auto& turn = panel.AddComponent<PlayerTurnSection>();
+  turn.playerIndex = index;
+  turn.matchComponent = &match;
+  turn.name = nameText.GetText();
+  turn.status = status.GetText();
+  auto& look = panel.AddComponent<platform::Animator>();
+  look.controller = PanelLook();
+  turn.animator = &look;
+  return {&panel, &pieceSection};
+}
+
+// ---- The action strip --------------------------------------------------------------------------
+
+// Shows the captions only where they can be read: in a small window they would be a blur of a
+// few pixels, and the icon alone then takes the button's middle again.
+class CaptionsWhenReadable final : public platform::Component {
+ public:
+  std::vector<Object*> captions;
+  float minPixels = 9;  // the smallest caption height that reads
+
+  void Update() override {
+    // The strip's scale follows the window alone (the fit runs before this), so the answer is
+    // looked at again only when the window changes, not in every frame.
+    const platform::Canvas& canvas = GetRuntime().GetCanvas();
+    const platform::Vector2 size = canvas.Size();
+    const float pixels = canvas.ScaleFactor();
+    if (size == checkedSize_ && pixels == checkedPixels_) return;
+    checkedSize_ = size;
+    checkedPixels_ = pixels;
+    const bool readable = CAPTION_SIZE * GetObject().Rect().WorldRect().width /
+                              std::max(1.0f, GetObject().Rect().Width()) * pixels >=
+                          minPixels;
+    if (readable == shown_) return;
+    shown_ = readable;
+    for (Object* caption : captions) {
+      caption->SetActive(readable);
+      if (auto* row = caption->Parent() ? caption->Parent()->GetLayoutGroup() : nullptr)
+        row->padding = {0, 0, 0, readable ? CAPTION_HEIGHT : 0};
+    }
+    GetRuntime().MarkLayoutDirty();
+  }
+
+ private:
+  bool shown_ = true;
+  platform::Vector2 checkedSize_{-1, -1};
+  float checkedPixels_ = -1;
+};
+
+// A word under an action button's icon, so that a newcomer can tell the steps through the moves
+// from restart and undo. The icon moves up to make room.
+Object& Caption(Object& button, std::string text) {
+  Object* found = button.Find("Face");
+  Object& face = found ? *found : button;
+  if (auto* row = face.GetLayoutGroup()) row->padding = {0, 0, 0, CAPTION_HEIGHT};
+  Object& caption = face.CreateChild("Caption");
+  caption.Rect().SetIgnoreLayout(true);
+  caption.Rect().SetAnchors({0, 1}, {1, 1});
+  caption.Rect().SetPivot({0, 1});
+  caption.Rect().SetSize(0, CAPTION_HEIGHT);
+  caption.Rect().SetLocalPosition(0, CAPTION_LIFT);
+  Label(caption, std::move(text), CAPTION_SIZE, Defines::BUTTON_FG_COLOR_KEY);
+  return caption;
+}
+
+// ---- The board ---------------------------------------------------------------------------------
+
+enum class Kind { Empty, Plain, Dim, Mark };
+
+std::string_view PieceKey(Piece piece, Kind kind) {
+  const bool first = piece == Piece::First;
+  if (kind == Kind::Dim)
+    return first ? Defines::FIRST_STONE_DIM_COLOR_KEY : Defines::SECOND_STONE_DIM_COLOR_KEY;
+  return first ? Defines::FIRST_STONE_COLOR_KEY : Defines::SECOND_STONE_COLOR_KEY;
+}
+
+// The cell of a layer. The empty board's cells are the column taps; the others are slots, whose
+// group hides them until a piece is put, and that never catch a tap.
+platform::Prefab CellTemplate(Kind kind, Piece piece) {
+  return platform::Prefab("Cell", [kind, piece](Object& cell) {
+    if (kind == Kind::Empty) {
+      Shape(cell, platform::Sprite::Circle());
+      Themed(cell, Defines::SLOT_BG_COLOR_KEY);
+      auto& box = cell.AddComponent<platform::BoxCollider2D>();
+      box.isTrigger = true;
+      cell.AddComponent<Kolumo::SlotColumn>();
+      return;
+    }
+    auto& slot = cell.AddComponent<Kolumo::Slot>();
+    slot.color = piece;
+    slot.isDim = kind == Kind::Dim;
+    slot.isHighlight = kind == Kind::Mark;
+    slot.canvas = &cell.AddComponent<platform::CanvasGroup>();
+    slot.canvas->alpha = 0;
+    if (kind == Kind::Mark) {
+      Object& mark = Cover(cell, "Mark");
+      Shape(mark, platform::Sprite::Icon("circle-thin"));
+      Themed(mark, Defines::MAIN_FG_COLOR_KEY);
+      mark.AddComponent<platform::CanvasGroup>().alpha = 0;
+      auto& look = cell.AddComponent<platform::Animator>();
+      look.controller = MarkLook();
+      slot.animators.push_back(&look);
+      return;
+    }
+    // A little inside its hole, so the last move's ring shows around it.
+    Object& stone = Cover(cell, "Piece");
+    stone.Rect().SetAnchors({PIECE_INSET, PIECE_INSET}, {1 - PIECE_INSET, 1 - PIECE_INSET});
+    Shape(stone, platform::Sprite::Circle());
+    auto& number = stone.AddComponent<platform::Text>();
+    number.bold = true;
+    Themed(stone, PieceKey(piece, kind),
+           piece == Piece::First ? Defines::FIRST_STONE_TEXT_COLOR_KEY
+                                 : Defines::SECOND_STONE_TEXT_COLOR_KEY);
+    slot.stone = &stone.AddComponent<App::Components::Stone>();
+    auto& drop = cell.AddComponent<Kolumo::PieceDrop>();
+    drop.target = &stone.Rect();
+    slot.drop = &drop;
+    if (kind == Kind::Plain) {
+      auto& look = cell.AddComponent<platform::Animator>();
+      look.controller = PieceLook();
+      slot.animators.push_back(&look);
+    }
+  });
+}
+
+platform::Prefab RowTemplate() {
+  return platform::Prefab("Row", [](Object& row) {
+    row.AddComponent<Engine::RowManager>();
+    auto& cells = row.AddComponent<platform::HorizontalLayoutGroup>();
+    cells.childControlWidth = true;
+    cells.childControlHeight = true;
+    cells.childForceExpandWidth = true;
+  });
+}
+
+Engine::UI::Board::UIBoardGenerate& Layer(Object& frame, std::string name, Kind kind, Piece piece) {
+  Object& layer = frame.CreateChild(std::move(name));
+  auto& rows = layer.AddComponent<platform::VerticalLayoutGroup>();
+  rows.childAlignment = platform::TextAnchor::UpperLeft;
+  if (kind != Kind::Empty) {
+    // The piece layers lie over the column taps and must let them through.
+    layer.AddComponent<platform::CanvasGroup>().blocksRaycasts = false;
+  }
+  auto& generate = layer.AddComponent<Engine::UI::Board::UIBoardGenerate>();
+  generate.rowTemplate = RowTemplate();
+  generate.columnTemplate = CellTemplate(kind, piece);
+  return generate;
+}
+
+}  // namespace
+
+void BuildMatch(platform::Scene& scene) {
+  using namespace Engine::Scene::Match;
+  const BoardSize size = CurrentBoardSize();
+  // Opened on its own (a test, --scene Match), the screen still wears the default theme.
+  if (!App::Settings::KColor::Has(Defines::FIRST_PIECE_COLOR_KEY)) Kolumo::SetupColors::Load();
+
+  Object& root = scene.CreateObject("Match");
+  root.Rect().SetStretch(true);
+  Shape(root, platform::Sprite::Rectangle());
+  Themed(root, Defines::MAIN_BG_COLOR_KEY);
+  // Started first: the fit sizes the layers before the controller builds them.
+  auto& fit = root.AddComponent<BoardFit>();
+  auto& sections = root.AddComponent<MatchSectionGenerate>();
+  // Before the controller too: it hears a tap on a full column before the controller does.
+  auto& refusal = root.AddComponent<ColumnRefusal>();
+  auto& match = root.AddComponent<Main>();
+  root.AddComponent<MatchKeys>();
+  fit.rows = size.rows;
+  fit.columns = size.columns;
+
+  // The header: the first side on the left, the second on the right.
+  Object& header = root.CreateChild("Header");
+  auto& panels = header.AddComponent<platform::HorizontalLayoutGroup>();
+  panels.spacing = PANEL_GAP;
+  panels.childControlWidth = panels.childControlHeight = panels.childForceExpandWidth = true;
+  const Panel first = SidePanel(header, "First", 0, match);
+  const Panel second = SidePanel(header, "Second", 1, match);
+
+  // The board: the empty board (the taps) at the bottom, the dimmed pieces under the pieces, the
+  // marks on top.
+  Object& board = root.CreateChild("Board");
+  Object& frame = board.CreateChild("Frame");
+  Shape(frame, platform::Sprite::Rounded(CORNER));
+  Themed(frame, Defines::BOARD_BG_COLOR_KEY);
+  sections.boardEmpty = &Layer(frame, "Empty", Kind::Empty, Piece::None);
+  sections.boardFirstPlainDim = &Layer(frame, "First Dim", Kind::Dim, Piece::First);
+  sections.boardSecondPlainDim = &Layer(frame, "Second Dim", Kind::Dim, Piece::Second);
+  sections.boardFirstPlain = &Layer(frame, "First", Kind::Plain, Piece::First);
+  sections.boardSecondPlain = &Layer(frame, "Second", Kind::Plain, Piece::Second);
+  sections.boardFirstPlainHighlighted = &Layer(frame, "First Mark", Kind::Mark, Piece::First);
+  sections.boardSecondPlainHighlighted = &Layer(frame, "Second Mark", Kind::Mark, Piece::Second);
+  // Over every layer: the bar that shakes over a full column when it is tapped.
+  Object& bar = frame.CreateChild("Refusal");
+  Shape(bar, platform::Sprite::Rounded(CORNER));
+  Themed(bar, Defines::MAIN_FG_COLOR_KEY);
+  auto& barGroup = bar.AddComponent<platform::CanvasGroup>();
+  barGroup.alpha = 0;
+  barGroup.blocksRaycasts = false;
+  refusal.matchComponent = &match;
+  refusal.taps = &sections.boardEmpty->GetObject();
+  refusal.bar = &bar.Rect();
+  refusal.group = &barGroup;
+  sections.firstPlayerSection = &first.root->Rect();
+  sections.secondPlayerSection = &second.root->Rect();
+  sections.boardSection = &board.Rect();
+
+  // The actions: restart, undo, one move back, one move forward, leave.
+  Object& actions = root.CreateChild("Actions");
+  auto& strip = actions.AddComponent<platform::HorizontalLayoutGroup>();
+  strip.spacing = ACTION_GAP;
+  strip.childAlignment = platform::TextAnchor::MiddleCenter;
+  struct Action {
+    const char* name;
+    const char* icon;
+    const char* caption;
+    App::Events event;
+  };
+  auto& available = actions.AddComponent<MatchActions>();
+  auto& captions = actions.AddComponent<CaptionsWhenReadable>();
+  available.matchComponent = &match;
+  int index = 0;
+  for (const Action& a : {Action{"Restart", "refresh", "Restart", App::Events::Game_Start},
+                          Action{"Undo", "undo", "Undo", App::Events::Undo},
+                          Action{"Back", "step-backward", "Previous", App::Events::ClientLookBack},
+                          Action{"Forward", "step-forward", "Next", App::Events::ClientLookForward},
+                          Action{"Close", "times", "Close", App::Events::CloseMatch}}) {
+    Object& button = Button(actions, a.name, "", ACTION_WIDTH, fit.actionsHeight - SHADOW_DROP,
+                            ButtonStyle::Common, a.event, a.icon);
+    captions.captions.push_back(&Caption(button, a.caption));
+    // A button whose action would be ignored now is shown faded (Close always works).
+    if (index < MatchActions::COUNT)
+      available.buttons[static_cast<std::size_t>(index)] =
+          &button.AddComponent<platform::CanvasGroup>();
+    ++index;
+  }
+
+  fit.header = &header.Rect();
+  fit.boardSection = &board.Rect();
+  fit.frame = &frame.Rect();
+  fit.actions = &actions.Rect();
+  fit.layers = {sections.boardEmpty,
+                sections.boardFirstPlainDim,
+                sections.boardSecondPlainDim,
+                sections.boardFirstPlain,
+                sections.boardSecondPlain,
+                sections.boardFirstPlainHighlighted,
+                sections.boardSecondPlainHighlighted};
+
+  match.generateUI = &sections;
+  match.firstPlayerPieceSection = first.piece;
+  match.secondPlayerPieceSection = second.piece;
+  match.sceneOverlay = &Overlay(root);
+}
+
+}  // namespace kolumo_scenes

@@ -1,0 +1,186 @@
+#include "screens/setup/match_setup_select.h"
+
+#include <gtest/gtest.h>
+
+#include <string>
+
+#include "platform/platform.h"
+#include "screens/common/scene_names.h"
+#include "screens/setup/setup_scene.h"
+#include "tests/common/event_recorder.h"
+#include "tests/screens/setup/setup_fixture.h"
+#include "theme/setup_colors.h"
+
+namespace {
+
+using App::Events;
+using App::Payload;
+namespace Setup = Engine::Scene::MatchSetup;
+
+// The real setup screen, driven through taps on its buttons.
+class Selectors : public kolumo_test::SettingsTest {
+ protected:
+  void SetUp() override {
+    Kolumo::SetupColors::Load();
+    driver.Register(kolumo_scenes::MATCH_SETUP_SCENE, kolumo_scenes::BuildMatchSetup);
+    driver.Register("Elsewhere", [](platform::Scene& scene) { scene.CreateObject("Elsewhere"); });
+  }
+
+  void Open() { ASSERT_TRUE(driver.Load(kolumo_scenes::MATCH_SETUP_SCENE)); }
+  void Tap(const std::string& row, const std::string& button) {
+    ASSERT_TRUE(driver.Tap("MatchSetup/Page/" + row + "/Buttons/" + button)) << driver.LastError();
+  }
+  template <class S>
+  const S& Selector(const std::string& row, const std::string& button) {
+    return *driver.Get("MatchSetup/Page/" + row + "/Buttons/" + button).GetComponent<S>();
+  }
+  bool HeightSelected(int h) {
+    return Selector<Setup::MatchSetupSelectBoardHeight>("Height", std::to_string(h)).selected;
+  }
+  bool GameSelected(const std::string& b) {
+    return Selector<Setup::MatchSetupSelectTime>("GameClock", b).selected;
+  }
+  bool TurnSelected(const std::string& b) {
+    return Selector<Setup::MatchSetupSelectTime>("TurnClock", b).selected;
+  }
+
+  platform::HeadlessDriver& driver = Driver();
+};
+
+TEST_F(Selectors, TheScreenOpensOnTheDefaultsWithOneChoiceLitPerRow) {
+  Open();
+  EXPECT_TRUE(Selector<Setup::MatchSetupSelectOpponent>("Opponent", "Computer").selected);
+  EXPECT_FALSE(Selector<Setup::MatchSetupSelectOpponent>("Opponent", "Person").selected);
+  EXPECT_TRUE(Selector<Setup::MatchSetupSelectAILevel>("Level", "3").selected);
+  EXPECT_TRUE(Selector<Setup::MatchSetupSelectPiece>("Piece", "First").selected);
+  EXPECT_TRUE(Selector<Setup::MatchSetupSelectBoardWidth>("Width", "7").selected);
+  EXPECT_TRUE(HeightSelected(6));
+  EXPECT_TRUE(Selector<Setup::MatchSetupSelectWinRow>("WinRow", "4").selected);
+  EXPECT_TRUE(GameSelected("6"));
+  for (int w = 3; w <= 15; ++w)
+    EXPECT_EQ(Selector<Setup::MatchSetupSelectBoardWidth>("Width", std::to_string(w)).selected,
+              w == 7);
+  const auto& lit = Selector<Setup::MatchSetupSelectBoardWidth>("Width", "7");
+  EXPECT_EQ(lit.colorComponent->imageColorKey, "bg_button_selected");
+  EXPECT_EQ(lit.textColorComponent->textColorKey, "fg_button_selected");
+  const auto& person = Selector<Setup::MatchSetupSelectOpponent>("Opponent", "Person");
+  EXPECT_EQ(person.colorComponent->imageColorKey, "bg_button");
+  EXPECT_EQ(person.textColorComponent->imageColorKey, "fg_button");  // an icon: the image key
+}
+
+TEST_F(Selectors, AHeightAboveTheWidthIsStoredButRepaintsNothing) {
+  Open();
+  Tap("Height", "9");
+  EXPECT_EQ(Setup::MatchSetupMain::boardHeight, App::BoardHeight::BOARD_HEIGHT_9);
+  EXPECT_TRUE(HeightSelected(6));
+  EXPECT_FALSE(HeightSelected(9));
+  Tap("Width", "9");
+  EXPECT_TRUE(HeightSelected(6)) << "a width tap does not repaint the height row";
+  EXPECT_FALSE(HeightSelected(9));
+}
+
+TEST_F(Selectors, AHeightWithinTheWidthMovesTheHighlight) {
+  Open();
+  Tap("Height", "7");
+  EXPECT_TRUE(HeightSelected(7));
+  EXPECT_FALSE(HeightSelected(6));
+  Tap("Height", "7");  // again: nothing changes
+  EXPECT_TRUE(HeightSelected(7));
+  EXPECT_EQ(Setup::MatchSetupMain::boardHeight, App::BoardHeight::BOARD_HEIGHT_7);
+}
+
+TEST_F(Selectors, TenMinutesAndTenSecondsAreTwoChoices) {
+  Open();
+  Tap("GameClock", "10");
+  EXPECT_EQ(Setup::MatchSetupMain::Timer, App::Timer::Game);
+  EXPECT_EQ(Setup::MatchSetupMain::Time, App::Time::Match_10);
+  EXPECT_TRUE(GameSelected("10"));
+  EXPECT_FALSE(TurnSelected("10"));
+  EXPECT_FALSE(GameSelected("6"));
+
+  Tap("TurnClock", "10");
+  EXPECT_EQ(Setup::MatchSetupMain::Timer, App::Timer::Turn);
+  EXPECT_EQ(Setup::MatchSetupMain::Time, App::Time::Turn_10);
+  EXPECT_TRUE(TurnSelected("10"));
+  EXPECT_FALSE(GameSelected("10"));
+
+  // Thirty seconds stays a turn clock, twenty minutes a game clock.
+  Tap("TurnClock", "30");
+  EXPECT_EQ(Setup::MatchSetupMain::Timer, App::Timer::Turn);
+  Tap("GameClock", "20");
+  EXPECT_EQ(Setup::MatchSetupMain::Timer, App::Timer::Game);
+  EXPECT_EQ(App::ToInt(Setup::MatchSetupMain::Time.Get()), 20);
+}
+
+TEST_F(Selectors, TimeButtonsWithoutARowLightTogetherAndTheNumberDecides) {
+  driver.Register("Pair", [](platform::Scene& scene) {
+    platform::Object& root = scene.CreateObject("Pair");
+    root.AddComponent<Setup::MatchSetupMain>();
+    for (const char* name : {"Minutes", "Seconds"}) {
+      platform::Object& b = root.CreateChild(name);
+      b.Rect().SetSize(100, 100);
+      b.AddComponent<platform::Image>();
+      b.AddComponent<Setup::MatchSetupSelectTime>().time = App::Time::Match_10;
+    }
+    root.Child(1).Rect().SetLocalPosition(200, 0);
+  });
+  ASSERT_TRUE(driver.Load("Pair"));
+  ASSERT_TRUE(driver.Tap("Pair/Minutes"));
+  EXPECT_TRUE(driver.Get("Pair/Minutes").GetComponent<Setup::MatchSetupSelectTime>()->selected);
+  EXPECT_TRUE(driver.Get("Pair/Seconds").GetComponent<Setup::MatchSetupSelectTime>()->selected);
+  EXPECT_EQ(Setup::MatchSetupMain::Timer, App::Timer::Turn);
+}
+
+TEST_F(Selectors, OpeningTheScreenKeepsTheStoredClockKind) {
+  WriteSettings(R"({"Timer":1,"Time":20})");
+  Open();
+  EXPECT_EQ(Setup::MatchSetupMain::Timer, App::Timer::Game);
+  EXPECT_TRUE(GameSelected("20"));
+  EXPECT_FALSE(TurnSelected("20"));
+
+  WriteSettings(R"({"Timer":2,"Time":20})");
+  ASSERT_TRUE(driver.Load("Elsewhere"));
+  Open();
+  EXPECT_EQ(Setup::MatchSetupMain::Timer, App::Timer::Turn);
+  EXPECT_TRUE(TurnSelected("20"));
+  EXPECT_FALSE(GameSelected("20"));
+}
+
+TEST_F(Selectors, AStoredHeightAboveTheWidthLeavesTheRowAsBuilt) {
+  WriteSettings(R"({"boardWidth":5,"boardHeight":9})");
+  Open();
+  for (int h = 3; h <= 15; ++h)
+    EXPECT_FALSE(HeightSelected(h)) << h;
+  EXPECT_TRUE(Selector<Setup::MatchSetupSelectBoardWidth>("Width", "5").selected);
+}
+
+TEST_F(Selectors, ASecondVisitShowsTheCurrentSettingsAndTheFirstHearsNothing) {
+  Open();
+  Tap("Level", "5");
+  Tap("Opponent", "Person");
+  ASSERT_TRUE(driver.Load("Elsewhere"));
+  Open();
+  EXPECT_TRUE(Selector<Setup::MatchSetupSelectAILevel>("Level", "5").selected);
+  EXPECT_TRUE(Selector<Setup::MatchSetupSelectOpponent>("Opponent", "Person").selected);
+  // One screen's worth of handlers: six settings handlers, the controller and 58 buttons.
+  EXPECT_EQ(App::Main::Handlers().size(), 6u + 1u + 2u + 5u + 2u + 13u + 13u + 5u + 9u + 9u);
+}
+
+TEST_F(Selectors, EveryTapAnnouncesItsValueWithItsOwnType) {
+  Open();
+  kolumo_test::EventRecorder events;
+  Tap("Piece", "Second");
+  Tap("WinRow", "6");
+  Tap("TurnClock", "40");
+  ASSERT_EQ(events.Of(Events::SelectSetStone).size(), 1u);
+  EXPECT_EQ(std::any_cast<App::Piece>(events.Of(Events::SelectSetStone)[0].payload.at(0)),
+            App::Piece::Second);
+  EXPECT_EQ(std::any_cast<App::WinRow>(events.Of(Events::SelectSetWinRow)[0].payload.at(0)),
+            App::WinRow::Row_6);
+  const Payload time = events.Of(Events::SelectSetTime).at(0).payload;
+  EXPECT_EQ(std::any_cast<App::Time>(time.at(0)), App::Time::Turn_40);
+  EXPECT_EQ(std::any_cast<App::Timer>(time.at(1)), App::Timer::Turn);
+  EXPECT_EQ(Setup::MatchSetupMain::Piece, App::Piece::Second);
+}
+
+}  // namespace
