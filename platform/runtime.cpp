@@ -517,6 +517,15 @@ void Runtime::DeliverInput() {
   }
 }
 
+void Runtime::NotifyStopping() {
+  const std::size_t count = components_.size();
+  for (std::size_t i = 0; i < count; ++i) {
+    Component* c = components_[i];
+    if (!c || c->destroyed_ || !c->started_) continue;
+    Guarded("OnStopping", *c, [c] { c->OnStopping(); });
+  }
+}
+
 void Runtime::DeliverPointer(const QueuedPointer& event) {
   auto press = std::find_if(presses_.begin(), presses_.end(),
                             [&](const Press& p) { return p.pointerId == event.pointerId; });
@@ -812,30 +821,6 @@ void Runtime::EnsureLayout() {
     dirty_.clear();
   }
   layingOut_ = false;
-}
-
-// ---- Stop notices ------------------------------------------------------------------------------
-
-std::uint64_t Runtime::AddStopHandler(StopHandler handler) {
-  const std::uint64_t id = nextStopHandler_++;
-  stopHandlers_.emplace_back(id, std::move(handler));
-  return id;
-}
-
-void Runtime::RemoveStopHandler(std::uint64_t id) {
-  std::erase_if(stopHandlers_, [id](const auto& entry) { return entry.first == id; });
-}
-
-void Runtime::NotifyStop() {
-  ++stopsNotified_;
-  // A copy, so a handler may add or remove handlers; one removed meanwhile is not called.
-  const auto handlers = stopHandlers_;
-  for (const auto& handler : handlers) {
-    const std::uint64_t id = handler.first;
-    const bool still_there = std::any_of(stopHandlers_.begin(), stopHandlers_.end(),
-                                         [id](const auto& entry) { return entry.first == id; });
-    if (still_there) handler.second();
-  }
 }
 
 }  // namespace platform

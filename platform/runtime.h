@@ -148,22 +148,12 @@ class Runtime {
   void RequestQuit() { quit_.store(true, std::memory_order_relaxed); }
   bool QuitRequested() const { return quit_.load(std::memory_order_relaxed); }
   // Withdraws a quit request: where a program cannot end itself (a browser page), the backend
-  // takes the request as a stop notice instead.
+  // takes the request as a stop notice (NotifyStopping) instead.
   void CancelQuit() { quit_.store(false, std::memory_order_relaxed); }
 
-  // ---- Stop notices -------------------------------------------------------------------------
-  // The backend calls NotifyStop() when the program is told to stop (the window closed, a
-  // signal, the game's own quit), and each time it is put away where it may be ended without
-  // another word (a hidden browser page, a minimised window, an app sent to the background):
-  // what must survive is written then. Handlers run on the main thread, between frames, in the
-  // order they were added; one added during a notice runs from the next, one removed during it
-  // is not called.
-  // A handler's owner removes it (RemoveStopHandler) before it goes.
-  using StopHandler = std::function<void()>;
-  std::uint64_t AddStopHandler(StopHandler handler);
-  void RemoveStopHandler(std::uint64_t id);
-  void NotifyStop();
-  std::uint64_t StopsNotified() const { return stopsNotified_; }
+  // The program is told to stop or goes to the background: OnStopping() of every started
+  // component that is not destroyed, in creation order (the backend calls it).
+  void NotifyStopping();
 
   // ---- Canvas and layout ------------------------------------------------------------------
   Canvas& GetCanvas() { return canvas_; }
@@ -285,9 +275,6 @@ class Runtime {
   std::vector<Object*> dirty_;  // subtrees
   bool layingOut_ = false;
   std::atomic<bool> quit_{false};
-  std::vector<std::pair<std::uint64_t, StopHandler>> stopHandlers_;
-  std::uint64_t nextStopHandler_ = 1;
-  std::uint64_t stopsNotified_ = 0;
 };
 
 }  // namespace platform

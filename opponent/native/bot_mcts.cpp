@@ -299,6 +299,7 @@ struct TreeSummary {
   int64_t node_bytes = 0;
   std::array<int64_t, max_board_size> visits{};
   std::array<int64_t, max_board_size> half_wins{};
+  std::array<Proof, max_board_size> proofs{};
 };
 
 // The child with the greatest wins / visits + sqrt(2 ln N / visits), the first among equals.
@@ -313,6 +314,9 @@ SearchNode* select_child_impl(SearchNode& node, NodeArena& arena, const double* 
   double best_score = -std::numeric_limits<double>::infinity();
   int32_t best = 0;
   const auto consider = [&](double score, int32_t i) {
+    if constexpr (kSkipLost) {
+      if (children[i].proof == Proof::Loss) return;  // never worth a visit while others are open
+    }
     if (score > best_score) {
       best_score = score;
       best = i;
@@ -380,8 +384,21 @@ SearchNode* expand(SearchNode& node, Position& state, Mt19937_64& engine, NodeAr
   SearchNode& child = arena.at(node.first_child)[count];
   ++node.child_count;
   state.drop(move);
-  child = SearchNode{0, 0, kNoBlock, move, 0, static_cast<uint8_t>(state.legal_count()), Proof::None};
+  child =
+      SearchNode{0, 0, kNoBlock, move, 0, static_cast<uint8_t>(state.legal_count()), Proof::None};
   return &child;
+}
+
+// What `node`'s children prove of it, for the side that moved into it: a winning move makes it a
+// loss, a fully expanded node whose every move loses makes it a win.
+Proof proof_from_children(const SearchNode& node, NodeArena& arena) {
+  const SearchNode* const children = arena.at(node.first_child);
+  bool all_lost = node.child_count == node.move_count;
+  for (int32_t i = 0; i < node.child_count; ++i) {
+    if (children[i].proof == Proof::Win) return Proof::Loss;
+    if (children[i].proof != Proof::Loss) all_lost = false;
+  }
+  return all_lost ? Proof::Win : Proof::None;
 }
 
 TreeSummary grow_tree(const ColumnGame& root_state, const SearchOptions& options, uint64_t seed) {
@@ -390,13 +407,15 @@ TreeSummary grow_tree(const ColumnGame& root_state, const SearchOptions& options
   KOLUMO_NATIVE_ASSERT(root_state.player_to_move == 1 || root_state.player_to_move == 2);
 
   const double* const logs = log_table().data();
+  const bool prove = options.prove;
+  const bool tactical = options.tactical_playouts;
   const Position root_position(root_state);
   const int32_t root_player = root_position.player_to_move();
   TreeSummary summary;
   NodeArena& arena = summary.nodes_storage;
   SearchNode* const root = arena.at(arena.allocate(1));
-  *root = SearchNode{0, 0, kNoBlock, 0, 0, static_cast<uint8_t>(root_position.legal_count()),
-                     Proof::None};
+  *root = SearchNode{
+      0, 0, kNoBlock, 0, 0, static_cast<uint8_t>(root_position.legal_count()), Proof::None};
   int64_t nodes = 1;
 
   const auto start = std::chrono::steady_clock::now();
@@ -410,32 +429,58 @@ TreeSummary grow_tree(const ColumnGame& root_state, const SearchOptions& options
       int32_t depth = 0;
       path[depth++] = node;
 
-      // Step 1. Selection: down through fully expanded nodes.
+      // Step 1. Selection: down through fully expanded nodes (a proving search stops at a
+      // proven one and never steps into a proven loss while another move is open).
       while (node->child_count == node->move_count && node->child_count != 0) {
-        node = select_child(*node, arena, logs);
+        if (prove && node->proof != Proof::None) break;
+        node =
+            prove ? select_child_impl<true>(*node, arena, logs) : select_child(*node, arena, logs);
         state.drop(node->move);
         path[depth++] = node;
       }
 
-      // Step 2. Expansion: one new child for one untried move.
-      if (node->child_count < node->move_count) {
-        node = expand(*node, state, engine, arena);
-        path[depth++] = node;
-        ++nodes;
+      int32_t winner;
+      if (prove && node->proof != Proof::None) {
+        // A proven node needs no playout: best play ends it as proven.
+        const int32_t mover = (depth - 1) % 2 != 0 ? root_player : 3 - root_player;
+        winner = node->proof == Proof::Win ? mover : 3 - mover;
+      } else {
+        // Step 2. Expansion: one new child for one untried move.
+        if (node->child_count < node->move_count) {
+          node = expand(*node, state, engine, arena);
+          path[depth++] = node;
+          ++nodes;
+          if (prove && state.winner() != 0) node->proof = Proof::Win;
+        }
+
+        // Step 3. Playout: drops to the end of the game.
+        if (tactical) {
+          while (state.can_move())
+            state.tactical_drop(engine, columns);
+        } else {
+          while (state.can_move())
+            state.random_drop(engine, columns);
+        }
+        winner = state.winner();
       }
 
-      // Step 3. Playout: random drops to the end of the game.
-      while (state.can_move())
-        state.random_drop(engine, columns);
-
       // Step 4. Back-propagation: each node on the path scores the end for the side that moved
-      // into it: 2 half points for a win, 1 for a draw, 0 for a loss.
-      const int32_t winner = state.winner();
+      // into it: 2 half points for a win, 1 for a draw, 0 for a loss. A proving search then
+      // carries proofs up: a node with a winning move is lost for whoever moved into it, and one
+      // whose every move loses is won for them.
       const uint32_t root_side = winner == 0 ? 1 : winner == root_player ? 0 : 2;
       const uint32_t other_side = 2 - root_side;
       for (int32_t d = 0; d < depth; ++d) {
         ++path[d]->visits;
         path[d]->half_wins += (d & 1) != 0 ? other_side : root_side;
+      }
+      if (prove) {
+        for (int32_t d = depth - 2; d >= 0; --d) {
+          const Proof proof = proof_from_children(*path[d], arena);
+          if (proof == Proof::None) break;
+          path[d]->proof = proof;
+        }
+        if (root->proof != Proof::None) break;  // the root is decided: nothing more to learn
       }
 
       // Step 5. Limits: a stop or an abandon, whole seconds against the time limit, then the
@@ -457,6 +502,7 @@ TreeSummary grow_tree(const ColumnGame& root_state, const SearchOptions& options
     for (int32_t i = 0; i < root->child_count; ++i) {
       summary.visits[children[i].move] = children[i].visits;
       summary.half_wins[children[i].move] = children[i].half_wins;
+      summary.proofs[children[i].move] = children[i].proof;
     }
   }
   return summary;
@@ -516,7 +562,7 @@ SearchResult run_search(const ColumnGame& root_state, const SearchOptions& optio
       threads.emplace_back([&root_state, &options, &trees, &errors, i] {
         try {
           const ColumnGame state = root_state;  // the tree's own copy
-          trees[i] = grow_tree(state, options, tree_seed(i));
+          trees[i] = grow_tree(state, options, tree_seed(i) + options.seed_offset);
         } catch (...) {
           errors[i] = std::current_exception();
         }
@@ -545,9 +591,26 @@ SearchResult run_search(const ColumnGame& root_state, const SearchOptions& optio
       result.half_wins[move] += tree.half_wins[move];
     }
   }
+  // A proving search plays a proven win (the smallest column among them) and leaves proven losses
+  // out while another move is open. Proofs are exact, so trees never disagree on one.
+  bool some_open = false;
+  if (options.prove) {
+    for (const TreeSummary& tree : trees)
+      for (int32_t move = 0; move < max_board_size; ++move)
+        if (tree.proofs[move] != Proof::None) result.proofs[move] = tree.proofs[move];
+    for (int32_t move = 0; move < max_board_size; ++move) {
+      if (result.proofs[move] == Proof::Win) {
+        result.move = move;
+        if (options.print_report) print_report(result);
+        return result;
+      }
+      if (result.visits[move] != 0 && result.proofs[move] != Proof::Loss) some_open = true;
+    }
+  }
   double best_rate = -1;
   for (int32_t move = 0; move < max_board_size; ++move) {
     if (result.visits[move] == 0) continue;  // no tree made this child
+    if (some_open && result.proofs[move] == Proof::Loss) continue;
     const double rate =
         (result.half_wins[move] * 0.5 + 1) / static_cast<double>(result.visits[move] + 2);
     if (rate > best_rate) {

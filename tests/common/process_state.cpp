@@ -2,6 +2,7 @@
 
 #include <vector>
 
+#include "core/file_manager.h"
 #include "core/main.h"
 #include "model/match_settings.h"
 #include "opponent/bot.h"
@@ -27,6 +28,7 @@ ResetStep::ResetStep(Function reset) {
 
 void ResetProcessState() {
   App::Main::Reset();
+  App::FileManager::Reset();
   Engine::Scene::MatchSetup::MatchSetupSettings::Reset();
   Engine::Scene::Match::MatchHandOver::Reset();
   Kolumo::Bot::ResetToStart();
