@@ -9,6 +9,11 @@ bool WritePng(const std::string& path, const RgbImage&, std::string& error) {
   return false;
 }
 
+bool WritePng(std::FILE*, const std::string& path, const RgbImage&, std::string& error) {
+  error = "cannot write \"" + path + "\": the browser build makes no screenshots.";
+  return false;
+}
+
 bool ReadPng(const std::string& path, RgbImage&, std::string& error) {
   error = "cannot read \"" + path + "\": the browser build reads no PNG files.";
   return false;
