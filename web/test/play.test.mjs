@@ -240,6 +240,35 @@ describe('the web app on a phone', {timeout: 10 * HANG}, () => {
     await scene(page, 'MainMenu');
   });
 
+  test('a color picked and not yet saved is kept when the page is put away', async () => {
+    const file = '/data/color_settings.json';
+    const read = (p) => p.evaluate((file) => {
+      try {
+        return FS.readFile(file, {encoding: 'utf8'});
+      } catch {
+        return null;
+      }
+    }, file);
+    await tap(page, 'MainMenu/Page/Buttons/Settings');
+    await scene(page, 'Settings');
+    const before = await read(page);
+    await tap(page, 'Settings/Page/Colors/Line1/Background');
+    await tap(page, 'Settings/ColorDialog/Content/Picker');  // a pick: the file is not written yet
+    assert.equal(await read(page), before);
+    const saves = await page.evaluate(() => Module.kolumoSaves || 0);
+    const other = await browser.newPage();
+    await other.bringToFront();
+    // Hidden: the colors screen saves the pick, and the page writes it to the browser's storage.
+    await page.waitForFunction((saves) => (Module.kolumoSaves || 0) > saves, {timeout: HANG}, saves);
+    const saved = await read(page);
+    assert.notEqual(saved, before);
+    await page.bringToFront();
+    await other.close();
+    await page.reload();
+    await scene(page, 'MainMenu');
+    assert.equal(await read(page), saved, 'the reloaded page read the saved colors back');
+  });
+
   test('Escape on the main menu does not end the page', async () => {
     await page.keyboard.press('Escape');
     await tap(page, 'MainMenu/Page/Buttons/Credits');
