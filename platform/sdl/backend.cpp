@@ -486,7 +486,7 @@ namespace {
 std::atomic<int> last_signal{0};
 static_assert(std::atomic<int>::is_always_lock_free);
 constexpr int STOP_SIGNALS[] = {SIGTERM, SIGINT, SIGHUP, SIGQUIT};
-struct sigaction previous_actions[std::size(STOP_SIGNALS)]{};
+struct sigaction previous_actions[std::size(STOP_SIGNALS)] {};
 
 const struct sigaction* PreviousAction(int signal) {
   for (std::size_t i = 0; i < std::size(STOP_SIGNALS); ++i)
