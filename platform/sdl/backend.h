@@ -3,7 +3,9 @@
 // The one entry point app/main.cpp needs; it includes no SDL. Run() opens the window, installs
 // the real services (window screen size, data folder, browser), lets the caller register its
 // scenes on a fresh Runtime, loads the first scene and runs the frame loop until the window is
-// closed, SIGTERM, SIGINT, SIGHUP or SIGQUIT arrives, the game asks to quit, or a script ends.
+// closed, SIGTERM, SIGINT, SIGHUP or SIGQUIT arrives, the game asks to quit, or a script ends. In
+// a browser the page's frame callback drives the program instead, and Run() returns at once
+// (with -1 when the program is under way; the page ends it).
 #pragma once
 
 #include <cstdint>
@@ -34,6 +36,10 @@ struct Options {
   bool version = false;         // --version
   FrameStats* stats = nullptr;  // not an option: counted into as the run goes, when set
 };
+
+// In a browser, the data folder: the page's pre-run script (web/pre.js) mounts the browser's
+// storage there, reads it in before main() starts, and writes it back after every file saved.
+inline constexpr const char* WEB_DATA_FOLDER = "/data";
 
 // The command line's options. On a bad option returns false with a sentence in `error`.
 bool ParseOptions(int argc, const char* const* argv, Options& options, std::string& error);
