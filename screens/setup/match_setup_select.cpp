@@ -161,8 +161,15 @@ void MatchSetupSelectTime::Refresh(App::Time value) {
 // ---- Win length -----------------------------------------------------------------------------
 
 void MatchSetupSelectWinRow::Start() {
+  group_ = GetObject().GetCanvasGroup();
+  if (!group_) group_ = &GetObject().AddComponent<platform::CanvasGroup>();
   App::Main::Subscribe(Handler::Of<&MatchSetupSelectWinRow::MainHandler>(this));
   Refresh(Settings::winRow);
+}
+
+bool MatchSetupSelectWinRow::Offered() const {
+  return App::ToInt(winRow) <=
+         App::ToInt(LongestWinRowFor(Settings::boardWidth.Get(), Settings::boardHeight.Get()));
 }
 
 void MatchSetupSelectWinRow::OnPointerClick(const platform::PointerData&) {
@@ -170,11 +177,21 @@ void MatchSetupSelectWinRow::OnPointerClick(const platform::PointerData&) {
 }
 
 void MatchSetupSelectWinRow::MainHandler(Events e, const Payload& p) {
-  if (e == Events::SelectSetWinRow) Refresh(std::any_cast<App::WinRow>(p.at(0)));
+  if (e == Events::SelectSetWinRow)
+    Refresh(std::any_cast<App::WinRow>(p.at(0)));
+  else if (e == Events::SelectSetBoardWidth || e == Events::SelectSetBoardHeight)
+    Refresh(Settings::winRow);
 }
 
 void MatchSetupSelectWinRow::Refresh(App::WinRow value) {
+  // The length the settings hold, after the handler has fitted it to the board.
+  if (App::ToInt(value) > App::ToInt(Settings::winRow.Get())) value = Settings::winRow;
   Paint(value == winRow, Foreground::Text);
+  if (group_) {
+    const bool offered = Offered();
+    group_->alpha = offered ? 1 : unavailableAlpha;
+    group_->interactable = offered;
+  }
 }
 
 }  // namespace Engine::Scene::MatchSetup
