@@ -28,6 +28,7 @@ namespace Engine::Scene::Match {
 // the overlay.
 class AimPreview : public platform::Component {
  public:
+  AimPreview() { FollowChanges(); }  // it follows a finger, a key and the match
   const IMatchState* match = nullptr;
   const BoardFit* fit = nullptr;
   float faintAlpha = 0.55f;

@@ -74,6 +74,7 @@ void EndBanner::Update() {
   if (group->alpha == target) return;
   const float step = fadeSeconds > 0 ? GetRuntime().DeltaTime() / fadeSeconds : 1.0f;
   group->alpha = wanted ? std::min(1.0f, group->alpha + step) : std::max(0.0f, group->alpha - step);
+  WakeIn(0);  // the next frame of the fade
 }
 
 void EndBanner::Write() {

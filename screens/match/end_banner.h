@@ -30,6 +30,7 @@ bool AgainstComputer(const IMatchState& match);
 
 class EndBanner : public platform::Component {
  public:
+  EndBanner() { FollowChanges(); }  // it answers the game's end, asking for its fade's frames
   const IMatchState* matchComponent = nullptr;
   std::shared_ptr<const Kolumo::PieceFalls> falls;  // the end shows once the last piece landed
   platform::CanvasGroup* group = nullptr;           // the banner's whole look and its taps

@@ -45,6 +45,7 @@ void RestartConfirm::Update() {
   if (group->alpha == target) return;
   const float step = fadeSeconds > 0 ? GetRuntime().DeltaTime() / fadeSeconds : 1.0f;
   group->alpha = open_ ? std::min(1.0f, group->alpha + step) : std::max(0.0f, group->alpha - step);
+  WakeIn(0);  // the next frame of the fade
 }
 
 void RestartControl::OnPointerClick(const platform::PointerData&) {

@@ -15,6 +15,7 @@ namespace Engine::Scene::Match {
 
 class RestartConfirm : public platform::Component {
  public:
+  RestartConfirm() { FollowChanges(); }  // it fades only after a tap, asking for those frames
   const IMatchState* match = nullptr;
   platform::CanvasGroup* group = nullptr;  // the dialog's: hidden and letting taps through at rest
   float fadeSeconds = 0.15f;

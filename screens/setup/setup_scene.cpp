@@ -44,6 +44,27 @@ class ShownForTheComputer final : public platform::Component {
   }
 };
 
+// The row of who moves first reads as the player's own choice against the computer ("You move":
+// First, Second) and as who starts between two people ("Who starts": Player 1, Player 2).
+class WhoStartsWords final : public platform::Component {
+ public:
+  WhoStartsWords() { FollowChanges(); }
+  platform::Text* title = nullptr;
+  platform::Text* first = nullptr;
+  platform::Text* second = nullptr;
+  void Update() override {
+    const bool people = Setup::MatchSetupSettings::Opponent == App::Opponent::Human;
+    Write(title, people ? "Who starts" : "You move");
+    Write(first, people ? "Player 1" : "First");
+    Write(second, people ? "Player 2" : "Second");
+  }
+
+ private:
+  static void Write(platform::Text* text, const char* words) {
+    if (text && text->text != words) text->text = words;
+  }
+};
+
 // A row of the screen: its title above a strip of `count` equal buttons ("<row>/Buttons").
 struct Row {
   Object* row = nullptr;
@@ -135,10 +156,15 @@ void BuildMatchSetup(platform::Scene& scene) {
         static_cast<App::AILevel>(n);
 
   const Row piece = MakeRow(page, "Piece", "You move", 2);
-  Choice<Setup::MatchSetupSelectPiece>(piece, "First", "First", "angle-right").piece =
+  // Built with the longer words, so that either set fits its buttons.
+  Choice<Setup::MatchSetupSelectPiece>(piece, "First", "Player 1", "angle-right").piece =
       App::Piece::First;
-  Choice<Setup::MatchSetupSelectPiece>(piece, "Second", "Second", "angle-double-right").piece =
+  Choice<Setup::MatchSetupSelectPiece>(piece, "Second", "Player 2", "angle-double-right").piece =
       App::Piece::Second;
+  auto& words = piece.row->AddComponent<WhoStartsWords>();
+  words.title = piece.row->Find("Title")->GetText();
+  words.first = piece.buttons->Find("First/Face/Label")->GetText();
+  words.second = piece.buttons->Find("Second/Face/Label")->GetText();
 
   const Row width = MakeRow(page, "Width", "Board width", 13);
   for (int n = 3; n <= 15; ++n)
