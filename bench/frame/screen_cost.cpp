@@ -727,26 +727,26 @@ int main(int argc, char** argv) {
   }
   std::printf("%s\n\n", renderer.c_str());
   double bare = 0;
-  std::printf("| case | over | game process | main thread | X server | main + X | vs bare | "
-              "wakeups/s | frames/s | presents/s | bar px/s |\n"
+  std::printf("| case | over | game | X server | game + X | vs bare | main thread | "
+              "main thread wakeups/s | frames/s | presents/s | bar px/s |\n"
               "|---|---|---|---|---|---|---|---|---|---|---|\n");
   for (const Row& row : costs) {
     const auto& f = row.f;
     const double process = std::atof(f[2].c_str()) * 100, main = std::atof(f[3].c_str()) * 100;
     const double x = std::atof(f[4].c_str()) * 100;
-    const double together = main + std::max(0.0, x);
+    const double together = process + std::max(0.0, x);
     if (bare == 0) bare = together;
     char xs[16] = "-";
     if (x >= 0) std::snprintf(xs, sizeof xs, "%.2f %%", x);
     char px[16] = "";
     if (std::atof(f[9].c_str()) >= 0) std::snprintf(px, sizeof px, "%.1f", std::atof(f[9].c_str()));
-    std::printf("| %s | %.1f s | %.2f %% | %.2f %% | %s | %.2f %% | %.2fx | %.1f | %.1f | %.1f | %s |\n",
-                f[1].c_str(), std::atof(f[8].c_str()), process, main, xs, together,
-                bare > 0 ? together / bare : 0,
+    std::printf("| %s | %.1f s | %.2f %% | %s | %.2f %% | %.2fx | %.2f %% | %.1f | %.1f | %.1f | %s |\n",
+                f[1].c_str(), std::atof(f[8].c_str()), process, xs, together,
+                bare > 0 ? together / bare : 0, main,
                 std::atof(f[5].c_str()), std::atof(f[6].c_str()), std::atof(f[7].c_str()), px);
   }
-  std::printf("\n| scene change | longest frame | the new scene's first frame | frames |\n"
-              "|---|---|---|---|\n");
+  std::printf("\n| scene change | longest frame | the frame that built the new scene | frames "
+              "from the tap until it settled |\n|---|---|---|---|\n");
   for (const Row& row : changes)
     std::printf("| %s | %s ms | %s ms | %s |\n", row.f[1].c_str(), row.f[2].c_str(),
                 row.f[3].c_str(), row.f[4].c_str());
