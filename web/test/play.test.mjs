@@ -149,11 +149,9 @@ describe('the web app on a phone', {timeout: 10 * HANG}, () => {
     await shot(page, 'menu-portrait');
   });
 
-  // The colored components still compare the theme's change counter in an Update() of theirs,
-  // so every screen asks for a frame each refresh, natively as in the page (the battery work
-  // removes that); the page's loop stops as soon as the backend says nothing moves.
-  test('a still menu runs no frame of the game while the browser draws on',
-       {todo: 'the colored components still ask for a frame every refresh'}, async () => {
+  // A still screen needs no frame (its components follow changes, the theme repaints through
+  // one frame hook), so the page's loop stops as soon as the backend says nothing moves.
+  test('a still menu runs no frame of the game while the browser draws on', async () => {
     // The menu's fade in is over (its buttons take taps); after 60 of the browser's frames to
     // settle, 30 more pass without one of the game's.
     await until(page, 'the menu to take taps', (t) => t.objects.some(
