@@ -394,13 +394,24 @@ std::vector<Step> CaseSteps(const std::string& name, Director& director) {
     append({{Step::Settle, ""}, {Step::Measure, "match, 20-second move clock running", 8}});
     bar(20);
   }
+  if (name == "warning") {
+    // A 10-second move clock warns from the start of the move: under ten seconds left it turns
+    // to the warning color and pulses. Measured over five of them.
+    std::vector<std::string> choices = PEOPLE_7X6;
+    choices.push_back("TurnClock/Buttons/10");
+    append(Match(choices));
+    append({{Step::Settle, ""},
+            {Step::Pause, "", 0.5},
+            {Step::Measure, "match, a move clock's last seconds (the warning pulse)", 5}});
+    bar(10);
+  }
   if (name == "unlimited") {
     std::vector<std::string> choices = PEOPLE_7X6;
     choices.push_back("GameClock/Buttons/Unlimited");
     append(Match(choices));
     append({{Step::Settle, ""},
             {Step::Pause, "", 0.5},
-            {Step::Measure, "match, 'unlimited' game clock running (a million minutes)"}});
+            {Step::Measure, "match, 'unlimited' game clock (shows the infinity sign)"}});
   }
   if (name == "thinking") {
     // The computer moves first at level 5 on the largest board: a search of many seconds.
@@ -711,7 +722,7 @@ int main(int argc, char** argv) {
   std::string renderer;
   int status = 0;
   for (const char* name : {"bare", "menu", "setup", "colors", "credits", "clock", "turn",
-                           "unlimited", "thinking", "fall", "win", "changes"}) {
+                           "warning", "unlimited", "thinking", "fall", "win", "changes"}) {
     const std::vector<std::string> lines = Measure(argv[0], name, seconds, size);
     if (lines.empty()) {
       status = 1;
