@@ -496,8 +496,11 @@ constexpr int STOP_SIGNALS[] = {SIGTERM, SIGINT, SIGHUP, SIGQUIT};
 struct sigaction previous_actions[std::size(STOP_SIGNALS)]{};
 // A signal must end any sleep of the loop at once, not when the sleep is over: the note also
 // writes a byte into this pipe, which every sleep watches (write() is safe in a signal handler).
-// It is never drained, so that every later sleep ends at once too, until the run is over.
-int wake_pipe[2] = {-1, -1};
+// It is not drained during a run, so that every later sleep ends at once too. Made once and never
+// closed: a handler on another thread may be writing to it as a run ends, and a closed
+// descriptor's number may be another file's by then.
+std::atomic<int> wake_read{-1};
+std::atomic<int> wake_write{-1};
 
 const struct sigaction* PreviousAction(int signal) {
   for (std::size_t i = 0; i < std::size(STOP_SIGNALS); ++i)
@@ -507,10 +510,10 @@ const struct sigaction* PreviousAction(int signal) {
 
 extern "C" void NoteSignal(int signal) {
   last_signal.store(signal, std::memory_order_relaxed);
-  if (wake_pipe[1] >= 0) {
+  if (const int fd = wake_write.load(std::memory_order_relaxed); fd >= 0) {
     const int saved = errno;
     const char byte = 1;
-    [[maybe_unused]] const ssize_t wrote = ::write(wake_pipe[1], &byte, 1);
+    [[maybe_unused]] const ssize_t wrote = ::write(fd, &byte, 1);
     errno = saved;
   }
   const struct sigaction* previous = PreviousAction(signal);
@@ -530,7 +533,15 @@ class SignalNotes {
   SignalNotes() {
     last_signal.store(0, std::memory_order_relaxed);
 #ifndef __EMSCRIPTEN__  // a page has no signals, and its loop never sleeps here
-    if (::pipe2(wake_pipe, O_NONBLOCK | O_CLOEXEC) != 0) wake_pipe[0] = wake_pipe[1] = -1;
+    if (int fds[2]; wake_read.load() < 0 && ::pipe2(fds, O_NONBLOCK | O_CLOEXEC) == 0) {
+      wake_read.store(fds[0]);
+      wake_write.store(fds[1]);
+    }
+    // What an earlier run in this process left there (its signal, its waker's stop) would end
+    // every sleep of this one.
+    if (const int fd = wake_read.load(); fd >= 0)
+      for (char drained[64]; ::read(fd, drained, sizeof drained) > 0;) {
+      }
 #endif
     struct sigaction note {};
     note.sa_handler = NoteSignal;
@@ -544,15 +555,11 @@ class SignalNotes {
     if (waker_.joinable()) {
       stopping_.store(true);
       const char byte = 0;
-      [[maybe_unused]] const ssize_t wrote = ::write(wake_pipe[1], &byte, 1);
+      [[maybe_unused]] const ssize_t wrote = ::write(wake_write.load(), &byte, 1);
       waker_.join();
     }
     for (std::size_t i = 0; i < std::size(STOP_SIGNALS); ++i)
       sigaction(STOP_SIGNALS[i], &previous_actions[i], nullptr);
-    for (int& fd : wake_pipe) {
-      if (fd >= 0) ::close(fd);
-      fd = -1;
-    }
   }
   SignalNotes(const SignalNotes&) = delete;
   SignalNotes& operator=(const SignalNotes&) = delete;
@@ -578,11 +585,11 @@ class SignalNotes {
   // (it then sees the noted signal). SDL_PushEvent may be called from any thread, unlike from a
   // signal handler.
   void WakeSdlOnSignal() {
-    if (waker_.joinable() || wake_pipe[0] < 0) return;
+    if (waker_.joinable() || wake_read.load() < 0) return;
     const Uint32 type = SDL_RegisterEvents(1);
     if (type == static_cast<Uint32>(-1)) return;
     waker_ = std::thread([this, type] {
-      pollfd ready{wake_pipe[0], POLLIN, 0};
+      pollfd ready{wake_read.load(), POLLIN, 0};
       while (::poll(&ready, 1, -1) < 0 && errno == EINTR) {
       }
       if (stopping_.load()) return;
@@ -612,9 +619,9 @@ class SignalNotes {
       std::this_thread::sleep_until(deadline);
       return;
 #else
-      pollfd ready{wake_pipe[0], POLLIN, 0};
+      pollfd ready{wake_read.load(), POLLIN, 0};
       // Without the pipe the sleep still ends with EINTR, and the note is looked at above.
-      if (::ppoll(&ready, wake_pipe[0] >= 0 ? 1 : 0, timeout, nullptr) > 0) return;
+      if (::ppoll(&ready, ready.fd >= 0 ? 1 : 0, timeout, nullptr) > 0) return;
 #endif
     }
   }
@@ -956,15 +963,15 @@ bool Program::Frame() {
   // can happen (no input is queued yet and nothing that was waited for was due), so that the
   // frame that takes the input or the call that woke the loop is one refresh long: a tween it
   // starts plays from its start instead of leaping over the whole sleep.
-  // A wake that was overslept by more than a refresh comes due in that frame already, so the
-  // frame at now always follows it.
+  // It comes a refresh before the wake when that was overslept by more, so the wake is due only
+  // in the frame at now, which always follows.
   bool woke = false;
   if (!player_ && !first_frame_ && !need_frame_ && SignalNotes::Last().empty()) {
     SDL_PumpEvents();
     const auto now = Clock::Current().MonotonicNow();
     const auto wake = runtime_->NextWake();
     if (SDL_HasEvents(SDL_FIRSTEVENT, SDL_LASTEVENT) || (wake && *wake <= now)) {
-      runtime_->Step(now - pacer_.Period());
+      runtime_->Step((wake ? std::min(*wake, now) : now) - pacer_.Period());
       if (options_.stats) ++options_.stats->frames;
       woke = true;
     }
