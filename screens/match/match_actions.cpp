@@ -19,6 +19,8 @@ bool MatchActions::Available(const IMatchState& match, Action action) {
       return history->index > 0;
     case Forward:
       return history->index < count - 1;
+    case Hint:
+      return match.IsGamePlaying() && side && history->index == count - 1;
     default:
       return false;
   }

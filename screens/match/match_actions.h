@@ -2,9 +2,9 @@
 //
 // Restart, undo and the review wait while the computer thinks in a running game, undo has
 // nothing to take back on the start board, look back nothing before the first move and look
-// forward nothing after the present. A button whose action would be ignored is shown faded; it
-// still takes its tap, which the controller ignores. The state is polled once a frame and the
-// buttons change only when it does.
+// forward nothing after the present, and a hint only helps a person to move on the present board. A
+// button whose action would be ignored is shown faded; it still takes its tap, which the controller
+// ignores. The state is polled once a frame and the buttons change only when it does.
 #pragma once
 
 #include <array>
@@ -16,7 +16,7 @@ namespace Engine::Scene::Match {
 
 class MatchActions : public platform::Component {
  public:
-  enum Action { Restart, Undo, Back, Forward, COUNT };
+  enum Action { Restart, Undo, Back, Forward, Hint, COUNT };
 
   const IMatchState* matchComponent = nullptr;
   std::array<platform::CanvasGroup*, COUNT> buttons{};
@@ -28,7 +28,7 @@ class MatchActions : public platform::Component {
   void Update() override;
 
  private:
-  std::array<int, COUNT> shown_{-1, -1, -1, -1};
+  std::array<int, COUNT> shown_{-1, -1, -1, -1, -1};
 };
 
 }  // namespace Engine::Scene::Match

@@ -100,6 +100,8 @@ void MatchKeys::OnKey(const platform::KeyEvent& key) {
     RaiseAsTap(Events::Undo);
   } else if (name == "R") {
     RaiseAsTap(Events::Game_Start);
+  } else if (name == "H") {
+    RaiseAsTap(Events::HintClick);
   } else if (name == "Escape") {
     HideCursor();
     RaiseAsTap(Events::CloseMatch);

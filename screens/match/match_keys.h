@@ -4,7 +4,7 @@
 // the control's payload would carry), so a key and a tap can never behave differently:
 //   1-9, 0         drop in column 1-9, 10
 //   Left / Right   move the column cursor; Return, Space or Down drops there
-//   U  undo        R  restart        Escape  close
+//   U  undo        R  restart        H  hint        Escape  close
 //   [ and ], or Shift/Ctrl + Left/Right: look back and forward
 // The builder puts it on the match's root, so it goes with the scene.
 #pragma once

@@ -4,7 +4,9 @@
 
 #include "model/match_settings.h"
 #include "opponent/bot.h"
+#include "opponent/hint_hand_over.h"
 #include "screens/match/board_size.h"
+#include "screens/match/hint_pulse.h"
 #include "screens/match/match_main.h"
 #include "screens/match/match_section_generate.h"
 #include "screens/match/player_piece_section.h"
@@ -28,6 +30,7 @@ void Main::OnDestroy() {
   subscribed_ = false;
   // Leaving does not wait for a search still running; its column is never played.
   AbandonTurn();
+  CancelHint();
 }
 
 void Main::Kolumo_LoadScene() {
@@ -49,6 +52,7 @@ void Main::MainHandler(Events e, const App::Payload& p) {
   Kolumo_Undo(e, p);
   Kolumo_LookBack(e, p);
   Kolumo_LookForward(e, p);
+  Kolumo_Hint(e, p);
 }
 
 void Main::UnLoadScene() {
@@ -116,6 +120,7 @@ void Main::Engine_ResetPlayersTimers() {
 }
 
 void Main::Kolumo_ResetGame() {
+  CancelHint();
   Kolumo_ResetBoard();
   Engine_ResetPlayersPieces();
   Engine_ResetPlayersTypes();
@@ -162,6 +167,9 @@ void Main::Engine_RestartTurn() {
 void Main::Update() {
   // Step 1 and 2. The computer's column, when it belongs to this game.
   if (const auto move = Take()) Kolumo_BotMove(*move);
+  // A hint is only ever shown: Take() drops one whose position has changed.
+  if (const std::optional<Kolumo::Hint> hint = Kolumo::HintHandOver::Take())
+    if (hintPulse && MayHint()) hintPulse->Show(*hint);
   if (!board || board->history.empty()) return;
   // Step 3. A spent clock ends the game.
   Board& last = board->GetLastBoard();

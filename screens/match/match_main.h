@@ -26,6 +26,8 @@
 //   - Undo of an ended game goes back to a person's turn whoever would be to move, and first
 //     takes the winning line's marks away (Slot_Highlight_Win with an empty line).
 //   - The last move that fills the board is marked like any other move.
+//   - A hint is never played; it is dropped by a move, an undo, a restart, a look back or
+//     leaving, whichever comes before it arrives.
 //
 // Lifecycle: Start() builds the board view, sets up the first game, clears the overlay and
 // subscribes; OnDestroy() unsubscribes and abandons a search still running. The game state that
@@ -49,6 +51,7 @@
 
 namespace Engine::Scene::Match {
 
+class HintPulse;
 class MatchSectionGenerate;
 class PlayerPieceSection;
 
@@ -59,6 +62,7 @@ class Main : public ScreenMain<platform::Component>, public MatchHandOver, publi
   PlayerPieceSection* firstPlayerPieceSection = nullptr;
   PlayerPieceSection* secondPlayerPieceSection = nullptr;
   MatchSectionGenerate* generateUI = nullptr;
+  HintPulse* hintPulse = nullptr;  // shows a hint that arrives; none in bare tests
 
   // True while a game is in progress; column taps and computer moves count only then.
   static inline bool isPlaying = false;
@@ -87,6 +91,11 @@ class Main : public ScreenMain<platform::Component>, public MatchHandOver, publi
   void Kolumo_Undo(App::Events e, const App::Payload& p);
   void Kolumo_LookBack(App::Events e, const App::Payload& p);
   void Kolumo_LookForward(App::Events e, const App::Payload& p);
+  // HintClick: in a person's turn of a game in progress, viewing the present board, asks the
+  // Master for the column (Bot::StartHintTask); the answer pulses when it arrives.
+  void Kolumo_Hint(App::Events e, const App::Payload& p);
+  // Whether a hint may be asked for now.
+  bool MayHint() const;
 
   // ---- Engine callbacks -----------------------------------------------------------------------
   void Start() override;
@@ -118,6 +127,9 @@ class Main : public ScreenMain<platform::Component>, public MatchHandOver, publi
   void HighlightLastMove();
   // Undo and the review wait while the computer thinks in a running game.
   bool MayReview() const;
+  // A move, an undo, a restart, a look back or leaving: the hint asked for, if any, is stale and
+  // the one showing goes.
+  void CancelHint();
 
   std::mt19937_64 sideDraw_{std::random_device{}()};
   bool subscribed_ = false;

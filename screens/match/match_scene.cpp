@@ -16,6 +16,7 @@
 #include "screens/match/board_size.h"
 #include "screens/match/column_manager.h"
 #include "screens/match/column_refusal.h"
+#include "screens/match/hint_pulse.h"
 #include "screens/match/match_actions.h"
 #include "screens/match/match_keys.h"
 #include "screens/match/match_main.h"
@@ -478,11 +479,28 @@ void BuildMatch(platform::Scene& scene) {
   refusal.taps = &sections.boardEmpty->GetObject();
   refusal.bar = &bar.Rect();
   refusal.group = &barGroup;
+  // Over the refusal bar: the hint's bar, which breathes over the suggested column, and its words
+  // along the top of the board.
+  Object& hintBar = frame.CreateChild("Hint");
+  Shape(hintBar, platform::Sprite::Rounded(CORNER));
+  Themed(hintBar, Defines::BUTTON_SPECIAL_BG_COLOR_KEY);
+  auto& hintGroup = hintBar.AddComponent<platform::CanvasGroup>();
+  hintGroup.alpha = 0;
+  hintGroup.blocksRaycasts = false;
+  Object& hintWords = frame.CreateChild("HintWords");
+  hintWords.Rect().SetIgnoreLayout(true);
+  auto& hint = root.AddComponent<HintPulse>();
+  hint.taps = &sections.boardEmpty->GetObject();
+  hint.bar = &hintBar.Rect();
+  hint.group = &hintGroup;
+  hint.verdict = &Label(hintWords, "", SMALL_TEXT_SIZE * 0.8f, Defines::MAIN_FG_COLOR_KEY, true);
+  hint.words = &hintWords.Rect();
+  match.hintPulse = &hint;
   sections.firstPlayerSection = &first.root->Rect();
   sections.secondPlayerSection = &second.root->Rect();
   sections.boardSection = &board.Rect();
 
-  // The actions: restart, undo, one move back, one move forward, leave.
+  // The actions: restart, undo, one move back, one move forward, a hint, leave.
   Object& actions = root.CreateChild("Actions");
   auto& strip = actions.AddComponent<platform::HorizontalLayoutGroup>();
   strip.spacing = ACTION_GAP;
@@ -501,6 +519,7 @@ void BuildMatch(platform::Scene& scene) {
                           Action{"Undo", "undo", "Undo", App::Events::Undo},
                           Action{"Back", "step-backward", "Previous", App::Events::ClientLookBack},
                           Action{"Forward", "step-forward", "Next", App::Events::ClientLookForward},
+                          Action{"Hint", "lightbulb-o", "Hint", App::Events::HintClick},
                           Action{"Close", "times", "Close", App::Events::CloseMatch}}) {
     Object& button = Button(actions, a.name, "", ACTION_WIDTH, fit.actionsHeight - SHADOW_DROP,
                             ButtonStyle::Common, a.event, a.icon);

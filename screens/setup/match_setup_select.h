@@ -48,6 +48,18 @@ class MatchSetupSelectAILevel : public MatchSetupSelect {
   void Refresh(App::AILevel value);
 };
 
+// On or off for "Vary the computer's play": a tap stores the preference and saves its file.
+class MatchSetupSelectVary : public MatchSetupSelect {
+ public:
+  bool vary = false;
+  void Start() override;
+  void Update() override;
+  void OnPointerClick(const platform::PointerData& data) override;
+
+ private:
+  int shown_ = -1;
+};
+
 class MatchSetupSelectBoardHeight : public MatchSetupSelect {
  public:
   App::BoardHeight height = App::BoardHeight::BOARD_HEIGHT_6;

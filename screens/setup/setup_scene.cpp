@@ -4,6 +4,8 @@
 #include <string>
 #include <vector>
 
+#include "core/ai_levels.h"
+#include "model/preferences.h"
 #include "screens/common/screen_keys.h"
 #include "screens/common/widgets.h"
 #include "screens/setup/match_setup_main.h"
@@ -107,6 +109,30 @@ Selector& Choice(const Row& row, std::string name, std::string text, std::string
   return selector;
 }
 
+// A second label takes the color of its choice's own label, selected or not.
+class LabelFollowsLabel final : public platform::Component {
+ public:
+  App::Components::KColor* main = nullptr;
+  App::Components::KColor* label = nullptr;
+  void Update() override {
+    if (main && label && label->textColorKey != main->textColorKey)
+      label->SetTextColorKey(main->textColorKey);
+  }
+};
+
+// A short name along the bottom of a choice's face, under its label.
+void NameUnder(Setup::MatchSetupSelect& choice, std::string name, float width) {
+  Object* face = choice.GetObject().FindChild("Face");
+  if (!face) return;
+  Object& under = Box(*face, "Name", width, CHOICE_HEIGHT * 0.3f);
+  under.Rect().SetIgnoreLayout(true);
+  under.Rect().SetLocalPosition(0, -CHOICE_HEIGHT * 0.68f);
+  Label(under, std::move(name), SMALL_TEXT_SIZE * 0.42f, {}, false);
+  auto& follow = choice.GetObject().AddComponent<LabelFollowsLabel>();
+  follow.main = choice.textColorComponent;
+  follow.label = &Themed(under, {}, App::Defines::BUTTON_FG_COLOR_KEY);
+}
+
 }  // namespace
 
 void BuildMatchSetup(platform::Scene& scene) {
@@ -125,12 +151,21 @@ void BuildMatchSetup(platform::Scene& scene) {
   Choice<Setup::MatchSetupSelectOpponent>(opponent, "Computer", "Computer", "desktop").opponent =
       App::Opponent::AI;
 
-  const Row level = MakeRow(page, "Level", "Computer level", 5);
+  // Every level of the one list, its mark large and its short name under it.
+  const Row level =
+      MakeRow(page, "Level", "Computer level", static_cast<int>(App::AI_LEVELS.size()));
   auto& level_group = level.row->AddComponent<platform::CanvasGroup>();
   level.row->AddComponent<ShownForTheComputer>().group = &level_group;
-  for (int n = 1; n <= 5; ++n)
-    Choice<Setup::MatchSetupSelectAILevel>(level, std::to_string(n), std::to_string(n)).level =
-        static_cast<App::AILevel>(n);
+  for (const App::AILevelInfo& info : App::AI_LEVELS) {
+    auto& choice = Choice<Setup::MatchSetupSelectAILevel>(level, std::string(info.name),
+                                                          std::string(info.mark));
+    choice.level = info.level;
+    NameUnder(choice, std::string(info.name), level.choiceWidth);
+  }
+
+  const Row vary = MakeRow(page, "Vary", "Vary the computer's play", 2);
+  Choice<Setup::MatchSetupSelectVary>(vary, "Off", "Off").vary = false;
+  Choice<Setup::MatchSetupSelectVary>(vary, "On", "On").vary = true;
 
   const Row piece = MakeRow(page, "Piece", "You move", 2);
   Choice<Setup::MatchSetupSelectPiece>(piece, "First", "First", "angle-right").piece =
