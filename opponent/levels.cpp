@@ -27,11 +27,12 @@ constexpr int32_t MASTER_ITERATIONS_PER_TREE = 1'500'000;
 // Levels 1 to 5 with vary on: moves within this share of the chosen move's visits count as equal.
 constexpr double VARY_VISIT_SHARE = 0.05;
 // The Beginner's habits.
-constexpr double BEGINNER_TAKES_WIN = 0.9;
-constexpr double BEGINNER_BLOCKS = 0.4;
+constexpr double BEGINNER_TAKES_WIN = 0.6;
+constexpr double BEGINNER_BLOCKS = 0.1;
 constexpr int32_t BEGINNER_GLANCE = 200;  // playouts of its one small tree
-constexpr double BEGINNER_CENTRE_WEIGHT = 0.35;
-constexpr double BEGINNER_NOISE = 0.25;
+constexpr double BEGINNER_GLANCE_WEIGHT = 0.05;
+constexpr double BEGINNER_CENTRE_WEIGHT = 0.15;
+constexpr double BEGINNER_NOISE = 0.5;
 // The solver's table: 2^23 slots, 67 MB, kept between moves by the pool.
 constexpr int SOLVER_TABLE_LOG2 = 23;
 
@@ -282,7 +283,8 @@ MoveChoice Beginner(const GameRecord& game, const PlayOptions& options) {
     const double rate =
         glance.visits[i] > 0 ? (glance.half_wins[i] * 0.5 + 1) / (glance.visits[i] + 2.0) : 0.5;
     const double centre = 1 - std::abs(c - middle) / (middle + 1);
-    const double value = rate + BEGINNER_CENTRE_WEIGHT * centre + noise(rng);
+    const double value =
+        BEGINNER_GLANCE_WEIGHT * rate + BEGINNER_CENTRE_WEIGHT * centre + noise(rng);
     if (value > best) {
       best = value;
       choice.column = c;

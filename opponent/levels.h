@@ -2,9 +2,10 @@
 //
 // Levels 1 to 5 (and the test levels 0 and 6 to 10) are the tree search with their limits, as
 // they always were. Two more:
-//   - Beginner plays like a newcomer: it takes an immediate win most of the time, blocks an
-//     immediate loss only sometimes, and otherwise drops near the centre after a glance of a
-//     few hundred playouts, with noise, so it leaves many positions worse than it found them.
+//   - Beginner plays like a newcomer: it takes an immediate win more often than not (60 %),
+//     blocks an immediate loss only now and then (10 %), and otherwise drops near the centre
+//     after a glance of a few hundred playouts, with much noise, so it leaves many positions
+//     worse than it found them (tuned on the strength bench: at most 75 % keep the result).
 //   - Master is the strongest the game has. Where the solver fits the board it asks the solver
 //     (with the opening book on 7x6 four in a row, which makes it perfect there) within part of
 //     its time; when the solver has not proved the position by then, or the board is too large
