@@ -21,9 +21,6 @@ namespace {
 
 using Clock = std::chrono::steady_clock;
 
-// The Master's trees stop here at the latest, whatever the time: about 16 bytes a node, so eight
-// trees hold at most some 200 MB.
-constexpr int32_t MASTER_ITERATIONS_PER_TREE = 1'500'000;
 // Levels 1 to 5 with vary on: moves within this share of the chosen move's visits count as equal.
 constexpr double VARY_VISIT_SHARE = 0.05;
 // The Beginner's habits.
@@ -203,7 +200,7 @@ MoveChoice MasterSearch(const GameRecord& game, const PlayOptions& options,
   Stop stop{&options, deadline, true};
   native::SearchOptions o;
   o.thread_count = std::max(1, options.threads);
-  o.max_iterations = MASTER_ITERATIONS_PER_TREE;
+  o.max_iterations = options.master_iterations;
   o.max_time = 24 * 3600;  // the deadline above stops it
   o.prove = true;
   o.tactical_playouts = true;
@@ -341,7 +338,7 @@ LevelLimits SearchLevelLimits(App::AILevel level) {
     case App::AILevel::AILevel_5:
       return {18, 480000};
     case App::AILevel::Master:
-      return {5, MASTER_ITERATIONS_PER_TREE};  // seconds a move, at most
+      return {5, PlayOptions{}.master_iterations};  // seconds a move, at most
     case App::AILevel::Beginner:
       return {0, BEGINNER_GLANCE};
     default:

@@ -61,6 +61,8 @@ struct PlayOptions {
   double master_seconds = 5;
   double solver_share = 0.5;
   int32_t threads = 8;  // the Master's trees
+  // The Master's iterations a tree at most, whatever the time (about 16 bytes a node).
+  int32_t master_iterations = 1'500'000;
   // Score every column when the solver can (analysis); the move itself does not need it.
   bool score_columns = false;
 };

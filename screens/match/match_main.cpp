@@ -44,6 +44,7 @@ void Main::Kolumo_LoadScene() {
 
 void Main::MainHandler(Events e, const App::Payload& p) {
   if (e == Events::CloseMatch) {
+    CancelHint();
     Leave(&Main::UnLoadScene);
   } else if (e == Events::SlotColumn_Click) {
     Kolumo_SlotClick(e, p);
