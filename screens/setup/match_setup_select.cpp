@@ -66,12 +66,12 @@ void MatchSetupSelectVary::Update() {
   const int now = Preferences::vary.Get() ? 1 : 0;
   if (now == shown_) return;
   shown_ = now;
-  Paint((now == 1) == vary, Foreground::Text);
+  if (label) label->text = now ? "Vary play: on" : "Vary play: off";
+  Paint(now == 1, Foreground::Text);
 }
 
 void MatchSetupSelectVary::OnPointerClick(const platform::PointerData&) {
-  if (Preferences::vary.Get() == vary) return;
-  Preferences::vary = vary;
+  Preferences::vary = !Preferences::vary.Get();
   Preferences::Save();
   Update();
 }

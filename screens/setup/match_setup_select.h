@@ -48,10 +48,11 @@ class MatchSetupSelectAILevel : public MatchSetupSelect {
   void Refresh(App::AILevel value);
 };
 
-// On or off for "Vary the computer's play": a tap stores the preference and saves its file.
+// The switch "Vary the computer's play": a tap turns the preference over and saves its file;
+// it shows lit, and says "on", while the preference is on.
 class MatchSetupSelectVary : public MatchSetupSelect {
  public:
-  bool vary = false;
+  platform::Text* label = nullptr;
   void Start() override;
   void Update() override;
   void OnPointerClick(const platform::PointerData& data) override;

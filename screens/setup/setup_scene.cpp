@@ -109,28 +109,34 @@ Selector& Choice(const Row& row, std::string name, std::string text, std::string
   return selector;
 }
 
-// A second label takes the color of its choice's own label, selected or not.
-class LabelFollowsLabel final : public platform::Component {
+// The level row's title names the chosen level: the buttons show only their marks, which is all
+// that stays readable on a small window.
+class LevelTitle final : public platform::Component {
  public:
-  App::Components::KColor* main = nullptr;
-  App::Components::KColor* label = nullptr;
+  platform::Text* text = nullptr;
   void Update() override {
-    if (main && label && label->textColorKey != main->textColorKey)
-      label->SetTextColorKey(main->textColorKey);
+    const auto info = App::FindAILevel(Setup::MatchSetupSettings::AILevel);
+    const std::string want = "Level: " + (info ? std::string(info->name) : std::string("-"));
+    if (text && text->text != want) text->text = want;
   }
 };
 
-// A short name along the bottom of a choice's face, under its label.
-void NameUnder(Setup::MatchSetupSelect& choice, std::string name, float width) {
-  Object* face = choice.GetObject().FindChild("Face");
-  if (!face) return;
-  Object& under = Box(*face, "Name", width, CHOICE_HEIGHT * 0.3f);
-  under.Rect().SetIgnoreLayout(true);
-  under.Rect().SetLocalPosition(0, -CHOICE_HEIGHT * 0.68f);
-  Label(under, std::move(name), SMALL_TEXT_SIZE * 0.42f, {}, false);
-  auto& follow = choice.GetObject().AddComponent<LabelFollowsLabel>();
-  follow.main = choice.textColorComponent;
-  follow.label = &Themed(under, {}, App::Defines::BUTTON_FG_COLOR_KEY);
+// "Vary the computer's play", a switch at the right of the level row's title line, so the
+// screen keeps its height.
+void VaryToggle(const Row& row) {
+  Object* title = row.row->FindChild("Title");
+  if (!title) return;
+  constexpr float width = 480;
+  Object& button = Box(*title, "Vary", width, ROW_TITLE_HEIGHT);
+  button.Rect().SetIgnoreLayout(true);
+  button.Rect().SetLocalPosition(PAGE_WIDTH - width, 0);
+  button.AddComponent<platform::Image>().sprite = platform::Sprite::Rounded(SMALL_CORNER);
+  auto& toggle = button.AddComponent<Setup::MatchSetupSelectVary>();
+  toggle.colorComponent = &Themed(button, App::Defines::BUTTON_BG_COLOR_KEY);
+  Object& label = Box(button, "Label", width, ROW_TITLE_HEIGHT);
+  toggle.label = &Label(label, "", SMALL_TEXT_SIZE, {}, false);
+  toggle.textColorComponent = &Themed(label, {}, App::Defines::BUTTON_FG_COLOR_KEY);
+  PressResponse(button);
 }
 
 }  // namespace
@@ -151,21 +157,23 @@ void BuildMatchSetup(platform::Scene& scene) {
   Choice<Setup::MatchSetupSelectOpponent>(opponent, "Computer", "Computer", "desktop").opponent =
       App::Opponent::AI;
 
-  // Every level of the one list, its mark large and its short name under it.
+  // Every level of the one list by its mark; the title names the chosen one.
   const Row level =
       MakeRow(page, "Level", "Computer level", static_cast<int>(App::AI_LEVELS.size()));
   auto& level_group = level.row->AddComponent<platform::CanvasGroup>();
   level.row->AddComponent<ShownForTheComputer>().group = &level_group;
   for (const App::AILevelInfo& info : App::AI_LEVELS) {
-    auto& choice = Choice<Setup::MatchSetupSelectAILevel>(level, std::string(info.name),
-                                                          std::string(info.mark));
+    // Levels 1 to 5 keep their numbers as names, so scripts find them as they always did.
+    const int number = App::ToInt(info.level);
+    const std::string name =
+        number >= 1 && number <= 5 ? std::to_string(number) : std::string(info.name);
+    auto& choice = Choice<Setup::MatchSetupSelectAILevel>(level, name, std::string(info.mark));
     choice.level = info.level;
-    NameUnder(choice, std::string(info.name), level.choiceWidth);
   }
 
-  const Row vary = MakeRow(page, "Vary", "Vary the computer's play", 2);
-  Choice<Setup::MatchSetupSelectVary>(vary, "Off", "Off").vary = false;
-  Choice<Setup::MatchSetupSelectVary>(vary, "On", "On").vary = true;
+  VaryToggle(level);
+  if (Object* title = level.row->FindChild("Title"))
+    level.row->AddComponent<LevelTitle>().text = title->GetComponent<platform::Text>();
 
   const Row piece = MakeRow(page, "Piece", "You move", 2);
   Choice<Setup::MatchSetupSelectPiece>(piece, "First", "First", "angle-right").piece =
