@@ -23,6 +23,7 @@ using Clock = std::chrono::steady_clock;
 
 // Levels 1 to 5 with vary on: moves within this share of the chosen move's visits count as equal.
 constexpr double VARY_VISIT_SHARE = 0.05;
+constexpr double VARY_RATE_POINTS = 0.05;
 // The Beginner's habits.
 constexpr double BEGINNER_TAKES_WIN = 0.6;
 constexpr double BEGINNER_BLOCKS = 0.1;
@@ -311,12 +312,19 @@ MoveChoice TreeLevel(App::AILevel level, const GameRecord& game, const PlayOptio
   if (!options.vary) return choice;
   // A search with many iterations picks the same move from most seeds: moves it found nearly as
   // worth visiting are as good a choice.
+  // Visits alone are rarely that close after a long search, so a success rate within a few
+  // points of the chosen one's counts as well.
+  const auto rate = [&](int32_t c) {
+    const auto i = static_cast<std::size_t>(c);
+    return (result.half_wins[i] * 0.5 + 1) / static_cast<double>(result.visits[i] + 2);
+  };
   const int64_t chosen = result.visits[static_cast<std::size_t>(result.move)];
   std::vector<int32_t> close;
   for (int32_t c : state.legal_moves()) {
     const int64_t v = result.visits[static_cast<std::size_t>(c)];
-    if (c == result.move || (chosen > 0 && v >= chosen * (1 - VARY_VISIT_SHARE)))
-      close.push_back(c);
+    const bool near_visits = chosen > 0 && v >= chosen * (1 - VARY_VISIT_SHARE);
+    const bool near_rate = v > 0 && rate(c) >= rate(result.move) - VARY_RATE_POINTS;
+    if (c == result.move || near_visits || near_rate) close.push_back(c);
   }
   std::mt19937_64 rng(Mix(MoveSeed(game, options)));
   choice.column = close[std::uniform_int_distribution<std::size_t>(0, close.size() - 1)(rng)];

@@ -12,8 +12,9 @@
 //     for it, the tree search with proven wins and losses, tactical playouts and all the trees
 //     spends the rest.
 // Vary: off, every choice is a function of the position alone (the fixed seeds). On, the game's
-// seed moves the searches' seeds, levels 1 to 5 pick among moves whose visits are within a few
-// percent of the best, and the Master and the Beginner pick among moves of equal value.
+// seed moves the searches' seeds, levels 1 to 5 pick among moves whose visits are within 5 % of
+// the chosen move's or whose success rate is within 5 points of it (visits alone are rarely that
+// close after a long search), and the Master and the Beginner pick among moves of equal value.
 //
 // Every function here runs on the thread that calls it (a background task in the game, the
 // caller in tools and tests) and stops soon once `cancel` answers true. The solvers they use
