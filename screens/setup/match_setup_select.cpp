@@ -4,6 +4,7 @@
 #include <string>
 
 #include "model/match_settings.h"
+#include "model/preferences.h"
 
 namespace Engine::Scene::MatchSetup {
 
@@ -52,6 +53,27 @@ void MatchSetupSelectAILevel::MainHandler(Events e, const Payload& p) {
 
 void MatchSetupSelectAILevel::Refresh(App::AILevel value) {
   Paint(value == level, Foreground::Text);
+}
+
+// ---- Vary -----------------------------------------------------------------------------------
+
+void MatchSetupSelectVary::Start() {
+  shown_ = -1;
+  Update();
+}
+
+void MatchSetupSelectVary::Update() {
+  const int now = Preferences::vary.Get() ? 1 : 0;
+  if (now == shown_) return;
+  shown_ = now;
+  if (label) label->text = now ? "Vary play: on" : "Vary play: off";
+  Paint(now == 1, Foreground::Text);
+}
+
+void MatchSetupSelectVary::OnPointerClick(const platform::PointerData&) {
+  Preferences::vary = !Preferences::vary.Get();
+  Preferences::Save();
+  Update();
 }
 
 // ---- Height ---------------------------------------------------------------------------------

@@ -49,6 +49,19 @@ class MatchSetupSelectAILevel : public MatchSetupSelect {
   void Refresh(App::AILevel value);
 };
 
+// The switch "Vary the computer's play": a tap turns the preference over and saves its file;
+// it shows lit, and says "on", while the preference is on.
+class MatchSetupSelectVary : public MatchSetupSelect {
+ public:
+  platform::Text* label = nullptr;
+  void Start() override;
+  void Update() override;
+  void OnPointerClick(const platform::PointerData& data) override;
+
+ private:
+  int shown_ = -1;
+};
+
 class MatchSetupSelectBoardHeight : public MatchSetupSelect {
  public:
   App::BoardHeight height = App::BoardHeight::BOARD_HEIGHT_6;

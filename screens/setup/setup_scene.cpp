@@ -4,6 +4,8 @@
 #include <string>
 #include <vector>
 
+#include "core/ai_levels.h"
+#include "model/preferences.h"
 #include "screens/common/screen_keys.h"
 #include "screens/common/widgets.h"
 #include "screens/setup/match_setup_main.h"
@@ -127,6 +129,36 @@ Selector& Choice(const Row& row, std::string name, std::string text, std::string
   return selector;
 }
 
+// The level row's title names the chosen level: the buttons show only their marks, which is all
+// that stays readable on a small window.
+class LevelTitle final : public platform::Component {
+ public:
+  platform::Text* text = nullptr;
+  void Update() override {
+    const auto info = App::FindAILevel(Setup::MatchSetupSettings::AILevel);
+    const std::string want = "Level: " + (info ? std::string(info->name) : std::string("-"));
+    if (text && text->text != want) text->text = want;
+  }
+};
+
+// "Vary the computer's play", a switch at the right of the level row's title line, so the
+// screen keeps its height.
+void VaryToggle(const Row& row) {
+  Object* title = row.row->FindChild("Title");
+  if (!title) return;
+  constexpr float width = 480;
+  Object& button = Box(*title, "Vary", width, ROW_TITLE_HEIGHT);
+  button.Rect().SetIgnoreLayout(true);
+  button.Rect().SetLocalPosition(PAGE_WIDTH - width, 0);
+  button.AddComponent<platform::Image>().sprite = platform::Sprite::Rounded(SMALL_CORNER);
+  auto& toggle = button.AddComponent<Setup::MatchSetupSelectVary>();
+  toggle.colorComponent = &Themed(button, App::Defines::BUTTON_BG_COLOR_KEY);
+  Object& label = Box(button, "Label", width, ROW_TITLE_HEIGHT);
+  toggle.label = &Label(label, "", SMALL_TEXT_SIZE, {}, false);
+  toggle.textColorComponent = &Themed(label, {}, App::Defines::BUTTON_FG_COLOR_KEY);
+  PressResponse(button);
+}
+
 }  // namespace
 
 void BuildMatchSetup(platform::Scene& scene) {
@@ -145,12 +177,23 @@ void BuildMatchSetup(platform::Scene& scene) {
   Choice<Setup::MatchSetupSelectOpponent>(opponent, "Computer", "Computer", "desktop").opponent =
       App::Opponent::AI;
 
-  const Row level = MakeRow(page, "Level", "Computer level", 5);
+  // Every level of the one list by its mark; the title names the chosen one.
+  const Row level =
+      MakeRow(page, "Level", "Computer level", static_cast<int>(App::AI_LEVELS.size()));
   auto& level_group = level.row->AddComponent<platform::CanvasGroup>();
   level.row->AddComponent<ShownForTheComputer>().group = &level_group;
-  for (int n = 1; n <= 5; ++n)
-    Choice<Setup::MatchSetupSelectAILevel>(level, std::to_string(n), std::to_string(n)).level =
-        static_cast<App::AILevel>(n);
+  for (const App::AILevelInfo& info : App::AI_LEVELS) {
+    // Levels 1 to 5 keep their numbers as names, so scripts find them as they always did.
+    const int number = App::ToInt(info.level);
+    const std::string name =
+        number >= 1 && number <= 5 ? std::to_string(number) : std::string(info.name);
+    auto& choice = Choice<Setup::MatchSetupSelectAILevel>(level, name, std::string(info.mark));
+    choice.level = info.level;
+  }
+
+  VaryToggle(level);
+  if (Object* title = level.row->FindChild("Title"))
+    level.row->AddComponent<LevelTitle>().text = title->GetComponent<platform::Text>();
 
   const Row piece = MakeRow(page, "Piece", "You move", 2);
   // Built with the longer words, so that either set fits its buttons.

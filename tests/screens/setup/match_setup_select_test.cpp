@@ -226,8 +226,8 @@ TEST_F(Selectors, ASecondVisitShowsTheCurrentSettingsAndTheFirstHearsNothing) {
   Open();
   EXPECT_TRUE(Selector<Setup::MatchSetupSelectAILevel>("Level", "5").selected);
   EXPECT_TRUE(Selector<Setup::MatchSetupSelectOpponent>("Opponent", "Person").selected);
-  // One screen's worth of handlers: six settings handlers, the controller and 58 buttons.
-  EXPECT_EQ(App::Main::Handlers().size(), 6u + 1u + 2u + 5u + 2u + 13u + 13u + 5u + 9u + 9u);
+  // One screen's worth of handlers: six settings handlers, the controller and 60 buttons.
+  EXPECT_EQ(App::Main::Handlers().size(), 6u + 1u + 2u + 7u + 2u + 13u + 13u + 5u + 9u + 9u);
 }
 
 TEST_F(Selectors, EveryTapAnnouncesItsValueWithItsOwnType) {
