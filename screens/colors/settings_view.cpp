@@ -2,6 +2,7 @@
 
 #include <array>
 
+#include "core/defines.h"
 #include "theme/color_registry.h"
 #include "theme/colored_component.h"
 
@@ -9,22 +10,25 @@ namespace App::Settings {
 
 namespace {
 
+using App::Defines;
+
+// The key each Type edits, in the order of the enumeration.
 constexpr std::array<std::string_view, 15> KEYS{
-    "",                    // None
-    "bg_main",             // Background
-    "bg_secondary",        // BackgroundSecondary
-    "bg_button",           // BackgroundButtonCommon
-    "bg_button_special",   // BackgroundButtonSpecial
-    "bg_button_selected",  // BackgroundButtonSelected
-    "fg_main",             // Foreground
-    "fg_secondary",        // ForegroundSecondary
-    "fg_button",           // ForegroundButtonCommon
-    "fg_button_special",   // ForegroundButtonSpecial
-    "fg_button_selected",  // ForegroundButtonSelected
-    "board_bg",            // Board
-    "slot_bg",             // BoardSlot
-    "first_stone",         // FirstPiece
-    "second_stone",        // SecondPiece
+    "",                                     // None
+    Defines::MAIN_BG_COLOR_KEY,             // Background
+    Defines::SECONDARY_BG_COLOR_KEY,        // BackgroundSecondary
+    Defines::BUTTON_BG_COLOR_KEY,           // BackgroundButtonCommon
+    Defines::BUTTON_SPECIAL_BG_COLOR_KEY,   // BackgroundButtonSpecial
+    Defines::BUTTON_SELECTED_BG_COLOR_KEY,  // BackgroundButtonSelected
+    Defines::MAIN_FG_COLOR_KEY,             // Foreground
+    Defines::SECONDARY_FG_COLOR_KEY,        // ForegroundSecondary
+    Defines::BUTTON_FG_COLOR_KEY,           // ForegroundButtonCommon
+    Defines::BUTTON_SPECIAL_FG_COLOR_KEY,   // ForegroundButtonSpecial
+    Defines::BUTTON_SELECTED_FG_COLOR_KEY,  // ForegroundButtonSelected
+    Defines::BOARD_BG_COLOR_KEY,            // Board
+    Defines::SLOT_BG_COLOR_KEY,             // BoardSlot
+    Defines::FIRST_STONE_COLOR_KEY,         // FirstPiece
+    Defines::SECOND_STONE_COLOR_KEY,        // SecondPiece
 };
 
 }  // namespace
