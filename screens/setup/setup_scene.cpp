@@ -120,37 +120,37 @@ void BuildMatchSetup(platform::Scene& scene) {
   Header(page, "New game", App::Events::CloseMatchSetupClick);
 
   const Row opponent = MakeRow(page, "Opponent", "Opponent", 2);
-  Choice<Setup::MatchSetupSelectOpponent>(opponent, "Person", "Person", "user").opponent =
+  Choice<Setup::MatchSetupSelectOpponent>(opponent, "Person", "Person", "user").value =
       App::Opponent::Human;
-  Choice<Setup::MatchSetupSelectOpponent>(opponent, "Computer", "Computer", "desktop").opponent =
+  Choice<Setup::MatchSetupSelectOpponent>(opponent, "Computer", "Computer", "desktop").value =
       App::Opponent::AI;
 
   const Row level = MakeRow(page, "Level", "Computer level", 5);
   auto& level_group = level.row->AddComponent<platform::CanvasGroup>();
   level.row->AddComponent<ShownForTheComputer>().group = &level_group;
   for (int n = 1; n <= 5; ++n)
-    Choice<Setup::MatchSetupSelectAILevel>(level, std::to_string(n), std::to_string(n)).level =
+    Choice<Setup::MatchSetupSelectAILevel>(level, std::to_string(n), std::to_string(n)).value =
         static_cast<App::AILevel>(n);
 
   const Row piece = MakeRow(page, "Piece", "You move", 2);
-  Choice<Setup::MatchSetupSelectPiece>(piece, "First", "First", "angle-right").piece =
+  Choice<Setup::MatchSetupSelectPiece>(piece, "First", "First", "angle-right").value =
       App::Piece::First;
-  Choice<Setup::MatchSetupSelectPiece>(piece, "Second", "Second", "angle-double-right").piece =
+  Choice<Setup::MatchSetupSelectPiece>(piece, "Second", "Second", "angle-double-right").value =
       App::Piece::Second;
 
   const Row width = MakeRow(page, "Width", "Board width", 13);
   for (int n = 3; n <= 15; ++n)
-    Choice<Setup::MatchSetupSelectBoardWidth>(width, std::to_string(n), std::to_string(n)).width =
+    Choice<Setup::MatchSetupSelectBoardWidth>(width, std::to_string(n), std::to_string(n)).value =
         static_cast<App::BoardWidth>(n);
 
   const Row height = MakeRow(page, "Height", "Board height", 13);
   for (int n = 3; n <= 15; ++n)
-    Choice<Setup::MatchSetupSelectBoardHeight>(height, std::to_string(n), std::to_string(n))
-        .height = static_cast<App::BoardHeight>(n);
+    Choice<Setup::MatchSetupSelectBoardHeight>(height, std::to_string(n), std::to_string(n)).value =
+        static_cast<App::BoardHeight>(n);
 
   const Row win = MakeRow(page, "WinRow", "In a row to win", 5);
   for (int n = 3; n <= 7; ++n)
-    Choice<Setup::MatchSetupSelectWinRow>(win, std::to_string(n), std::to_string(n)).winRow =
+    Choice<Setup::MatchSetupSelectWinRow>(win, std::to_string(n), std::to_string(n)).value =
         static_cast<App::WinRow>(n);
 
   // Minutes for the whole game, or seconds for every move: the row decides the kind.
@@ -160,7 +160,7 @@ void BuildMatchSetup(platform::Scene& scene) {
     const std::string label = n == 1000000 ? "\xE2\x88\x9E" : std::to_string(n);  // infinity
     auto& choice = Choice<Setup::MatchSetupSelectTime>(
         game, n == 1000000 ? "Unlimited" : std::to_string(n), label);
-    choice.time = static_cast<App::Time>(n);
+    choice.value = static_cast<App::Time>(n);
     choice.timer = App::Timer::Game;
   }
   const Row turn = MakeRow(page, "TurnClock", "Move clock, seconds", 9);
@@ -168,7 +168,7 @@ void BuildMatchSetup(platform::Scene& scene) {
     const int seconds = n == 10 ? 5 : n - 10;  // 5, 10, 20 ... 80
     auto& choice =
         Choice<Setup::MatchSetupSelectTime>(turn, std::to_string(seconds), std::to_string(seconds));
-    choice.time = static_cast<App::Time>(seconds);
+    choice.value = static_cast<App::Time>(seconds);
     choice.timer = App::Timer::Turn;
   }
 

@@ -120,7 +120,7 @@ TEST_F(Selectors, TimeButtonsWithoutARowLightTogetherAndTheNumberDecides) {
       platform::Object& b = root.CreateChild(name);
       b.Rect().SetSize(100, 100);
       b.AddComponent<platform::Image>();
-      b.AddComponent<Setup::MatchSetupSelectTime>().time = App::Time::Match_10;
+      b.AddComponent<Setup::MatchSetupSelectTime>().value = App::Time::Match_10;
     }
     root.Child(1).Rect().SetLocalPosition(200, 0);
   });
