@@ -5,6 +5,7 @@
 #include "core/defines.h"
 #include "theme/color_registry.h"
 #include "theme/colored_component.h"
+#include "theme/setup_colors.h"
 
 namespace App::Settings {
 
@@ -61,6 +62,27 @@ void SettingsView::UnLoadScene() {
   Main::Handle(Events::CloseSettings);
 }
 
+void SettingsView::ResetToDefaults() {
+  // The defaults as the start scene installs them, read from a scratch install into the
+  // registry, which then gets everything back as it was.
+  const KColor::Dictionary kept = KColor::Colors();
+  KColor::Dictionary defaults;
+  KColor::Clear();
+  try {
+    Kolumo::SetupColors::Load();
+    defaults = KColor::Colors();
+  } catch (...) {
+  }
+  KColor::Clear();
+  for (const auto& [key, color] : kept)
+    KColor::Set(key, color);
+  for (std::size_t i = 1; i < KEYS.size(); ++i) {
+    const auto found = defaults.find(KEYS[i]);
+    if (found != defaults.end()) KColor::Set(KEYS[i], found->second);
+  }
+  ++App::Components::KColor::refreshedGlobalIndex;
+}
+
 // ---- The dialog -------------------------------------------------------------------------------
 
 void SettingsModal::Start() {
@@ -78,6 +100,14 @@ void SettingsModal::MainHandler(Events e, const Payload&) {
   if (e == Events::CloseSettingsModal) Hide();
 }
 
+void SettingsModal::Cancel() {
+  if (const auto key = KeyOf(type)) KColor::Set(*key, opened_);
+  // Its notification writes the same color to the same key.
+  if (picker) picker->SetColor(opened_);
+  ++App::Components::KColor::refreshedGlobalIndex;
+  Hide();
+}
+
 void SettingsModal::OnColorPicked(const platform::Color& color) {
   if (const auto key = KeyOf(type)) KColor::Set(*key, color);
   // The color the picker already has: no second notification.
@@ -92,8 +122,9 @@ void SettingsButtonShowColorModal<T>::OnPointerClick(const platform::PointerData
   if (!settingsColorPickModal) return;
   // The type first: a notification raised by the preset writes the key's own color back.
   settingsColorPickModal->type = T;
-  if (settingsColorPickModal->picker)
-    settingsColorPickModal->picker->SetColor(KColor::Get(*KeyOf(T)));
+  const platform::Color color = KColor::Get(*KeyOf(T));
+  if (settingsColorPickModal->picker) settingsColorPickModal->picker->SetColor(color);
+  settingsColorPickModal->Opened(color);
   settingsColorPickModal->Show();
 }
 
