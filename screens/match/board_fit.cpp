@@ -29,13 +29,17 @@ void BoardFit::Start() {
 }
 
 void BoardFit::Update() {
-  if (!refitted_ || GetRuntime().GetCanvas().Size() != fitted_) Fit();
+  if (!refitted_ || GetRuntime().GetCanvas().PixelSize() != fitted_) Fit();
   refitted_ = true;
 }
 
 void BoardFit::Fit() {
   const platform::Vector2 canvas = GetRuntime().GetCanvas().Size();
-  fitted_ = canvas;
+  // The window, not the canvas: a small window and its double share a canvas, not a thumb.
+  fitted_ = GetRuntime().GetCanvas().PixelSize();
+  // The actions never smaller than a thumb's 44 window pixels, with one to spare.
+  const float minStrip = 45 / (GetRuntime().GetCanvas().ScaleFactor() * actionsHeight);
+  const float actionsRoom = actionsHeight * std::max(1.0f, minStrip);
   const float w = canvas.x;
   const float h = canvas.y;
   const float cols = static_cast<float>(std::max(columns, 1));
@@ -50,9 +54,9 @@ void BoardFit::Fit() {
   // or the panels on either side of the board and the actions under it (landscape, where the
   // board gets the height the header would take). The one with the larger cells wins.
   const float tallPitch =
-      pitchFor(w - 2 * margin, h - 2 * margin - headerHeight - actionsHeight - 2 * gap);
+      pitchFor(w - 2 * margin, h - 2 * margin - headerHeight - actionsRoom - 2 * gap);
   const float widePitch =
-      pitchFor(w - 2 * (panelWidth + 2 * margin), h - 2 * margin - actionsHeight - gap);
+      pitchFor(w - 2 * (panelWidth + 2 * margin), h - 2 * margin - actionsRoom - gap);
   const bool wide = widePitch > tallPitch * 1.05f;
   pitch_ = std::max(wide ? widePitch : tallPitch, 4.0f);
   space_ = std::max(2, static_cast<int32_t>(std::lround(pitch_ * gapShare)));
@@ -75,21 +79,23 @@ void BoardFit::Fit() {
   float stripScale = 1;
   if (wide) {
     panelScale_ = std::clamp(((w - fw) * 0.5f - 2 * margin) / panelWidth, 1.0f, maxPanelScale);
-    const float stack = cursorRoom + fh + gap + actionsHeight;
+    stripScale = std::max(1.0f, minStrip);
+    const float stack = cursorRoom + fh + gap + actionsRoom;
     const float spare = std::max(0.0f, h - 2 * margin - stack);
     const float extra = std::min(spare / 3, maxGap - gap);
     frameTop = std::round(margin + (spare - extra) * 0.5f + cursorRoom);
     headerTop = frameTop;
     actionsTop = frameTop + fh + gap + extra;
   } else {
-    float spare = std::max(
-        0.0f, h - 2 * margin - (headerHeight + gap + cursorRoom + fh + gap + actionsHeight));
+    float spare =
+        std::max(0.0f, h - 2 * margin - (headerHeight + gap + cursorRoom + fh + gap + actionsRoom));
     panelScale_ =
         std::clamp(std::min({maxPanelScale, 1 + 0.5f * spare / (headerHeight + actionsHeight),
                              (w - 2 * margin) / minStripWidth}),
                    1.0f, maxPanelScale);
-    stripScale = panelScale_;
-    spare -= (panelScale_ - 1) * (headerHeight + actionsHeight);
+    stripScale = std::max(panelScale_, minStrip);
+    spare = std::max(0.0f, spare - (panelScale_ - 1) * headerHeight -
+                               (stripScale * actionsHeight - actionsRoom));
     const float extra = std::min(spare / 4, maxGap - gap);
     headerTop = std::round(margin + (spare - 2 * extra) * 0.5f);
     frameTop = headerTop + headerHeight * panelScale_ + gap + extra + cursorRoom;
