@@ -40,8 +40,17 @@ std::vector<std::uint8_t> ShapeCoverage(Shape shape, int w, int h, float radius,
   const float hy = h * 0.5f;
   const float r = std::clamp(radius, 0.0f, std::min(hx, hy));
   const float t = std::max(thickness, 0.0f);
+  // Away from the corners a rounded rectangle covers its pixels whole: only the corners' squares
+  // need the distance (a pattern as large as a color field is mostly such pixels).
+  const bool filledBox = shape != Shape::Circle && shape != Shape::RoundedFrame;
+  const int corner = static_cast<int>(std::ceil(r)) + 1;
   for (int y = 0; y < h; ++y) {
+    const bool cornerRow = y < corner || y >= h - corner;
     for (int x = 0; x < w; ++x) {
+      if (filledBox && !(cornerRow && (x < corner || x >= w - corner))) {
+        coverage[static_cast<std::size_t>(y) * w + x] = 255;
+        continue;
+      }
       const float px = x + 0.5f - hx;
       const float py = y + 0.5f - hy;
       float d = -1.0f;
@@ -82,7 +91,7 @@ namespace {
 
 std::uint32_t Argb(float r, float g, float b, float a) {
   const auto channel = [](float v) {
-    return static_cast<std::uint32_t>(std::lround(std::clamp(v, 0.0f, 1.0f) * 255.0f));
+    return static_cast<std::uint32_t>(std::clamp(v, 0.0f, 1.0f) * 255.0f + 0.5f);
   };
   return channel(a) << 24 | channel(r) << 16 | channel(g) << 8 | channel(b);
 }
@@ -98,6 +107,17 @@ std::vector<std::uint32_t> ShapePixels(Shape shape, int w, int h, float radius, 
   const int square = CheckerSquare(w, h);
   const std::uint32_t rgb = static_cast<std::uint32_t>(color.r) << 16 |
                             static_cast<std::uint32_t>(color.g) << 8 | color.b;
+  // The field's top row, white to the hue, once for all its rows.
+  std::vector<float> top;
+  if (shape == Shape::SaturationValue) {
+    top.resize(static_cast<std::size_t>(std::max(w, 0)) * 3);
+    for (int x = 0; x < w; ++x) {
+      const float fx = (x + 0.5f) / static_cast<float>(w);
+      top[static_cast<std::size_t>(x) * 3] = 1 - fx + fx * r;
+      top[static_cast<std::size_t>(x) * 3 + 1] = 1 - fx + fx * g;
+      top[static_cast<std::size_t>(x) * 3 + 2] = 1 - fx + fx * b;
+    }
+  }
   for (int y = 0; y < h; ++y) {
     for (int x = 0; x < w; ++x) {
       const std::size_t i = static_cast<std::size_t>(y) * w + x;
@@ -114,8 +134,8 @@ std::vector<std::uint32_t> ShapePixels(Shape shape, int w, int h, float radius, 
         case Shape::SaturationValue: {
           // White mixed with the hue by saturation, then darkened by value.
           const float value = 1 - fy;
-          pixels[i] = Argb(value * (1 - fx + fx * r), value * (1 - fx + fx * g),
-                           value * (1 - fx + fx * b), cover);
+          const std::size_t c = static_cast<std::size_t>(x) * 3;
+          pixels[i] = Argb(value * top[c], value * top[c + 1], value * top[c + 2], cover);
           break;
         }
         case Shape::HueBar: {
