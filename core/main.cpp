@@ -150,4 +150,9 @@ void Main::FreeParked() {
   }
 }
 
+void Main::Reset() {
+  for (const Handler& handler : Handlers())
+    Unsubscribe(handler);
+}
+
 }  // namespace App

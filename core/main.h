@@ -115,6 +115,9 @@ class Main {
   // The one shared payload of events without data.
   static const Payload& Empty();
 
+  // Removes every subscription (tests; main thread).
+  static void Reset();
+
   // A copy of the current subscriber list, for inspection.
   static HandlerList Handlers();
   static bool HasSubscribers() { return list_.load() != nullptr; }

@@ -1,12 +1,11 @@
 // model/match_settings.h - the match settings of the whole process.
 //
 // They are static fields of MatchSetupMain, the setup screen's controller; they live in this
-// base so that the search bridge and the match can read them without linking any screen code.
-// Written on the main thread only (the setup screen's handlers and its settings file); the
-// background search reads Time and AILevel when it begins. Every field is one 32-bit value read and
-// written whole, so each is atomic; no lock, no ordering between fields.
-// The values are not checked against each other: whatever is stored is kept and used as it is.
-// Only the settings file refuses values outside their enumerations (match_setup_serialize.h).
+// base so that the match and the other screens can read them without linking the setup screen.
+// Written on the main thread only (the setup screen's handlers and its settings file). Every field
+// is one 32-bit value read and written whole, so each is atomic; no lock, no ordering between
+// fields. The values are not checked against each other: whatever is stored is kept and used as it
+// is. Only the settings file refuses values outside their enumerations (match_setup_serialize.h).
 #pragma once
 
 #include "core/defines.h"
@@ -15,17 +14,43 @@
 namespace Engine::Scene::MatchSetup {
 
 struct MatchSetupSettings {
+  // What a first start without a settings file plays, and what Reset() puts back.
+  struct Defaults {
+    static constexpr App::Piece Piece = App::Piece::First;
+    static constexpr App::Opponent Opponent = App::Opponent::AI;
+    static constexpr App::Timer Timer = App::Timer::Game;
+    static constexpr App::Time Time = App::Time::Match_6;
+    static constexpr App::AILevel AILevel = App::AILevel::AILevel_3;
+    static constexpr App::Rules Rules = App::Rules::None;
+    static constexpr App::BoardHeight boardHeight = App::BoardHeight::BOARD_HEIGHT_6;
+    static constexpr App::BoardWidth boardWidth = App::BoardWidth::BOARD_WIDTH_7;
+    static constexpr App::WinRow winRow = App::WinRow::Row_4;
+  };
+
   // The first side (player index 0, the person on this device) holds this piece; First opens.
-  static inline App::RelaxedAtomic<App::Piece> Piece{App::Piece::First};
-  static inline App::RelaxedAtomic<App::Opponent> Opponent{App::Opponent::AI};
-  static inline App::RelaxedAtomic<App::Timer> Timer{App::Timer::Game};
+  static inline App::RelaxedAtomic<App::Piece> Piece{Defaults::Piece};
+  static inline App::RelaxedAtomic<App::Opponent> Opponent{Defaults::Opponent};
+  static inline App::RelaxedAtomic<App::Timer> Timer{Defaults::Timer};
   // Minutes with a Game clock, seconds with a Turn clock.
-  static inline App::RelaxedAtomic<App::Time> Time{App::Time::Match_6};
-  static inline App::RelaxedAtomic<App::AILevel> AILevel{App::AILevel::AILevel_3};
-  static inline App::RelaxedAtomic<App::Rules> Rules{App::Rules::None};
-  static inline App::RelaxedAtomic<App::BoardHeight> boardHeight{App::BoardHeight::BOARD_HEIGHT_6};
-  static inline App::RelaxedAtomic<App::BoardWidth> boardWidth{App::BoardWidth::BOARD_WIDTH_7};
-  static inline App::RelaxedAtomic<App::WinRow> winRow{App::WinRow::Row_4};
+  static inline App::RelaxedAtomic<App::Time> Time{Defaults::Time};
+  static inline App::RelaxedAtomic<App::AILevel> AILevel{Defaults::AILevel};
+  static inline App::RelaxedAtomic<App::Rules> Rules{Defaults::Rules};
+  static inline App::RelaxedAtomic<App::BoardHeight> boardHeight{Defaults::boardHeight};
+  static inline App::RelaxedAtomic<App::BoardWidth> boardWidth{Defaults::boardWidth};
+  static inline App::RelaxedAtomic<App::WinRow> winRow{Defaults::winRow};
+
+  // Every setting back to its default (main thread).
+  static void Reset() {
+    Piece = Defaults::Piece;
+    Opponent = Defaults::Opponent;
+    Timer = Defaults::Timer;
+    Time = Defaults::Time;
+    AILevel = Defaults::AILevel;
+    Rules = Defaults::Rules;
+    boardHeight = Defaults::boardHeight;
+    boardWidth = Defaults::boardWidth;
+    winRow = Defaults::winRow;
+  }
 };
 
 }  // namespace Engine::Scene::MatchSetup

@@ -20,7 +20,7 @@ using Engine::Scene::Match::SearchTicket;
 
 // The width of the native game as of the last accepted Reset; the native module starts with 7.
 // Written and read on the main thread, atomic so a test's search thread may read it too.
-std::atomic<int32_t> native_columns{7};
+std::atomic<int32_t> native_columns{native::start_columns};
 
 bool InRange(int32_t value, int32_t low, int32_t high) {
   return low <= value && value <= high;
@@ -124,6 +124,10 @@ void Bot::StartSearchTask(SearchLimits limits) {
     if (!ticket.Current()) return;  // abandoned before it began: not worth a search
     MatchHandOver::Publish(ticket, Search(limits, ticket));
   });
+}
+
+void Bot::ResetToStart() {
+  Reset(native::start_rows, native::start_columns, native::start_win_row);
 }
 
 void Bot::Shutdown() {

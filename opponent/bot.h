@@ -46,6 +46,9 @@ class Bot {
   // nothing that the main thread may change.
   static void StartSearchTask(SearchLimits limits);
 
+  // The native game and the bridge as they are at program load (tests; main thread).
+  static void ResetToStart();
+
   // Program exit only: every running search, and any started later, stops its trees at once.
   static void Shutdown();
 };

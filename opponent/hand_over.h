@@ -56,6 +56,16 @@ struct MatchHandOver {
   static inline std::atomic<int32_t> playerMoveTurnIndex{0};
   static inline std::mutex mailbox;
 
+  // Main thread: every field as at program load (tests).
+  static void Reset() {
+    const std::lock_guard lock(mailbox);
+    gameIndex.store(0, std::memory_order_relaxed);
+    turnIndex.store(0, std::memory_order_relaxed);
+    playerMove.store(-1, std::memory_order_relaxed);
+    playerMoveGameIndex.store(0, std::memory_order_relaxed);
+    playerMoveTurnIndex.store(0, std::memory_order_relaxed);
+  }
+
   // Main thread: a new game begins. Every earlier search is stale from here on.
   static void NewGame() {
     const std::lock_guard lock(mailbox);

@@ -41,6 +41,8 @@ class KColor : public KComponent {
 
   // The theme's change counter, shared by every instance.
   static inline int32_t refreshedGlobalIndex = 0;
+  // The counter as at program load (tests; main thread).
+  static void Reset() { refreshedGlobalIndex = 0; }
 
   // Adds a KColor to `object` for its Image and Text (either may be absent), keeping their
   // current colors as the colors shown for unregistered keys.

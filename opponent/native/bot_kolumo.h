@@ -45,10 +45,14 @@ inline constexpr std::array<char, 3> player_markers = {'.', 'X', 'O'};
 
 // The largest board in rows and in columns; the grid is sized for it.
 inline constexpr int32_t max_board_size = 15;
+// The global game's shape at program load.
+inline constexpr int32_t start_rows = 6;
+inline constexpr int32_t start_columns = 7;
+inline constexpr int32_t start_win_row = 4;
 
 class ColumnGame {
  public:
-  ColumnGame() : ColumnGame(6, 7, 4) {}
+  ColumnGame() : ColumnGame(start_rows, start_columns, start_win_row) {}
   // An empty board, side 1 to move. Rows and columns must be 1 to 15; the win length is free
   // (larger than both sizes means nobody can win).
   ColumnGame(int32_t rows, int32_t columns, int32_t win_row);

@@ -3,7 +3,7 @@
 // The one entry point app/main.cpp needs; it includes no SDL. Run() opens the window, installs
 // the real services (window screen size, data folder, browser), lets the caller register its
 // scenes on a fresh Runtime, loads the first scene and runs the frame loop until the window is
-// closed, SIGTERM or SIGINT arrives, the game asks to quit, or a script ends.
+// closed, SIGTERM, SIGINT, SIGHUP or SIGQUIT arrives, the game asks to quit, or a script ends.
 #pragma once
 
 #include <cstdint>

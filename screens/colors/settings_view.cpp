@@ -83,6 +83,10 @@ void SettingsView::ResetToDefaults() {
   ++App::Components::KColor::refreshedGlobalIndex;
 }
 
+void SettingsView::OnStopping() {
+  KColor::Save();
+}
+
 // ---- The dialog -------------------------------------------------------------------------------
 
 void SettingsModal::Start() {

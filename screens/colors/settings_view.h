@@ -6,7 +6,9 @@
 // repaints on the next frame. Done closes the dialog keeping the color, Cancel (and Escape) puts
 // back the color it opened with; neither writes anything. "Reset to defaults", once confirmed,
 // puts all 14 colors back to the game's own. Leaving the screen writes the theme file once
-// (KColor::Save) and, 0.2 s later, raises CloseSettings.
+// (KColor::Save) and, 0.2 s later, raises CloseSettings. A program told to stop while the screen
+// shows (or sent to the background) writes the theme as leaving would, so no pick is lost however
+// the program ends.
 #pragma once
 
 #include <optional>
@@ -53,6 +55,8 @@ class SettingsView : public Engine::Scene::ScreenMain<App::Views::View> {
   // Sets the 14 colors the screen edits to the default theme's, now, and repaints; like a pick,
   // it reaches the file when the screen is left.
   static void ResetToDefaults();
+  // The program is told to stop: save the theme.
+  void OnStopping() override;
 };
 
 class SettingsModal : public Modal {

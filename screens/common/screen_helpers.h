@@ -58,6 +58,8 @@ class DBG : public platform::Component {
  public:
   // Shared by every label; none at process start (an empty label).
   static inline std::optional<std::string> message;
+  // No message, as at program load (tests; main thread).
+  static void Reset() { message.reset(); }
 
   void Update() override;
 };

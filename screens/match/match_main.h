@@ -62,6 +62,8 @@ class Main : public ScreenMain<platform::Component>, public MatchHandOver, publi
 
   // True while a game is in progress; column taps and computer moves count only then.
   static inline bool isPlaying = false;
+  // No game in progress, as at program load (tests; main thread).
+  static void ResetPlaying() { isPlaying = false; }
 
   // ---- Lifecycle ------------------------------------------------------------------------------
   void Kolumo_LoadScene();

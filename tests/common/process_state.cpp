@@ -2,10 +2,11 @@
 
 #include <vector>
 
+#include "core/file_manager.h"
 #include "core/main.h"
 #include "model/match_settings.h"
+#include "opponent/bot.h"
 #include "opponent/hand_over.h"
-#include "opponent/native/kolumo_native.h"
 #include "screens/common/screen_helpers.h"
 #include "theme/color_registry.h"
 #include "theme/colored_component.h"
@@ -19,39 +20,6 @@ std::vector<ResetStep::Function>& ExtraSteps() {
   return steps;
 }
 
-void ResetBus() {
-  for (const App::Handler& handler : App::Main::Handlers())
-    App::Main::Unsubscribe(handler);
-}
-
-void ResetMatchSettings() {
-  using MatchSetupMain = Engine::Scene::MatchSetup::MatchSetupSettings;
-  MatchSetupMain::Piece = App::Piece::First;
-  MatchSetupMain::Opponent = App::Opponent::AI;
-  MatchSetupMain::Timer = App::Timer::Game;
-  MatchSetupMain::Time = App::Time::Match_6;
-  MatchSetupMain::AILevel = App::AILevel::AILevel_3;
-  MatchSetupMain::Rules = App::Rules::None;
-  MatchSetupMain::boardHeight = App::BoardHeight::BOARD_HEIGHT_6;
-  MatchSetupMain::boardWidth = App::BoardWidth::BOARD_WIDTH_7;
-  MatchSetupMain::winRow = App::WinRow::Row_4;
-}
-
-void ResetHandOver() {
-  using Engine::Scene::Match::MatchHandOver;
-  MatchHandOver::gameIndex.store(0);
-  MatchHandOver::turnIndex.store(0);
-  MatchHandOver::playerMove.store(-1);
-  MatchHandOver::playerMoveGameIndex.store(0);
-  MatchHandOver::playerMoveTurnIndex.store(0);
-}
-
-void ResetTheme() {
-  App::Settings::KColor::Clear();
-  App::Settings::Game::ShowStoneTurnText = true;
-  App::Components::KColor::refreshedGlobalIndex = 0;
-}
-
 }  // namespace
 
 ResetStep::ResetStep(Function reset) {
@@ -59,13 +27,15 @@ ResetStep::ResetStep(Function reset) {
 }
 
 void ResetProcessState() {
-  ResetBus();
-  ResetMatchSettings();
-  ResetHandOver();
-  ResetTheme();
-  DBG::message.reset();
-  // The native game as the module builds it at program load.
-  reset(6, 7, 4);
+  App::Main::Reset();
+  App::FileManager::Reset();
+  Engine::Scene::MatchSetup::MatchSetupSettings::Reset();
+  Engine::Scene::Match::MatchHandOver::Reset();
+  Kolumo::Bot::ResetToStart();
+  App::Settings::KColor::Reset();
+  App::Settings::Game::Reset();
+  App::Components::KColor::Reset();
+  DBG::Reset();
   for (ResetStep::Function step : ExtraSteps())
     step();
 }

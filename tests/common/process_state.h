@@ -7,9 +7,11 @@
 // of them, so no test depends on the order tests run. The KolumoTest fixture (fixture.h) calls it
 // before and after every test.
 //
-// State that another module adds later is reset by one more line in process_state.cpp, or, for a
-// module the fixture library does not link, by a ResetStep in that module's test sources:
-//   static const kolumo_test::ResetStep resetPlaying([] { Main::isPlaying = false; });
+// Each holder defines its defaults once and offers its own reset; this calls them and types no
+// value. A holder that another module adds later is reset by one more call in process_state.cpp,
+// or, for a module the fixture library does not link, by a ResetStep in that module's test
+// sources:
+//   static const kolumo_test::ResetStep resetPlaying(&Main::ResetPlaying);
 #pragma once
 
 namespace kolumo_test {

@@ -64,7 +64,7 @@ using Engine::Scene::Match::Main;
 using Engine::Scene::MatchSetup::MatchSetupMain;
 using Engine::Scene::MatchSetup::MatchSetupSerialize;
 
-const ResetStep resetPlaying([] { Main::isPlaying = false; });
+const ResetStep resetPlaying(&Main::ResetPlaying);
 
 // Sanitizer builds run every search several times slower: they soak less by default.
 #if defined(__SANITIZE_ADDRESS__) || defined(__SANITIZE_THREAD__)

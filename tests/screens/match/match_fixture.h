@@ -116,7 +116,7 @@ class MatchTest : public KolumoTest {
 };
 
 // The controller's own process-wide flag goes back to its start with the rest.
-inline const ResetStep resetPlaying([] { Main::isPlaying = false; });
+inline const ResetStep resetPlaying(&Main::ResetPlaying);
 
 // Payload readers.
 inline int32_t IntAt(const App::Payload& p, std::size_t i) {
