@@ -81,6 +81,7 @@ void KeyboardFocus::Focus(Selectable* control) {
   Object& object = control->GetObject();
   for (Object* o = &object; o; o = o->Parent())
     if (ScrollView* scroll = o->GetComponent<ScrollView>()) {
+      if (scroll->IsPinned(object)) break;  // in sight wherever the page is
       const float canvasPerUnit =
           object.Rect().Size().x > 0 ? object.Rect().WorldRect().width / object.Rect().Size().x : 1;
       scroll->Reveal(object.Rect().WorldRect(), 2 * ringGap * canvasPerUnit);

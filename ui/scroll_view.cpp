@@ -35,6 +35,12 @@ void ScrollView::Reveal(const platform::Rect& rect, float margin) {
     ScrollTo(offset_ + (viewBottom + room - bottom));
 }
 
+bool ScrollView::IsPinned(const platform::Object& object) const {
+  for (const platform::Object* part : pinned_)
+    if (part && object.IsDescendantOf(*part)) return true;
+  return false;
+}
+
 void ScrollView::OnDrag(const platform::PointerData& data) {
   if (!pressed_ || data.pointerId != pointer_ || !(data.pressPosition == pressAt_)) {
     EndDrag();

@@ -16,9 +16,11 @@
 #pragma once
 
 #include <cstdint>
+#include <vector>
 
 #include "platform/component.h"
 #include "platform/math.h"
+#include "platform/object.h"
 #include "platform/ui.h"
 
 namespace App::Views {
@@ -43,6 +45,10 @@ class ScrollView : public platform::Component {
   void Reveal(const platform::Rect& rect, float margin = 0);
   std::uint64_t Changes() const { return changes_; }
   bool IsDragging() const { return dragging_; }
+  // Parts of the content that stand still while it scrolls (a header, a footer): nothing in them
+  // needs revealing. Set by whatever places the content.
+  void SetPinned(std::vector<const platform::Object*> pinned) { pinned_ = std::move(pinned); }
+  bool IsPinned(const platform::Object& object) const;
 
   void OnDrag(const platform::PointerData& data) override;
   void Update() override;
@@ -59,6 +65,7 @@ class ScrollView : public platform::Component {
   bool pressed_ = false;   // a press has reached the view and is not over yet
   int pointer_ = 0;
   platform::Vector2 pressAt_;
+  std::vector<const platform::Object*> pinned_;
 };
 
 }  // namespace App::Views

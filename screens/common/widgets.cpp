@@ -338,6 +338,7 @@ void PageFlow::Arrange() {
   height_ = Lay(twoColumns_, true, !footerPinned_);
   if (footerPinned_) areaBottom_ -= footer->Rect().RequestedSize().y * pixelsPerUnit_ + m.margin;
   if (footerBar_) footerBar_->SetActive(footerPinned_);
+  if (scroll_) scroll_->SetPinned({header_, footerPinned_ ? footer : nullptr});
   Rect().SetSize(chosen.width, height_);
   if (scroll_) {
     const float k = m.pixelsPerUnit;

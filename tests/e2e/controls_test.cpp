@@ -311,6 +311,11 @@ TEST_F(Controls, TheKeyboardScrollsToWhatItFocuses) {
   kolumo_test::EventRecorder events;
   Key("Return");
   EXPECT_EQ(Settings::Time, App::Time::Turn_80);
+  // The back button and Start stand still: focusing them scrolls nothing.
+  const float offset = scroll->Offset();
+  while (Focused() != "MatchSetup/Page/Header/Back" && Focused() != "MatchSetup/Page/Start")
+    Key("Tab");
+  EXPECT_EQ(scroll->Offset(), offset) << Focused();
 }
 
 }  // namespace
