@@ -285,6 +285,7 @@ class DialogLayout final : public platform::Component {
   Object* body = nullptr;            // the part between the title and the buttons
   float bodyHeight = PICKER_HEIGHT;  // what it wants, in dialog units
   float minBodyPixels = 0;           // what it needs, in window pixels
+  float minBodyUnits = 0;            // and in dialog units (a text's lines)
   Object* left = nullptr;            // the two buttons
   Object* right = nullptr;
   Object* preview = nullptr;  // kept visible when there is room; may be none
@@ -325,7 +326,7 @@ class DialogLayout final : public platform::Component {
     const float scale = std::min(room.width / DIALOG_WIDTH, MAX_DIALOG_SCALE);
     if ((DIALOG_BUTTON_HEIGHT + SHADOW_DROP) * scale < MIN_TARGET_PIXELS + 1) return std::nullopt;
     const float body = std::min(bodyHeight, room.height / scale - FixedHeight());
-    if (body * scale < minBodyPixels) return std::nullopt;
+    if (body * scale < minBodyPixels || body < minBodyUnits) return std::nullopt;
     return std::make_pair(scale, body);
   }
 
@@ -509,6 +510,7 @@ Modal& ResetDialog(const Screen& screen) {
       .wrap = true;
   d.layout->body = &text;
   d.layout->bodyHeight = 160;
+  d.layout->minBodyUnits = 160;
   d.layout->left = &DialogButton(*d.content, "Cancel", "Cancel", ButtonStyle::Common, "times",
                                  [modal] { modal->Hide(); });
   d.layout->right =
