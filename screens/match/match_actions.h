@@ -1,10 +1,8 @@
 // screens/match/match_actions.h - shows which of the match's actions would do something now.
 //
-// Restart, undo and the review wait while the computer thinks in a running game, undo has
-// nothing to take back on the start board, look back nothing before the first move and look
-// forward nothing after the present. A button whose action would be ignored is shown faded; it
-// still takes its tap, which the controller ignores. The state is polled once a frame and the
-// buttons change only when it does.
+// The controller says which actions it accepts (IMatchState::Accepts); a button whose action it
+// would ignore is shown faded. It still takes its tap, which the controller ignores. The state is
+// polled once a frame and the buttons change only when it does.
 #pragma once
 
 #include <array>
@@ -16,14 +14,12 @@ namespace Engine::Scene::Match {
 
 class MatchActions : public platform::Component {
  public:
-  enum Action { Restart, Undo, Back, Forward, COUNT };
+  // The buttons, in this order: restart, undo, back, forward.
+  static constexpr int COUNT = 4;
 
   const IMatchState* matchComponent = nullptr;
   std::array<platform::CanvasGroup*, COUNT> buttons{};
   float fadedAlpha = 0.35f;
-
-  // Whether `action` would change anything in `match` now.
-  static bool Available(const IMatchState& match, Action action);
 
   void Update() override;
 

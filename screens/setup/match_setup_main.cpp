@@ -128,8 +128,10 @@ void MatchSetupMain::StoreSetting(App::Events e, const App::Payload& p) {
       boardWidth = std::any_cast<App::BoardWidth>(p.at(0));
       break;
     default:
-      break;
+      return;
   }
+  // A length that the board cannot hold is lowered to the longest it can.
+  if (e != Events::SelectSetOpponent) winRow = WinRowThatFits(winRow, boardWidth, boardHeight);
 }
 
 void MatchSetupMain::StoreTimer(App::Events e, const App::Payload& p) {

@@ -26,6 +26,7 @@ void MatchSetupSelect::Paint(bool isSelected, Foreground foreground) {
 
 template <class Row>
 void MatchSetupSelector<Row>::Start() {
+  Row::Started(*this);
   App::Main::Subscribe(App::Handler::Of<&MatchSetupSelector::MainHandler>(this));
   if constexpr (Row::ANNOUNCES) {
     // Every selector of the row that has started repaints, this one included.
@@ -45,13 +46,17 @@ void MatchSetupSelector<Row>::OnPointerClick(const platform::PointerData&) {
 
 template <class Row>
 void MatchSetupSelector<Row>::MainHandler(App::Events e, const App::Payload& p) {
-  if (e == Row::EVENT) Refresh(std::any_cast<Value>(p.at(0)));
+  if (e == Row::EVENT)
+    Refresh(std::any_cast<Value>(p.at(0)));
+  else if (Row::AlsoHears(e))
+    Refresh(Row::Current());
 }
 
 template <class Row>
 void MatchSetupSelector<Row>::Refresh(Value announced) {
   if (!Row::Repaints(announced)) return;
   Paint(Row::Shows(*this, announced), Row::FOREGROUND);
+  Row::Painted(*this);
 }
 
 template class MatchSetupSelector<LevelRow>;

@@ -8,7 +8,7 @@
 // by announcing it (so every selector of the row that has started repaints), the others by
 // painting themselves. They must start after the screen's controller has loaded the settings.
 //
-// The rows differ only in what their Row description says (below). Two rules go beyond
+// The rows differ only in what their Row description says (below). Three rules go beyond
 // "selected when equal":
 //   - A height greater than the current width repaints no height button: the previous choice
 //     stays highlighted although the setting holds the new height.
@@ -16,11 +16,15 @@
 //     clock), and announces it with the length, so that a 10-minute game clock and a 10-second
 //     turn clock are two choices; it shows as selected only when both the length and the kind
 //     match. A button without a row (None) compares the length alone.
+//   - A win length is offered only while it fits the board (at most its longer side): one that
+//     does not is faded and lets taps through. A size tap repaints the row, since it may have
+//     lowered the length (the settings handler, subscribed first, has stored it by then).
 #pragma once
 
 #include "core/main.h"
 #include "model/match_settings.h"
 #include "platform/component.h"
+#include "platform/ui.h"
 #include "theme/colored_component.h"
 
 namespace Engine::Scene::MatchSetup {
@@ -51,8 +55,10 @@ class MatchSetupSelect : public platform::Component {
 //                    itself from it (false)
 //   Current()        the setting now
 //   Extra            fields that only this row's buttons have
-// and, where the row has a rule of its own, Repaints(value), Shows(button, value) and
-// Announce(button) (the tap's payload).
+// and, where the row has a rule of its own, Repaints(value), Shows(button, value),
+// Announce(button) (the tap's payload), Offers(value) (whether a value can be chosen now),
+// AlsoHears(event) (another event after which the buttons show the setting again), and
+// Started(button) and Painted(button) (what a button does besides).
 struct RowBase {
   struct Extra {};
   static constexpr bool ANNOUNCES = false;
@@ -60,6 +66,15 @@ struct RowBase {
   static bool Repaints(Value) {
     return true;
   }
+  template <class Value>
+  static bool Offers(Value) {
+    return true;
+  }
+  static bool AlsoHears(App::Events) { return false; }
+  template <class Button>
+  static void Started(Button&) {}
+  template <class Button>
+  static void Painted(Button&) {}
   template <class Button, class Value>
   static bool Shows(const Button& button, Value announced) {
     return announced == button.value;
@@ -149,7 +164,40 @@ struct WinRowRow : RowBase {
   static constexpr Value DEFAULT = App::WinRow::Row_4;
   static constexpr App::Events EVENT = App::Events::SelectSetWinRow;
   static constexpr auto FOREGROUND = MatchSetupSelect::Foreground::Text;
+  struct Extra {
+    float unavailableAlpha = 0.3f;           // a length the board cannot hold
+    platform::CanvasGroup* group = nullptr;  // the button's, made at start when it has none
+  };
   static Value Current() { return MatchSetupSettings::winRow; }
+  static bool Offers(Value winRow) {
+    return App::ToInt(winRow) <=
+           App::ToInt(LongestWinRowFor(MatchSetupSettings::boardWidth.Get(),
+                                       MatchSetupSettings::boardHeight.Get()));
+  }
+  // A size may have lowered the length: the row shows what the settings hold.
+  static bool AlsoHears(App::Events e) {
+    return e == App::Events::SelectSetBoardWidth || e == App::Events::SelectSetBoardHeight;
+  }
+  // The length the settings hold, after the handler has fitted it to the board.
+  template <class Button>
+  static bool Shows(const Button& button, Value announced) {
+    if (App::ToInt(announced) > App::ToInt(MatchSetupSettings::winRow.Get()))
+      announced = MatchSetupSettings::winRow;
+    return announced == button.value;
+  }
+  template <class Button>
+  static void Started(Button& button) {
+    button.group = button.GetObject().GetCanvasGroup();
+    if (!button.group)
+      button.group = &button.GetObject().template AddComponent<platform::CanvasGroup>();
+  }
+  template <class Button>
+  static void Painted(Button& button) {
+    if (!button.group) return;
+    const bool offered = button.Offered();
+    button.group->alpha = offered ? 1 : button.unavailableAlpha;
+    button.group->interactable = offered;
+  }
 };
 
 // ---- The selector -----------------------------------------------------------------------------
@@ -163,6 +211,8 @@ class MatchSetupSelector final : public MatchSetupSelect, public Row::Extra {
   void Start() override;
   void OnPointerClick(const platform::PointerData& data) override;
   void MainHandler(App::Events e, const App::Payload& p);
+  // Whether this button's value can be chosen now (a win length that fits the board).
+  bool Offered() const { return Row::Offers(value); }
 
  private:
   void Refresh(Value announced);

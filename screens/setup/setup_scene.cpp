@@ -62,6 +62,26 @@ class ShownForTheComputer final : public platform::Component {
   }
 };
 
+// The row of who moves first reads as the player's own choice against the computer ("You move":
+// First, Second) and as who starts between two people ("Who starts": Player 1, Player 2).
+class WhoStartsWords final : public platform::Component {
+ public:
+  platform::Text* title = nullptr;
+  platform::Text* first = nullptr;
+  platform::Text* second = nullptr;
+  void Update() override {
+    const bool people = Setup::MatchSetupSettings::Opponent == App::Opponent::Human;
+    Write(title, people ? "Who starts" : "You move");
+    Write(first, people ? "Player 1" : "First");
+    Write(second, people ? "Player 2" : "Second");
+  }
+
+ private:
+  static void Write(platform::Text* text, const char* words) {
+    if (text && text->text != words) text->text = words;
+  }
+};
+
 // A row of the screen: its title above its buttons ("<row>/Buttons"), which wrap into as many
 // lines as the page's width needs for buttons a thumb can press; a shorter last line is centred.
 class ChoiceRow final : public PageItem {
@@ -234,10 +254,15 @@ void BuildMatchSetupWithLevels(platform::Scene& scene, std::span<const LevelChoi
     LevelButton(level, choice);
 
   ChoiceRow& piece = MakeRow(page, "Piece", "You move");
-  Choice<Setup::MatchSetupSelectPiece>(piece, "First", "First", "angle-right").value =
+  // Built with the longer words, so that either set fits its buttons.
+  Choice<Setup::MatchSetupSelectPiece>(piece, "First", "Player 1", "angle-right").value =
       App::Piece::First;
-  Choice<Setup::MatchSetupSelectPiece>(piece, "Second", "Second", "angle-double-right").value =
+  Choice<Setup::MatchSetupSelectPiece>(piece, "Second", "Player 2", "angle-double-right").value =
       App::Piece::Second;
+  auto& words = piece.GetObject().AddComponent<WhoStartsWords>();
+  words.title = piece.GetObject().Find("Title")->GetText();
+  words.first = piece.buttons->Find("First/Face/Label")->GetText();
+  words.second = piece.buttons->Find("Second/Face/Label")->GetText();
 
   ChoiceRow& width = MakeRow(page, "Width", "Board width");
   for (int n = 3; n <= 15; ++n)

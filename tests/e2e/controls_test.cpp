@@ -147,7 +147,8 @@ class Controls : public kolumo_test::KolumoTest {
 
 // Every control a finger can reach is at least 44 x 44 window pixels, on a small phone and in a
 // small square window, the match's actions included (its board's cells are no controls: a
-// 15 x 15 board cannot give them 44 pixels).
+// 15 x 15 board cannot give them 44 pixels). A page that scrolls is dumped at every stop of its
+// scroll, so that what a finger reaches after a drag is checked too.
 TEST_F(Controls, EveryControlIsAThumbsSizeInSmallWindows) {
   for (const platform::PixelSize size : {platform::PixelSize{360, 640}, {480, 480}}) {
     for (const State& state : States()) {
@@ -155,17 +156,24 @@ TEST_F(Controls, EveryControlIsAThumbsSizeInSmallWindows) {
       state.open(Driver());
       const std::string where = std::string(state.name) + " at " + std::to_string(size.width) +
                                 "x" + std::to_string(size.height);
-      int checked = 0;
-      for (const Dumped& d : Dump()) {
-        // Parked dialogs wait far to the right; what a scroll hides is still a control.
-        if (!d.control || !d.active || d.x >= size.width) continue;
-        ++checked;
-        EXPECT_GE(d.width, 44) << d.path << " in the " << where;
-        EXPECT_GE(d.height, 44) << d.path << " in the " << where;
-        EXPECT_GE(d.x, 0) << d.path << " in the " << where << ": inside the window";
-        EXPECT_LE(d.x + d.width, size.width) << d.path << " in the " << where;
+      auto* scroll = Driver()
+                         .Get(Driver().GetRuntime().ActiveSceneName())
+                         .GetComponent<App::Views::ScrollView>();
+      std::map<std::string, Dumped> reached;
+      for (float offset = 0;; offset += 100) {
+        if (scroll) scroll->ScrollTo(offset);
+        Driver().Step();
+        for (const Dumped& d : Dump())
+          if (d.control && d.active && d.tappable) reached.emplace(d.path, d);
+        if (!scroll || offset >= scroll->MaxOffset()) break;
       }
-      EXPECT_GE(checked, 2) << where;
+      EXPECT_GE(reached.size(), 2u) << where;
+      for (const auto& [path, d] : reached) {
+        EXPECT_GE(d.width, 44) << path << " in the " << where;
+        EXPECT_GE(d.height, 44) << path << " in the " << where;
+        EXPECT_GE(d.x, 0) << path << " in the " << where << ": inside the window";
+        EXPECT_LE(d.x + d.width, size.width) << path << " in the " << where;
+      }
     }
   }
 }
