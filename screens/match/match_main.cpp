@@ -4,8 +4,8 @@
 
 #include "model/match_settings.h"
 #include "opponent/bot.h"
-#include "platform/debug_assert.h"
 #include "opponent/hint_hand_over.h"
+#include "platform/debug_assert.h"
 #include "screens/match/board_size.h"
 #include "screens/match/hint_pulse.h"
 #include "screens/match/match_main.h"
