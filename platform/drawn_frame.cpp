@@ -17,6 +17,13 @@ std::uint8_t Channel(float v) {
   return static_cast<std::uint8_t>(std::lround(std::clamp(v, 0.0f, 1.0f) * 255.0f));
 }
 
+// A rounded shape's radius as the backend keys its textures: quarter pixels, at most half the
+// shorter side.
+int RadiusX4(float radius, const PixelBox& box) {
+  const float clamped = std::min(std::max(0.0f, radius), std::min(box.w, box.h) * 0.5f);
+  return static_cast<int>(std::lround(clamped * 4.0f));
+}
+
 PixelAlign Along(float fraction) {
   return fraction < 0.25f ? PixelAlign::Start
                           : fraction > 0.75f ? PixelAlign::End : PixelAlign::Center;
@@ -72,20 +79,40 @@ void PixelFrame::Resolve(const Runtime& runtime, Color background, const TextMet
           case SpriteShape::Rect:
             p.shape = PixelShape::Rect;
             break;
-          case SpriteShape::RoundedRect: {
-            const float radius = std::min(image->sprite.cornerRadius * scale * item.scale,
-                                          std::min(box.w, box.h) * 0.5f);
-            p.radius_x4 = static_cast<int>(std::lround(std::max(0.0f, radius) * 4.0f));
-            p.shape = p.radius_x4 > 0 ? PixelShape::RoundedRect : PixelShape::Rect;
-            if (p.shape == PixelShape::Rect) p.radius_x4 = 0;
+          case SpriteShape::RoundedRect:
+            if (image->sprite.thickness > 0) {
+              p.shape = PixelShape::RoundedFrame;
+              p.radius_x4 = RadiusX4(image->sprite.cornerRadius * scale * item.scale, box);
+              p.thickness_x4 = static_cast<int>(
+                  std::lround(std::max(0.0f, image->sprite.thickness * scale * item.scale) * 4));
+              break;
+            }
+            // A radius under a quarter pixel draws a plain fill.
+            p.shape = image->sprite.cornerRadius * scale * item.scale < 0.25f
+                          ? PixelShape::Rect
+                          : PixelShape::RoundedRect;
+            if (p.shape == PixelShape::RoundedRect)
+              p.radius_x4 = RadiusX4(image->sprite.cornerRadius * scale * item.scale, box);
             break;
-          }
           case SpriteShape::Circle:
             p.shape = PixelShape::Circle;
             break;
           case SpriteShape::Icon:
             p.shape = PixelShape::Icon;
             p.icon = &image->sprite.icon;
+            break;
+          case SpriteShape::Checker:
+          case SpriteShape::SaturationValue:
+          case SpriteShape::HueBar:
+          case SpriteShape::AlphaRamp:
+            p.shape = image->sprite.shape == SpriteShape::Checker          ? PixelShape::Checker
+                      : image->sprite.shape == SpriteShape::SaturationValue ? PixelShape::SaturationValue
+                      : image->sprite.shape == SpriteShape::HueBar          ? PixelShape::HueBar
+                                                                            : PixelShape::AlphaRamp;
+            p.radius_x4 = RadiusX4(image->sprite.cornerRadius * scale * item.scale, box);
+            // The checker and the hue bar draw their own colors: the tint's alpha alone shows.
+            if (p.shape == PixelShape::Checker || p.shape == PixelShape::HueBar)
+              p.image_color = {0, 0, 0, color.a};
             break;
         }
       }
@@ -120,7 +147,9 @@ bool DrawnFrame::Same(const Kept& kept, const PixelItem& now) {
     if (moved >= 0.5 || (k.angle == 0) != (now.angle == 0)) return false;
   }
   if (now.shape != PixelShape::None) {
-    if (!(k.image_color == now.image_color) || k.radius_x4 != now.radius_x4) return false;
+    if (!(k.image_color == now.image_color) || k.radius_x4 != now.radius_x4 ||
+        k.thickness_x4 != now.thickness_x4)
+      return false;
     if (now.shape == PixelShape::Icon && kept.icon != *now.icon) return false;
   }
   if (now.text) {

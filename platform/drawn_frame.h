@@ -40,8 +40,14 @@ enum class PixelShape : std::uint8_t {
   None,  // no image is drawn
   Rect,
   RoundedRect,
+  RoundedFrame,  // the edge of a rounded rectangle, `thickness_x4` quarter pixels wide
   Circle,
   Icon,
+  // Patterns inside a rounded rectangle's outline (ui.h's SpriteShape has what they show).
+  Checker,
+  SaturationValue,
+  HueBar,
+  AlphaRamp,
 };
 
 enum class PixelFace : std::uint8_t {
@@ -63,8 +69,9 @@ struct PixelItem {
   float half_diagonal = 0;  // pixels, for telling a visible turn from an invisible one
 
   PixelShape shape = PixelShape::None;
-  int radius_x4 = 0;  // RoundedRect: the corner radius in quarter pixels, at most half a side
-  PixelColor image_color;
+  int radius_x4 = 0;     // rounded shapes: the corner radius in quarter pixels, at most half a side
+  int thickness_x4 = 0;  // RoundedFrame: its width in quarter pixels
+  PixelColor image_color;  // for the checker and the hue bar only its alpha counts (and is kept)
   const std::string* icon = nullptr;  // Icon: the glyph's name
 
   const std::string* text = nullptr;  // nullptr: no text is drawn

@@ -29,6 +29,28 @@ TextStyle StyleOf(const PixelItem& item) {
   return style;
 }
 
+// The cache's shape for a frame's item; Rect for none that needs the cache.
+Shape ShapeOf(PixelShape shape) {
+  switch (shape) {
+    case PixelShape::RoundedRect:
+      return Shape::RoundedRect;
+    case PixelShape::RoundedFrame:
+      return Shape::RoundedFrame;
+    case PixelShape::Circle:
+      return Shape::Circle;
+    case PixelShape::Checker:
+      return Shape::Checker;
+    case PixelShape::SaturationValue:
+      return Shape::SaturationValue;
+    case PixelShape::HueBar:
+      return Shape::HueBar;
+    case PixelShape::AlphaRamp:
+      return Shape::AlphaRamp;
+    default:
+      return Shape::Rect;
+  }
+}
+
 }  // namespace
 
 SDL_Rect PixelRect(const Canvas& canvas, const platform::Rect& rect) {
@@ -71,18 +93,14 @@ bool SceneRenderer::Prepare(const PixelFrame& frame, std::chrono::steady_clock::
     const SDL_Rect box = ToSdl(item.box);
     switch (item.shape) {
       case PixelShape::None:
-      case PixelShape::Rect:
-        if (item.angle != 0) shapes_.Prepare(Shape::Rect, box, 0, item.image_color, item.angle);
-        break;
-      case PixelShape::RoundedRect:
-        shapes_.Prepare(Shape::RoundedRect, box, static_cast<float>(item.radius_x4) / 4.0f,
-                        item.image_color, item.angle);
-        break;
-      case PixelShape::Circle:
-        shapes_.Prepare(Shape::Circle, box, 0, item.image_color, item.angle);
         break;
       case PixelShape::Icon:
         text_.PrepareIcon(*item.icon, box, item.image_color);
+        break;
+      default:  // a plain fill needs no texture unless turned; Prepare knows
+        shapes_.Prepare(ShapeOf(item.shape), box, static_cast<float>(item.radius_x4) / 4.0f,
+                        item.image_color, item.angle,
+                        static_cast<float>(item.thickness_x4) / 4.0f);
         break;
     }
     if (item.text) text_.Prepare(*item.text, StyleOf(item), item.text_color);
@@ -101,22 +119,14 @@ DrawStats SceneRenderer::Draw(const PixelFrame& frame) {
     switch (item.shape) {
       case PixelShape::None:
         break;
-      case PixelShape::Rect:
-        ++stats.images;
-        shapes_.Draw(Shape::Rect, box, 0, item.image_color, item.angle);
-        break;
-      case PixelShape::RoundedRect:
-        ++stats.images;
-        shapes_.Draw(Shape::RoundedRect, box, static_cast<float>(item.radius_x4) / 4.0f,
-                     item.image_color, item.angle);
-        break;
-      case PixelShape::Circle:
-        ++stats.images;
-        shapes_.Draw(Shape::Circle, box, 0, item.image_color, item.angle);
-        break;
       case PixelShape::Icon:
         ++stats.images;
         text_.DrawIcon(*item.icon, box, item.image_color, item.angle);
+        break;
+      default:
+        ++stats.images;
+        shapes_.Draw(ShapeOf(item.shape), box, static_cast<float>(item.radius_x4) / 4.0f,
+                     item.image_color, item.angle, static_cast<float>(item.thickness_x4) / 4.0f);
         break;
     }
     if (item.text) {

@@ -31,10 +31,12 @@ void BuildMainMenu(platform::Scene& scene) {
   Label(Box(title, "Tagline", PAGE_WIDTH, 60), "Drop. Connect. Win.", HEADING_SIZE,
         App::Defines::BUTTON_SPECIAL_BG_COLOR_KEY);
 
-  platform::Object& buttons = Box(*screen.page, "Buttons", PAGE_WIDTH, 620);
+  // A stack as tall as its buttons, so that one more (above Play, say) takes its place in it.
+  platform::Object& buttons = Box(*screen.page, "Buttons", PAGE_WIDTH, 0);
   auto& button_column = buttons.AddComponent<platform::VerticalLayoutGroup>();
   button_column.childAlignment = platform::TextAnchor::UpperCenter;
   button_column.spacing = 40;
+  buttons.AddComponent<Stack>();
   Button(buttons, "Play", "Play", MENU_BUTTON_WIDTH, MENU_BUTTON_HEIGHT, ButtonStyle::Special,
          App::Events::MatchLocalSetupStartClick, "play");
   Button(buttons, "Settings", "Colors", MENU_BUTTON_WIDTH, MENU_BUTTON_HEIGHT, ButtonStyle::Common,

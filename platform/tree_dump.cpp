@@ -1,0 +1,52 @@
+#include "platform/tree_dump.h"
+
+#include <algorithm>
+#include <cmath>
+#include <functional>
+
+#include "platform/json.h"
+#include "platform/selectable.h"
+#include "platform/ui.h"
+
+namespace platform {
+
+std::string DumpTree(const Runtime& runtime, Vector2 window) {
+  const Canvas& canvas = runtime.GetCanvas();
+  OrderedJson objects = OrderedJson::array();
+  std::function<void(const Object&)> visit = [&](const Object& o) {
+    OrderedJson entry;
+    const std::string path = o.Path();
+    entry["path"] = path;
+    entry["active"] = o.ActiveInHierarchy();
+    // In pixels as the backend draws it (drawn_frame.h).
+    const PixelBox r = ToPixels(canvas, o.Rect().WorldRect());
+    entry["rect"] = {{"x", r.x}, {"y", r.y}, {"width", r.w}, {"height", r.h}};
+    if (const Text* text = o.GetText()) entry["text"] = text->text;
+    const Selectable* control = o.GetComponent<Selectable>();
+    entry["control"] = control && control->enabled;
+    std::string blocked;
+    const bool tappable = runtime.TapPointOf(path, &blocked).has_value();
+    entry["tappable"] = tappable;
+    if (!tappable) entry["why"] = blocked;
+    objects.push_back(std::move(entry));
+    for (std::size_t i = 0; i < o.ChildCount(); ++i)
+      visit(o.Child(i));
+  };
+  for (std::size_t i = 0; i < runtime.RootCount(); ++i)
+    visit(runtime.Root(i));
+  // One object a line, so that the file reads and diffs well. Names and texts are the game's,
+  // but a string that is not UTF-8 must not stop the dump.
+  auto compact = [](const OrderedJson& value) {
+    return value.dump(-1, ' ', false, OrderedJson::error_handler_t::replace);
+  };
+  const OrderedJson size = {{"width", static_cast<int>(std::lround(window.x))},
+                            {"height", static_cast<int>(std::lround(window.y))}};
+  std::string text = "{\n  \"scene\": " + compact(runtime.ActiveSceneName()) +
+                     ",\n  \"window\": " + compact(size) + ",\n  \"objects\": [";
+  for (std::size_t i = 0; i < objects.size(); ++i)
+    text += (i == 0 ? "\n    " : ",\n    ") + compact(objects[i]);
+  text += "\n  ]\n}\n";
+  return text;
+}
+
+}  // namespace platform
