@@ -27,6 +27,7 @@ namespace App::Views {
 
 class ScrollView : public platform::Component {
  public:
+  ScrollView() { FollowChanges(); }  // it answers the end of a press
   // How far a press must move, in window pixels, before it scrolls.
   float slopPixels = 10;
   // The content's group: not interactable while a drag scrolls. Set by the screen.

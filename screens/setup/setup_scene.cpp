@@ -199,6 +199,7 @@ Selector& Choice(ChoiceRow& row, std::string name, std::string text, std::string
 // The name of a level button repaints with its number.
 class NameFollowsNumber final : public platform::Component {
  public:
+  NameFollowsNumber() { FollowChanges(); }
   App::Components::KColor* number = nullptr;
   App::Components::KColor* name = nullptr;
   void Update() override {
