@@ -64,6 +64,9 @@ TEST_F(DrawnFrameTest, EveryChangeThatReachesTheScreenIsSeen) {
       {"bold", [&] { text->bold = !text->bold; }},
       {"an image's color", [&] { image->color.g = 0.25f; }},
       {"a sprite", [&] { image->sprite = Sprite::Rounded(12); }},
+      {"a frame instead of a fill", [&] { image->sprite = Sprite::Frame(12, 4); }},
+      {"a frame's thickness", [&] { image->sprite = Sprite::Frame(12, 6); }},
+      {"a pattern", [&] { image->sprite = Sprite::Pattern(SpriteShape::HueBar, 12); }},
       {"an icon", [&] { driver.Get("Root/Icon").GetImage()->sprite = Sprite::Icon("cog"); }},
       {"a position", [&] { panel->Rect().SetLocalPosition(10, -20); }},
       {"a size", [&] { panel->Rect().SetSize(420, 200); }},
@@ -119,6 +122,9 @@ TEST_F(DrawnFrameTest, WhatDrawsTheSamePixelsIsNoChange) {
        [&] { driver.Get("Root/Icon").Rect().SetLocalPosition(9000, 0); }, false},
       {"a text made invisible by its color", [&] { text->color.a = 0; }, true},
       {"its string changing then", [&] { text->text = "unseen"; }, false},
+      {"a hue bar", [&] { image->sprite = Sprite::Pattern(SpriteShape::HueBar, 8); }, true},
+      {"the tint of a hue bar, which draws its own colors",
+       [&] { image->color = {0.2f, 0.9f, 0.4f, 1}; }, false},
   };
   for (const auto& c : cases)
     EXPECT_EQ(ChangedAfter(c.change), c.shows) << c.what;
