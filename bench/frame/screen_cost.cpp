@@ -52,6 +52,7 @@
 #include "screens/match/match_scene.h"
 #include "screens/menu/menu_scene.h"
 #include "screens/setup/setup_scene.h"
+#include "ui/scroll_view.h"
 
 namespace {
 
@@ -214,8 +215,16 @@ class Director : public platform::Component {
     const Step& step = steps[at_];
     switch (step.kind) {
       case Step::Tap: {
-        const auto point = runtime.TapPointOf(step.text);
-        if (!point) return Later();
+        std::string why;
+        auto point = runtime.TapPointOf(step.text, &why);
+        if (!point) point = ScrollToTap(step.text);
+        if (!point) {
+          if (++retries_ % 40 == 0)
+            std::fprintf(stderr, "screen_cost: still waiting to tap %s: %s\n", step.text.c_str(),
+                         why.c_str());
+          return Later();
+        }
+        retries_ = 0;
         runtime.Tap(*point);
         break;
       }
@@ -242,7 +251,9 @@ class Director : public platform::Component {
           return Later();
         }
         const platform::Object* status = runtime.Find("Match/Header/Second/Face/Status");
-        if (status && status->GetText() && status->GetText()->text == "Thinking") return Later();
+        // "Thinking", with a dot more every third of a second.
+        if (status && status->GetText() && status->GetText()->text.rfind("Thinking", 0) == 0)
+          return Later();
         measuring_ = false;
         Report(step.text, before_, Take());
         break;
@@ -294,6 +305,20 @@ class Director : public platform::Component {
            (!runtime.RestlessUpdater() || runtime.RestlessUpdater() == this);
   }
   void Later() { Invoke(&Director::Next, 0.05f); }
+  // A control below the fold of a screen that scrolls: the screen is scrolled, as a finger
+  // would, until a tap reaches the control; where it can be tapped, or nothing.
+  std::optional<platform::Vector2> ScrollToTap(const std::string& path) {
+    platform::Runtime& runtime = GetRuntime();
+    const std::string root = path.substr(0, path.find('/'));
+    platform::Object* screen = runtime.Find(root);
+    auto* scroll = screen ? screen->GetComponent<App::Views::ScrollView>() : nullptr;
+    if (!scroll || !scroll->Scrolls()) return std::nullopt;
+    for (int step = 0; step <= 20; ++step) {
+      scroll->ScrollTo(scroll->MaxOffset() * static_cast<float>(step) / 20);
+      if (const auto point = runtime.TapPointOf(path)) return point;
+    }
+    return std::nullopt;
+  }
   static void SayRenderer() {
     for (Uint32 id = 1; id < 16; ++id) {
       SDL_Window* window = SDL_GetWindowFromID(id);
@@ -318,6 +343,7 @@ class Director : public platform::Component {
   }
 
   std::size_t at_ = 0;
+  int retries_ = 0;
   const Step* ready_ = nullptr;
   bool readyFrame_ = false;
   Steady::time_point deadline_ = Steady::now() + std::chrono::minutes(3);

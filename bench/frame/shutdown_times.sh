@@ -61,7 +61,7 @@ for run in 1 2 3; do
   sleep 1
   xdotool windowfocus --sync "$window" key Return
   sleep 1
-  xdotool mousemove --window "$window" 471 242 click 1
+  xdotool mousemove --window "$window" 270 300 click 1
   sleep 0.3
   xdotool windowfocus --sync "$window" key Return
   sleep 1.5
