@@ -52,7 +52,7 @@ for signal in TERM INT; do
   done
 done
 
-echo "SIGTERM, a level-5 search in a window (Return, level 5, Return, then 1.5 s):"
+echo "SIGTERM, a level-5 search in a window (Return, level 5, Return, then 0.4 s):"
 for run in 1 2 3; do
   fresh
   computer_first
@@ -64,7 +64,7 @@ for run in 1 2 3; do
   xdotool mousemove --window "$window" 270 300 click 1
   sleep 0.3
   xdotool windowfocus --sync "$window" key Return
-  sleep 1.5
+  sleep 0.4
   stop TERM
 done
 
