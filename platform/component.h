@@ -18,6 +18,10 @@
 //     receives no callback, tap or delayed call, and the destroy listeners hear of it (below).
 //   - OnValidate() is for scene builders that change public fields after Start() and want the
 //     component to take them again; the runtime never calls it by itself.
+//   - OnStopping() runs when the program is told to stop (its window closed, a signal, the end of
+//     a script) or goes to the background, where a phone or a browser may end it unseen: the
+//     moment to keep what the player has not saved yet. It may come more than once in a run;
+//     Runtime::QuitRequested() tells a stop (true) from the background (false).
 #pragma once
 
 #include <chrono>
@@ -79,6 +83,7 @@ class Component {
   virtual void Update();
   virtual void OnDestroy() {}
   virtual void OnValidate() {}
+  virtual void OnStopping() {}
   // The base marks the tap as not handled, so it travels on to the parent object. Override to
   // handle taps.
   virtual void OnPointerClick(const PointerData& data);

@@ -517,6 +517,15 @@ void Runtime::DeliverInput() {
   }
 }
 
+void Runtime::NotifyStopping() {
+  const std::size_t count = components_.size();
+  for (std::size_t i = 0; i < count; ++i) {
+    Component* c = components_[i];
+    if (!c || c->destroyed_ || !c->started_) continue;
+    Guarded("OnStopping", *c, [c] { c->OnStopping(); });
+  }
+}
+
 void Runtime::DeliverPointer(const QueuedPointer& event) {
   auto press = std::find_if(presses_.begin(), presses_.end(),
                             [&](const Press& p) { return p.pointerId == event.pointerId; });

@@ -679,6 +679,12 @@ bool Program::PollEvents() {
       const std::string signal = SignalNotes::Last();
       stop_cause_ = signal.empty() ? "closing the window" : signal;
       runtime_->RequestQuit();
+    } else if (event.type == SDL_APP_TERMINATING) {
+      stop_cause_ = "the system, which ended the program";
+      runtime_->RequestQuit();
+    } else if (event.type == SDL_APP_WILLENTERBACKGROUND) {
+      // A phone may end a program in the background without a word: keep what is unsaved now.
+      runtime_->NotifyStopping();
     } else if (event.type == SDL_WINDOWEVENT) {
       // Shown, exposed, resized, moved to another display: draw again, at the new size (at once,
       // so that clicks queued after it map to the canvas as it is drawn) and refresh rate. The
@@ -831,7 +837,11 @@ void Program::WaitForNextFrame() {
 int Program::Close() {
   // A script that did not play every step must not pass for one that did.
   if (player_ && status_ == 0 && !player_->Done()) status_ = Failed(player_->Stopped(stop_cause_));
-  // The scene goes first: its components may still use the services and the window.
+  // However the run ends, the screen shown keeps what the player has not saved yet, knowing that
+  // the program ends (a script's end or quit asks for no quit of its own); then the scene goes
+  // first: its components may still use the services and the window.
+  runtime_->RequestQuit();
+  runtime_->NotifyStopping();
   runtime_.reset();
   return status_;
 }
