@@ -5,6 +5,7 @@
 
 #include <sys/stat.h>
 #include <cerrno>
+#include <cstring>
 #include <fstream>
 #include <iterator>
 #include <memory>
@@ -42,6 +43,15 @@ bool WriteAll(int fd, std::string_view text) {
   return true;
 }
 
+// Makes a rename or a removal in `folder` itself durable; a failure here does not undo it.
+void SyncFolder(const std::filesystem::path& folder) {
+  const int dir = ::open(folder.c_str(), O_RDONLY | O_DIRECTORY);
+  if (dir >= 0) {
+    ::fsync(dir);
+    ::close(dir);
+  }
+}
+
 }  // namespace
 
 void FileManager::SetDataFolder(std::filesystem::path folder) {
@@ -58,9 +68,14 @@ std::filesystem::path FileManager::GetDataFolder() {
 }
 
 bool FileManager::WriteToFile(std::string_view a_FileName, std::string_view a_FileContents) {
-  if (DataFolder().empty() || !IsBareName(a_FileName)) return false;
-  const std::filesystem::path target = DataFolder() / std::string(a_FileName);
-  std::string temp = DataFolder() / ".";
+  return WriteToFileIn(DataFolder(), a_FileName, a_FileContents);
+}
+
+bool FileManager::WriteToFileIn(const std::filesystem::path& folder, std::string_view a_FileName,
+                                std::string_view a_FileContents) {
+  if (folder.empty() || !IsBareName(a_FileName)) return false;
+  const std::filesystem::path target = folder / std::string(a_FileName);
+  std::string temp = folder / ".";
   temp.append(a_FileName);
   temp.append(".XXXXXX");
 
@@ -75,12 +90,35 @@ bool FileManager::WriteToFile(std::string_view a_FileName, std::string_view a_Fi
     ::unlink(temp.c_str());
     return false;
   }
-  // Make the rename itself durable; a failure here does not undo a completed replace.
-  const int dir = ::open(DataFolder().c_str(), O_RDONLY | O_DIRECTORY);
-  if (dir >= 0) {
-    ::fsync(dir);
-    ::close(dir);
+  SyncFolder(folder);
+  return true;
+}
+
+bool FileManager::RemoveFile(std::string_view a_FileName) {
+  return RemoveFileIn(DataFolder(), a_FileName);
+}
+
+bool FileManager::RemoveFileIn(const std::filesystem::path& folder, std::string_view a_FileName) {
+  if (folder.empty() || !IsBareName(a_FileName)) return false;
+  const std::filesystem::path target = folder / std::string(a_FileName);
+  if (::unlink(target.c_str()) != 0 && errno != ENOENT) return false;
+  SyncFolder(folder);
+  return true;
+}
+
+bool FileManager::MoveAside(std::string_view a_FileName, std::string_view why) {
+  if (DataFolder().empty() || !IsBareName(a_FileName)) return false;
+  const std::string name(a_FileName);
+  const std::filesystem::path from = DataFolder() / name;
+  const std::filesystem::path to = DataFolder() / (name + ".bad");
+  if (::rename(from.c_str(), to.c_str()) != 0) {
+    platform::LogWarning(name + " cannot be used (" + std::string(why) +
+                         ") and cannot be moved aside: " + std::strerror(errno));
+    return false;
   }
+  SyncFolder(DataFolder());
+  platform::LogWarning(name + " cannot be used (" + std::string(why) + "); it is kept as " + name +
+                       ".bad");
   return true;
 }
 
