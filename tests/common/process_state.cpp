@@ -3,7 +3,9 @@
 #include <vector>
 
 #include "core/main.h"
+#include "model/kept_match.h"
 #include "model/match_settings.h"
+#include "model/statistics.h"
 #include "opponent/bot.h"
 #include "opponent/hand_over.h"
 #include "screens/common/screen_helpers.h"
@@ -34,6 +36,8 @@ void ResetProcessState() {
   App::Settings::Game::Reset();
   App::Components::KColor::Reset();
   DBG::Reset();
+  Engine::Scene::Match::KeptMatch::Reset();
+  Engine::Scene::Match::StatisticsStore::Reset();
   for (ResetStep::Function step : ExtraSteps())
     step();
 }

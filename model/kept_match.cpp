@@ -1,0 +1,124 @@
+#include "model/kept_match.h"
+
+#include <filesystem>
+#include <string>
+#include <utility>
+
+#include "core/file_manager.h"
+#include "core/file_writer.h"
+#include "model/match_settings.h"
+
+namespace Engine::Scene::Match {
+
+namespace {
+
+// What the process knows of the data folder's kept match.
+struct Cache {
+  std::filesystem::path folder;
+  bool loaded = false;
+  std::optional<MatchRecord> record;  // the match last kept, finished or not
+  std::optional<MatchRecord> resume;  // handed from Continue to the match screen
+};
+
+Cache& TheCache() {
+  static Cache cache;
+  return cache;
+}
+
+// Reads the file of `folder` once: a record it can use, a finished game counted, or nothing.
+void Load(Cache& cache, const std::filesystem::path& folder) {
+  cache.folder = folder;
+  cache.loaded = true;
+  cache.record.reset();
+  std::error_code ec;
+  if (folder.empty() || !std::filesystem::exists(folder / MATCH_IN_PROGRESS_PATH, ec)) return;
+  std::string text;
+  std::string why = "it cannot be read";
+  std::optional<MatchRecord> read;
+  if (App::FileManager::LoadFromFile(MATCH_IN_PROGRESS_PATH, text))
+    read = MatchRecord::FromJson(text, why);
+  if (!read) {
+    App::FileManager::MoveAside(MATCH_IN_PROGRESS_PATH, why);
+    return;
+  }
+  const Outcome outcome = read->GetOutcome();
+  if (outcome.Ended()) {
+    // The players never moved on from it in the run that played it: they have now.
+    StatisticsStore::Count(ResultOf(*read, outcome));
+    App::FileWriter::RemoveFile(MATCH_IN_PROGRESS_PATH);
+    return;
+  }
+  cache.record = std::move(read);
+}
+
+Cache& Current() {
+  Cache& cache = TheCache();
+  const std::filesystem::path folder = App::FileManager::GetDataFolder();
+  if (!cache.loaded || cache.folder != folder) {
+    auto resume = std::move(cache.resume);
+    Load(cache, folder);
+    cache.resume = std::move(resume);
+  }
+  return cache;
+}
+
+}  // namespace
+
+const MatchRecord* KeptMatch::Unfinished() {
+  const Cache& cache = Current();
+  if (!cache.record || cache.record->GetOutcome().Ended()) return nullptr;
+  return &*cache.record;
+}
+
+void KeptMatch::Keep(const MatchRecord& record) {
+  Cache& cache = Current();
+  cache.record = record;
+  App::FileWriter::WriteFile(MATCH_IN_PROGRESS_PATH, record.ToJson());
+}
+
+void KeptMatch::Forget() {
+  Cache& cache = Current();
+  cache.record.reset();
+  App::FileWriter::RemoveFile(MATCH_IN_PROGRESS_PATH);
+}
+
+bool KeptMatch::Flush() {
+  return App::FileWriter::Current().Flush();
+}
+
+void KeptMatch::Resume(const MatchRecord& record) {
+  using Settings = MatchSetup::MatchSetupSettings;
+  Settings::Piece = record.piece;
+  Settings::Opponent = record.opponent;
+  Settings::Timer = record.timer;
+  Settings::Time = record.time;
+  Settings::AILevel = record.level;
+  Settings::boardHeight = static_cast<App::BoardHeight>(record.height);
+  Settings::boardWidth = static_cast<App::BoardWidth>(record.width);
+  Settings::winRow = static_cast<App::WinRow>(record.winRow);
+  Current().resume = record;
+}
+
+std::optional<MatchRecord> KeptMatch::TakeResume() {
+  return std::exchange(TheCache().resume, std::nullopt);
+}
+
+void KeptMatch::Reset() {
+  TheCache() = Cache{};
+}
+
+GameResult ResultOf(const MatchRecord& record, const Outcome& outcome) {
+  GameResult game;
+  game.opponent = record.opponent;
+  game.level = record.level;
+  game.width = record.width;
+  game.height = record.height;
+  game.winRow = record.winRow;
+  game.onTime = outcome.kind == Outcome::Kind::Time;
+  game.result = outcome.winner == 0   ? GameResult::For::Won
+                : outcome.winner == 1 ? GameResult::For::Lost
+                                      : GameResult::For::Drawn;
+  return game;
+}
+
+}  // namespace Engine::Scene::Match
