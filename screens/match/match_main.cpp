@@ -4,6 +4,7 @@
 
 #include "model/match_settings.h"
 #include "opponent/bot.h"
+#include "platform/runtime.h"
 #include "screens/match/board_size.h"
 #include "screens/match/match_main.h"
 #include "screens/match/match_section_generate.h"
@@ -30,17 +31,22 @@ void Main::OnDestroy() {
   AbandonTurn();
 }
 
+void Main::OnStopping() {
+  keeper_.Stopping(*this, GetRuntime().QuitRequested());
+}
+
 void Main::Kolumo_LoadScene() {
   if (generateUI) {
     generateUI->RefreshBoards();
     generateUI->RefreshSections();
   }
-  Kolumo_ResetGame();
+  if (!keeper_.Resume(*this)) Kolumo_ResetGame();
   ClearOverlay();
 }
 
 void Main::MainHandler(Events e, const App::Payload& p) {
   if (e == Events::CloseMatch) {
+    keeper_.Leave(*this);
     Leave(&Main::UnLoadScene);
   } else if (e == Events::SlotColumn_Click) {
     Kolumo_SlotClick(e, p);
@@ -126,12 +132,14 @@ void Main::Kolumo_ResetGame() {
   NewGame();
   Engine_StartTurn();
   isPlaying = true;
+  keeper_.Started(*this);
 }
 
 void Main::Kolumo_GameStart(Events e, const App::Payload&) {
   if (e != Events::Game_Start) return;
   const IPlayer* side = SideToMove();
   if (isPlaying && !(side && side->IsHuman())) return;
+  keeper_.MoveOn(*this);
   Kolumo_ResetGame();
   App::Main::Handle(Events::Slot_ClearAll);
 }
@@ -160,6 +168,7 @@ void Main::Engine_RestartTurn() {
 // ---- Every frame ------------------------------------------------------------------------------
 
 void Main::Update() {
+  keeper_.Frame(*this);
   // Step 1 and 2. The computer's column, when it belongs to this game.
   if (const auto move = Take()) Kolumo_BotMove(*move);
   if (!board || board->history.empty()) return;

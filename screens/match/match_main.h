@@ -27,8 +27,10 @@
 //     takes the winning line's marks away (Slot_Highlight_Win with an empty line).
 //   - The last move that fills the board is marked like any other move.
 //
-// Lifecycle: Start() builds the board view, sets up the first game, clears the overlay and
-// subscribes; OnDestroy() unsubscribes and abandons a search still running. The game state that
+// Lifecycle: Start() builds the board view, sets up the first game (or takes up the match that
+// Continue handed over), clears the overlay and subscribes; OnDestroy() unsubscribes and abandons
+// a search still running. The match is kept in match_in_progress.json and finished games are
+// counted in the statistics through the keeper (match_keeper.h). The game state that
 // the process keeps (isPlaying and the hand-over fields) outlives the scene.
 //
 // Main thread only. The computer's column comes from a background search through the hand-over
@@ -45,6 +47,7 @@
 #include "platform/animator.h"
 #include "platform/component.h"
 #include "screens/common/screen_main.h"
+#include "screens/match/match_keeper.h"
 #include "screens/match/match_state.h"
 
 namespace Engine::Scene::Match {
@@ -59,6 +62,9 @@ class Main : public ScreenMain<platform::Component>, public MatchHandOver, publi
   PlayerPieceSection* firstPlayerPieceSection = nullptr;
   PlayerPieceSection* secondPlayerPieceSection = nullptr;
   MatchSectionGenerate* generateUI = nullptr;
+
+  // The sitting's score: the games counted since the screen opened; Continue brings it back.
+  SittingScore score;
 
   // True while a game is in progress; column taps and computer moves count only then.
   static inline bool isPlaying = false;
@@ -92,6 +98,7 @@ class Main : public ScreenMain<platform::Component>, public MatchHandOver, publi
   void Start() override;
   void Update() override;
   void OnDestroy() override;
+  void OnStopping() override;
 
   // ---- IMatchState ----------------------------------------------------------------------------
   const BoardHistory* GetBoardHistory() const override { return board.get(); }
@@ -120,6 +127,7 @@ class Main : public ScreenMain<platform::Component>, public MatchHandOver, publi
   bool MayReview() const;
 
   std::mt19937_64 sideDraw_{std::random_device{}()};
+  MatchKeeper keeper_;
   bool subscribed_ = false;
 };
 

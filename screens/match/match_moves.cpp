@@ -54,6 +54,7 @@ bool Main::PlayColumn(int32_t column) {
   if (!next) return false;
   board->history.push_back(std::move(next));
   board->IndexMoveBack();
+  keeper_.Changed(*this);
   App::Main::Handle(Events::UnDimSlotAll);
   return true;
 }
@@ -175,6 +176,7 @@ void Main::Kolumo_Undo(Events e, const App::Payload&) {
   // Step 5 and 6.
   HighlightLastMove();
   Engine_RestartTurn();
+  keeper_.Changed(*this);
 }
 
 // ---- Review -----------------------------------------------------------------------------------

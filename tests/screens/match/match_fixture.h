@@ -53,6 +53,10 @@ class MatchTest : public KolumoTest {
     MatchSetupMain::boardHeight = static_cast<App::BoardHeight>(s.rows);
     MatchSetupMain::boardWidth = static_cast<App::BoardWidth>(s.columns);
     MatchSetupMain::winRow = static_cast<App::WinRow>(s.winRow);
+    OpenAsSet();
+  }
+  // Opens the match scene with the settings as they are (Continue sets them itself).
+  void OpenAsSet() {
     recorder_.reset();
     EndDriver();  // one runtime at a time
     RegisterScene(Driver());
