@@ -20,7 +20,7 @@ void Main::MainHandler(Events e, const Payload&) {
   switch (e) {
     case Events::MatchLocalSetupStartClick:
       if (asking) break;
-      if (KeptMatch::Unfinished() && replaceQuestion) {
+      if (replaceQuestion && KeptMatch::Unfinished()) {
         replaceQuestion->Ask();
       } else {
         Leave(&Main::ShowMatchSetup);

@@ -13,7 +13,8 @@ namespace {
 constexpr float MENU_BUTTON_WIDTH = 720;
 constexpr float MENU_BUTTON_HEIGHT = 150;
 constexpr float MENU_BUTTON_GAP = 32;
-constexpr float KEPT_HEIGHT = 56;  // the line under Continue that says what it continues
+constexpr float KEPT_HEIGHT = 60;  // the line under Continue that says what it continues
+constexpr float KEPT_SIZE = 44;
 
 }  // namespace
 
@@ -48,7 +49,7 @@ void BuildMainMenu(platform::Scene& scene) {
       Button(buttons, "Continue", "Continue", MENU_BUTTON_WIDTH, MENU_BUTTON_HEIGHT,
              ButtonStyle::Special, App::Events::ContinueMatchClick, "play");
   platform::Object& what = Box(buttons, "Kept", MENU_BUTTON_WIDTH, KEPT_HEIGHT);
-  Label(what, kept ? kept->Describe() : "", BODY_SIZE, App::Defines::MAIN_FG_COLOR_KEY);
+  Label(what, kept ? kept->Describe() : "", KEPT_SIZE, App::Defines::MAIN_FG_COLOR_KEY);
   resume.SetActive(kept != nullptr);
   what.SetActive(kept != nullptr);
   Button(buttons, "Play", kept ? "New game" : "Play", MENU_BUTTON_WIDTH, MENU_BUTTON_HEIGHT,
