@@ -17,20 +17,15 @@ namespace {
 constexpr float MIN_COUNT_WIDTH = 64;
 constexpr float SEGMENT_GAP = 6;
 
-std::string Games(int64_t n) {
-  return std::to_string(n) + (n == 1 ? " game" : " games");
-}
-
+// The line beside the name: the streaks (or, between two people, each side's wins), and the
+// losses on time when there were any. The games themselves are the counts in the bar.
 std::string Detail(const Tally& t, bool person) {
   if (t.Games() == 0) return "no games yet";
-  std::string text = Games(t.Games());
-  if (person) {
-    text += " · Player 1 won " + std::to_string(t.won) + ", Player 2 won " + std::to_string(t.lost);
-  } else {
-    if (t.lostOnTime > 0) text += " · " + std::to_string(t.lostOnTime) + " lost on time";
-    text += " · streak " + std::to_string(t.streak) + ", best " + std::to_string(t.bestStreak);
-  }
-  return text;
+  if (person)
+    return "Player 1 won " + std::to_string(t.won) + " · Player 2 won " + std::to_string(t.lost);
+  std::string text;
+  if (t.lostOnTime > 0) text = std::to_string(t.lostOnTime) + " lost on time · ";
+  return text + "streak " + std::to_string(t.streak) + " · best " + std::to_string(t.bestStreak);
 }
 
 void Draw(BarRow& row, const Tally& t, float width) {

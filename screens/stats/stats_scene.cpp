@@ -18,16 +18,17 @@ using App::Defines;
 using App::Scenes::Statistics::BarRow;
 using platform::Object;
 
-constexpr float ROW_HEIGHT = 112;
-constexpr float ROW_GAP = 18;
-constexpr float LINE_HEIGHT = 46;
-constexpr float BAR_HEIGHT = 58;
-constexpr float NAME_SIZE = 40;
-constexpr float DETAIL_SIZE = 32;
-constexpr float COUNT_SIZE = 36;
+// Every text reads at 12 px or more on a phone of 360 x 640, where a unit is a third of a pixel.
+constexpr float LINE_HEIGHT = 52;
+constexpr float BAR_HEIGHT = 56;
+constexpr float ROW_HEIGHT = LINE_HEIGHT + 8 + BAR_HEIGHT;
+constexpr float ROW_GAP = 14;
+constexpr float NAME_SIZE = 44;
+constexpr float DETAIL_SIZE = 38;
+constexpr float COUNT_SIZE = 38;
 constexpr float HEADING_HEIGHT = 64;
 constexpr float LEGEND_HEIGHT = 48;
-constexpr int BOARD_ROWS = 3;
+constexpr int BOARD_ROWS = 2;
 
 // Won, drawn and lost: their names and the colors of their segments and their counts.
 struct Part {
@@ -54,11 +55,11 @@ BarRow Row(Object& section, std::string name, std::string title) {
   row.key = name;
   Object& root = Box(section, std::move(name), PAGE_WIDTH, ROW_HEIGHT);
   row.root = &root;
-  Object& label = Box(root, "Name", PAGE_WIDTH * 0.4f, LINE_HEIGHT);
+  Object& label = Box(root, "Name", PAGE_WIDTH * 0.5f, LINE_HEIGHT);
   row.name = &Label(label, std::move(title), NAME_SIZE, Defines::MAIN_FG_COLOR_KEY, true,
                     platform::TextAnchor::MiddleLeft);
-  Object& detail = Box(root, "Detail", PAGE_WIDTH * 0.62f, LINE_HEIGHT);
-  detail.Rect().SetLocalPosition(PAGE_WIDTH * 0.38f, 0);
+  Object& detail = Box(root, "Detail", PAGE_WIDTH * 0.68f, LINE_HEIGHT);
+  detail.Rect().SetLocalPosition(PAGE_WIDTH * 0.32f, 0);
   row.detail = &Label(detail, "", DETAIL_SIZE, Defines::MAIN_FG_COLOR_KEY, false,
                       platform::TextAnchor::MiddleRight);
 
@@ -93,10 +94,10 @@ void Legend(Object& section) {
   row.spacing = 18;
   row.childAlignment = platform::TextAnchor::MiddleLeft;
   for (const Part& part : PARTS) {
-    Object& dot = Box(legend, std::string(part.name) + " Dot", 30, 30);
+    Object& dot = Box(legend, std::string(part.name) + " Dot", 34, 34);
     Shape(dot, platform::Sprite::Circle());
     Themed(dot, part.fill);
-    Label(Box(legend, part.name, 150, LEGEND_HEIGHT), part.name, DETAIL_SIZE,
+    Label(Box(legend, part.name, 170, LEGEND_HEIGHT), part.name, DETAIL_SIZE,
           Defines::MAIN_FG_COLOR_KEY, false, platform::TextAnchor::MiddleLeft);
   }
 }

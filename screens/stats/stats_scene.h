@@ -3,7 +3,7 @@
 // Paths, for scripts and tests: Statistics/Page/Header/Back; the opponents' bars
 // Statistics/Page/Opponents/<key> for the keys person and level1 to level5, each with Name,
 // Detail and Bar/Won, Bar/Drawn, Bar/Lost (each with its Count); the board shapes'
-// bars Statistics/Page/Boards/Board 1 to Board 3 (shown as they are used) and
+// bars Statistics/Page/Boards/Board 1 and Board 2 (shown as they are used) and
 // Statistics/Page/Boards/None while none is; Statistics/Page/Reset; the question
 // Statistics/Question with its answers .../Content/Answers/Yes and .../No.
 #pragma once

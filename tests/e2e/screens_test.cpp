@@ -20,9 +20,10 @@
 #include "screens/match/match_scene.h"
 #include "screens/menu/menu_scene.h"
 #include "screens/setup/setup_scene.h"
+#include "screens/stats/stats_scene.h"
 #include "tests/common/event_recorder.h"
-#include "theme/setup_colors.h"
 #include "tests/common/fixture.h"
+#include "theme/setup_colors.h"
 
 namespace {
 
@@ -62,6 +63,7 @@ TEST_F(Screens, EveryScreenIsReachedFromTheMenuAndLeadsBack) {
       {"MainMenu/Page/Buttons/Play", "MatchSetup/Page/Header/Back"},
       {"MainMenu/Page/Buttons/Settings", "Settings/Page/Header/Back"},
       {"MainMenu/Page/Buttons/Credits", "Credits/Page/Header/Back"},
+      {"MainMenu/Page/Buttons/Statistics", "Statistics/Page/Header/Back"},
   };
   for (const auto& [open, back] : roads) {
     TapAndWait(open);
@@ -86,10 +88,10 @@ TEST_F(Screens, EveryScreenFitsPortraitLandscapeAndSquareWindows) {
   const std::vector<platform::PixelSize> windows{
       {480, 480}, {540, 960}, {960, 540}, {1080, 1920}, {2560, 1440}, {1440, 2560}, {1000, 1000}};
   const std::vector<std::string> pages{"MainMenu/Page", "MatchSetup/Page", "Settings/Page",
-                                       "Credits/Page"};
-  const std::vector<std::string> opens{"", "MainMenu/Page/Buttons/Play",
-                                       "MainMenu/Page/Buttons/Settings",
-                                       "MainMenu/Page/Buttons/Credits"};
+                                       "Credits/Page", "Statistics/Page"};
+  const std::vector<std::string> opens{
+      "", "MainMenu/Page/Buttons/Play", "MainMenu/Page/Buttons/Settings",
+      "MainMenu/Page/Buttons/Credits", "MainMenu/Page/Buttons/Statistics"};
   for (std::size_t i = 0; i < pages.size(); ++i) {
     if (!opens[i].empty()) TapAndWait(opens[i]);
     for (const platform::PixelSize& window : windows) {
@@ -364,6 +366,11 @@ INSTANTIATE_TEST_SUITE_P(
                       kolumo_scenes::BuildCredits,
                       Events::CloseCreditsClick,
                       Events::CloseCredits,
+                      {}},
+        SecondTapCase{"Statistics",
+                      kolumo_scenes::BuildStatistics,
+                      Events::CloseStatisticsClick,
+                      Events::CloseStatistics,
                       {}}),
     [](const testing::TestParamInfo<SecondTapCase>& info) { return info.param.screen; });
 
