@@ -10,6 +10,8 @@
 //   kept_match_bench [--dir FOLDER] [--samples N]
 // FOLDER is where the files are written (a fresh folder in it, removed afterwards); the default
 // is the system's temporary folder. Use a folder on the disk the game's data folder is on.
+#include <unistd.h>
+
 #include <algorithm>
 #include <chrono>
 #include <cstdio>
