@@ -102,8 +102,9 @@ void ThreadFileWriter::Work() {
     pending_.erase(pending_.begin());
     working_ = true;
     lock.unlock();
-    const bool ok = job.remove ? FileManager::RemoveFileIn(job.folder, job.name)
-                               : FileManager::WriteToFileIn(job.folder, job.name, job.text);
+    const bool ok =
+        static_cast<bool>(job.remove ? FileManager::RemoveFileIn(job.folder, job.name)
+                                     : FileManager::WriteToFileIn(job.folder, job.name, job.text));
     lock.lock();
     working_ = false;
     ++done_;

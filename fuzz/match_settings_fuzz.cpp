@@ -77,6 +77,11 @@ std::optional<int64_t> Whole(const platform::Json& value) {
   return std::nullopt;
 }
 
+class QuietLog final : public platform::DebugLog {
+ public:
+  void Write(platform::LogLevel, std::string_view) override {}
+};
+
 struct Folder {
   platform::TemporaryDataFolder folder;
   platform::ScopedService<platform::DataFolder> guard{folder};
@@ -86,6 +91,9 @@ struct Folder {
 
 extern "C" int LLVMFuzzerTestOneInput(const uint8_t* data, size_t size) {
   static Folder folder;
+  // The reader logs each value it refuses; a million inputs need no million lines.
+  static QuietLog log;
+  static platform::ScopedService<platform::DebugLog> quiet{log};
   const std::string_view bytes(reinterpret_cast<const char*>(data), size);
   {
     std::ofstream out(folder.folder.Path() / Defines::MATCH_SETTINGS_PATH,

@@ -4,7 +4,8 @@
 //   - a refused script names the script and a line that exists ("fuzz.txt:LINE: ...");
 //   - the message is safe to print: no control characters, whatever the script holds;
 //   - an accepted one has its steps in line order, with the arguments their actions need
-//     (a path, a key, a file ending in .png, finite numbers, waits that count whole frames);
+//     (a path, a key, a file ending in .png or .json with no NUL byte, which would cut the name
+//     short, finite numbers, waits that count whole frames);
 //   - the steps written back as text, one a line, parse again to the same steps.
 #include <cmath>
 #include <cstddef>
@@ -64,9 +65,13 @@ void CheckStep(const ScriptStep& step) {
     case ScriptStep::Kind::Screenshot:
       FUZZ_CHECK(IsArgument(step.arg) && step.arg.ends_with(".png"),
                  "a screenshot step's file does not end in .png");
+      FUZZ_CHECK(step.arg.find('\0') == std::string::npos,
+                 "a screenshot step's file holds a NUL byte");
       break;
     case ScriptStep::Kind::Dump:
-      FUZZ_CHECK(IsArgument(step.arg), "a dump step has no file");
+      FUZZ_CHECK(IsArgument(step.arg) && step.arg.ends_with(".json"),
+                 "a dump step's file does not end in .json");
+      FUZZ_CHECK(step.arg.find('\0') == std::string::npos, "a dump step's file holds a NUL byte");
       break;
     case ScriptStep::Kind::TapAt:
       FUZZ_CHECK(std::isfinite(step.x) && std::isfinite(step.y), "a tap-at point is not finite");

@@ -34,6 +34,11 @@ using App::Settings::ColorSerialize;
 using App::Settings::KColor;
 using platform::Color;
 
+class QuietLog final : public platform::DebugLog {
+ public:
+  void Write(platform::LogLevel, std::string_view) override {}
+};
+
 struct Folder {
   platform::TemporaryDataFolder folder;
   platform::ScopedService<platform::DataFolder> guard{folder};
@@ -65,6 +70,9 @@ void WriteThemeFile(const Folder& folder, std::string_view bytes) {
 
 extern "C" int LLVMFuzzerTestOneInput(const uint8_t* data, size_t size) {
   static Folder folder;
+  // The reader logs each value it refuses; a million inputs need no million lines.
+  static QuietLog log;
+  static platform::ScopedService<platform::DebugLog> quiet{log};
   const std::string_view bytes(reinterpret_cast<const char*>(data), size);
   WriteThemeFile(folder, bytes);
 

@@ -30,13 +30,12 @@ void Load(Cache& cache, const std::filesystem::path& folder) {
   cache.folder = folder;
   cache.loaded = true;
   cache.record.reset();
-  std::error_code ec;
-  if (folder.empty() || !std::filesystem::exists(folder / MATCH_IN_PROGRESS_PATH, ec)) return;
   std::string text;
-  std::string why = "it cannot be read";
-  std::optional<MatchRecord> read;
-  if (App::FileManager::LoadFromFile(MATCH_IN_PROGRESS_PATH, text))
-    read = MatchRecord::FromJson(text, why);
+  const App::FileResult loaded = App::FileManager::LoadFromFile(MATCH_IN_PROGRESS_PATH, text);
+  // Missing: nothing kept. Not a file or unreadable: the store has said so and leaves it be.
+  if (loaded.status != App::FileResult::Status::Done) return;
+  std::string why;
+  std::optional<MatchRecord> read = MatchRecord::FromJson(text, why);
   if (!read) {
     App::FileManager::MoveAside(MATCH_IN_PROGRESS_PATH, why);
     return;

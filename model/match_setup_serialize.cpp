@@ -7,6 +7,7 @@
 
 #include "model/match_settings.h"
 #include "platform/json.h"
+#include "platform/services.h"
 
 namespace Engine::Scene::MatchSetup {
 
@@ -31,12 +32,29 @@ std::optional<int64_t> WholeNumber(const platform::Json& value) {
   return std::nullopt;
 }
 
+// A member's value as the log shows it: its JSON, cut short when long.
+std::string Shown(const platform::Json& value) {
+  std::string text = value.dump(-1, ' ', false, platform::Json::error_handler_t::replace);
+  if (text.size() > 40) text = text.substr(0, 37) + "...";
+  return text;
+}
+
+// Takes the member `key` into `field` when it holds a value the setting has; a value refused is
+// logged in one line (key, value, why) and leaves the field as it was.
 template <class E>
-void Take(const platform::Json& object, const char* key, bool (*valid)(int64_t), E& field) {
+void Take(const platform::Json& object, const char* key, bool (*valid)(int64_t),
+          const char* values, E& field) {
   const auto found = object.find(key);
   if (found == object.end()) return;
   const std::optional<int64_t> n = WholeNumber(*found);
-  if (n && valid(*n)) field = static_cast<E>(*n);
+  const char* why = !n ? "not a whole number of 32 bits" : !valid(*n) ? values : nullptr;
+  if (!why) {
+    field = static_cast<E>(*n);
+    return;
+  }
+  platform::LogWarning(std::string(App::Defines::MATCH_SETTINGS_PATH) + ": \"" + key + "\" is " +
+                       Shown(*found) + ", " + why + "; it stays " +
+                       std::to_string(App::ToInt(field)) + ".");
 }
 
 bool Between(int64_t value, int64_t low, int64_t high) {
@@ -108,20 +126,24 @@ std::string MatchSetupSerialize::ToJson() const {
   return json.dump();
 }
 
-bool MatchSetupSerialize::FromJson(std::string_view text) {
+bool MatchSetupSerialize::FromJson(std::string_view text, std::string* why) {
   const platform::Json json = platform::Json::parse(text.begin(), text.end(), nullptr, false);
-  if (json.is_discarded() || !json.is_object()) return false;
-  Take(json, "Piece", IsValidPiece, Piece);
-  Take(json, "Opponent", IsValidOpponent, Opponent);
-  Take(json, "Timer", IsValidTimer, Timer);
-  Take(json, "Time", IsValidTime, Time);
+  if (json.is_discarded() || !json.is_object()) {
+    if (why) *why = json.is_discarded() ? "it is not valid JSON" : "it is JSON, but not an object";
+    return false;
+  }
+  Take(json, "Piece", IsValidPiece, "not a piece (1 to 3)", Piece);
+  Take(json, "Opponent", IsValidOpponent, "not an opponent (1 or 2)", Opponent);
+  Take(json, "Timer", IsValidTimer, "not a kind of clock (1 or 2)", Timer);
+  Take(json, "Time", IsValidTime, "not a length any clock has", Time);
   Take(
-      json, "AITime", +[](int64_t n) { return Between(n, 0, 10); }, AITime);
+      json, "AITime", +[](int64_t n) { return Between(n, 0, 10); }, "not a level (0 to 10)",
+      AITime);
   Take(
-      json, "Rules", +[](int64_t n) { return Between(n, 0, 2); }, Rules);
-  Take(json, "boardHeight", IsValidBoardSide, boardHeight);
-  Take(json, "boardWidth", IsValidBoardSide, boardWidth);
-  Take(json, "winRow", IsValidWinRow, winRow);
+      json, "Rules", +[](int64_t n) { return Between(n, 0, 2); }, "not a rule (0 to 2)", Rules);
+  Take(json, "boardHeight", IsValidBoardSide, "not a board side (3 to 15)", boardHeight);
+  Take(json, "boardWidth", IsValidBoardSide, "not a board side (3 to 15)", boardWidth);
+  Take(json, "winRow", IsValidWinRow, "not a win length (3 to 7)", winRow);
   return true;
 }
 

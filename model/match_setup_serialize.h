@@ -9,7 +9,8 @@
 // Reading matches keys by name in any order. A key that is missing, holds something other than a
 // whole number in 32 bits (9.7, 4294967297, "7"), or names a value its setting does not have (a
 // width of 99, a win length of 0, a piece of 7) leaves that field as it was, so a damaged file
-// can never start a match on an impossible board. Keys that name no field are ignored.
+// can never start a match on an impossible board; each value refused is logged in one line (key,
+// value, why). Keys that name no field are ignored.
 #pragma once
 
 #include <cstdint>
@@ -40,9 +41,9 @@ struct MatchSetupSerialize {
 
   // The file's one-line text.
   std::string ToJson() const;
-  // Overwrites the fields the text holds valid values for. False, with nothing changed, when the
-  // text is not a JSON object.
-  bool FromJson(std::string_view text);
+  // Overwrites the fields the text holds valid values for. False, with nothing changed and the
+  // reason in `why` (when given), when the text is not a JSON object.
+  bool FromJson(std::string_view text, std::string* why = nullptr);
 };
 
 // Whether a number is a value the setting can hold.

@@ -197,16 +197,14 @@ const Statistics& StatisticsStore::Get() {
   const std::filesystem::path folder = App::FileManager::GetDataFolder();
   if (cache.loaded && cache.folder == folder) return cache.statistics;
   cache = Cache{folder, true, {}};
-  std::error_code ec;
-  if (folder.empty() || !std::filesystem::exists(folder / STATISTICS_PATH, ec)) {
-    return cache.statistics;
-  }
   std::string text;
-  std::string why = "it cannot be read";
-  std::optional<Statistics> read;
-  if (App::FileManager::LoadFromFile(STATISTICS_PATH, text)) read = Statistics::FromJson(text, why);
-  if (read) {
-    cache.statistics = std::move(*read);
+  const App::FileResult read = App::FileManager::LoadFromFile(STATISTICS_PATH, text);
+  // Missing: the first start. Not a file or unreadable: the store has said so, and keeps it
+  // from being replaced unread; counting goes on in memory.
+  if (read.status != App::FileResult::Status::Done) return cache.statistics;
+  std::string why;
+  if (std::optional<Statistics> parsed = Statistics::FromJson(text, why)) {
+    cache.statistics = std::move(*parsed);
   } else {
     // Never overwritten unread: counting starts again beside the old file.
     App::FileManager::MoveAside(STATISTICS_PATH, why);

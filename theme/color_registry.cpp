@@ -13,6 +13,7 @@
 
 namespace App::Settings {
 
+using App::FileResult;
 using platform::Color;
 
 const std::array<ColorSerialize::Field, 14>& ColorSerialize::Fields() {
@@ -104,35 +105,89 @@ void AppendRecord(std::string& out, const ColorToRGBA& record) {
          ",\"a\":" + Channel(record.a) + "}";
 }
 
+// A member's value as the log shows it: its JSON, cut short when long.
+std::string Shown(const platform::FloatJson& value) {
+  if (value.is_number_float() && !std::isfinite(value.get<float>()))
+    return "a number too large for a float";
+  std::string text = value.dump(-1, ' ', false, platform::FloatJson::error_handler_t::replace);
+  if (text.size() > 40) text = text.substr(0, 37) + "...";
+  return text;
+}
+
+// The reader says each value it refuses, in one line: where, what and why.
+void Refuse(std::string_view where, std::string_view what) {
+  platform::LogWarning(std::string(Defines::COLOR_SETTINGS_PATH) + ": " + std::string(where) +
+                       " " + std::string(what) + ".");
+}
+
 // A channel of a saved record: any JSON number that makes a finite fraction from 0 to 1.
-std::optional<float> ReadChannel(const platform::FloatJson& record, const char* name) {
+std::optional<float> ReadChannel(const platform::FloatJson& record, std::string_view member,
+                                 const char* name) {
+  const std::string where = "\"" + std::string(member) + "\".\"" + name + "\"";
   const auto found = record.find(name);
-  if (found == record.end() || !found->is_number()) return std::nullopt;
+  if (found == record.end()) {
+    Refuse(where, "is missing");
+    return std::nullopt;
+  }
+  if (!found->is_number()) {
+    Refuse(where, "is " + Shown(*found) + ", not a number");
+    return std::nullopt;
+  }
   const float value = found->get<float>();
-  if (!std::isfinite(value) || value < 0.0f || value > 1.0f) return std::nullopt;
+  if (!std::isfinite(value) || value < 0.0f || value > 1.0f) {
+    Refuse(where, "is " + Shown(*found) + ", not a fraction from 0 to 1");
+    return std::nullopt;
+  }
   return value;
 }
 
-// The whole file as a fresh record, or nullopt when anything of it is missing or wrong.
-std::optional<ColorSerialize> ParseTheme(std::string_view text) {
+// The whole file as a fresh record, or nullopt with the reason in `why` when anything of it is
+// missing or wrong; every value refused is logged.
+std::optional<ColorSerialize> ParseTheme(std::string_view text, std::string& why) {
   const std::optional<platform::FloatJson> parsed = platform::ParseFloatJson(text);
-  if (!parsed || !parsed->is_object()) return std::nullopt;
+  if (!parsed) {
+    why = "it is not valid JSON";
+    return std::nullopt;
+  }
+  if (!parsed->is_object()) {
+    why = "it is JSON, but not an object of colors";
+    return std::nullopt;
+  }
   ColorSerialize theme;
+  int refused = 0;
   for (const ColorSerialize::Field& field : ColorSerialize::Fields()) {
+    const std::string where = "\"" + std::string(field.member) + "\"";
     const auto member = parsed->find(field.member);
-    if (member == parsed->end() || !member->is_object()) return std::nullopt;
+    if (member == parsed->end()) {
+      Refuse(where, "is missing");
+      ++refused;
+      continue;
+    }
+    if (!member->is_object()) {
+      Refuse(where, "is " + Shown(*member) + ", not a color");
+      ++refused;
+      continue;
+    }
     ColorToRGBA& record = theme.*field.record;
     const auto key = member->find("key");
     if (key != member->end() && key->is_string()) record.key = key->get<std::string>();
-    const auto r = ReadChannel(*member, "r");
-    const auto g = ReadChannel(*member, "g");
-    const auto b = ReadChannel(*member, "b");
-    const auto a = ReadChannel(*member, "a");
-    if (!r || !g || !b || !a) return std::nullopt;
+    const auto r = ReadChannel(*member, field.member, "r");
+    const auto g = ReadChannel(*member, field.member, "g");
+    const auto b = ReadChannel(*member, field.member, "b");
+    const auto a = ReadChannel(*member, field.member, "a");
+    if (!r || !g || !b || !a) {
+      refused += !r + !g + !b + !a;
+      continue;
+    }
     record.r = *r;
     record.g = *g;
     record.b = *b;
     record.a = *a;
+  }
+  if (refused > 0) {
+    why = std::to_string(refused) + (refused == 1 ? " value is" : " values are") +
+          " missing or wrong";
+    return std::nullopt;
   }
   return theme;
 }
@@ -161,7 +216,10 @@ std::optional<std::string> KColor::SerializedTheme() {
 void KColor::Save() {
   if (const std::optional<std::string> text = SerializedTheme()) {
     // A failed write keeps the old file; the screens show the new colors either way.
-    FileManager::WriteToFile(Defines::COLOR_SETTINGS_PATH, *text);
+    if (const FileResult written = FileManager::WriteToFile(Defines::COLOR_SETTINGS_PATH, *text);
+        !written)
+      platform::LogWarning(std::string("The theme was not saved to ") +
+                           std::string(Defines::COLOR_SETTINGS_PATH) + ": " + written.why + ".");
   } else {
     platform::LogError(
         "The theme was not saved: the registry lacks one of the 14 colors the file keeps; "
@@ -172,11 +230,16 @@ void KColor::Save() {
 
 bool KColor::Load() {
   std::string text;
+  // A missing file is the first start; the store itself reports a file it cannot read.
   if (!FileManager::LoadFromFile(Defines::COLOR_SETTINGS_PATH, text)) return false;
   // Read into a fresh record first: a file that is not a complete, valid theme changes nothing,
-  // rather than leaving half the colors read and the rest lost.
-  const std::optional<ColorSerialize> theme = ParseTheme(text);
-  if (!theme) return false;
+  // rather than leaving half the colors read and the rest lost. It is kept, not saved over.
+  std::string why;
+  const std::optional<ColorSerialize> theme = ParseTheme(text, why);
+  if (!theme) {
+    FileManager::MarkUnusable(Defines::COLOR_SETTINGS_PATH, why);
+    return false;
+  }
 
   const auto set = [](std::string_view key, const ColorToRGBA& record, bool dim) {
     Set(key, RGBAToColor(record, dim).color);

@@ -9,7 +9,9 @@
 //
 // The file "color_settings.json" keeps 14 of the colors (the records of theme/color_records.h).
 // A file that is missing, unreadable or not a complete valid theme changes nothing: it is read
-// into a fresh record, and only a complete, valid record is applied.
+// into a fresh record, and only a complete, valid record is applied. Each value refused is
+// logged (where, what, why), and a file that exists but is not a theme is kept: the file store
+// moves it aside before a save replaces it.
 //
 // Main thread only; nothing is locked.
 #pragma once
@@ -48,8 +50,8 @@ class KColor {
   // defaults (SetupColors::Load).
   static void Reset() { Clear(); }
 
-  // Writes the 14 kept colors to the theme file (the result of the write is not looked at:
-  // the screens already show the colors), then bumps the colored components' change counter.
+  // Writes the 14 kept colors to the theme file (a failed write is logged, nothing more: the
+  // screens already show the colors), then bumps the colored components' change counter.
   // A registry without one of the 14 (the defaults were never installed) writes nothing and
   // logs an error, so an incomplete theme never replaces a good file.
   static void Save();

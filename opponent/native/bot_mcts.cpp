@@ -134,6 +134,35 @@ class Position {
     player_ = 3 - player_;
   }
 
+  // Whether dropping `side`'s piece (0 or 1) in open column `col` would make a winning run.
+  bool wins_at(int32_t side, int32_t col) const {
+    if (!can_win_) return false;
+    const int32_t row = free_[col] - 1;
+    const uint64_t piece = uint64_t{1u << col} | uint64_t{1u << row} << 16 |
+                           uint64_t{1u << col} << 32 | uint64_t{1u << col} << 48;
+    return has_run(lines_through(side, row, col) | piece);
+  }
+
+  // A playout move that sees one move ahead: an immediate win, else a block of the opponent's
+  // immediate win, else a random drop.
+  KOLUMO_HOT void tactical_drop(Mt19937_64& engine, uint32_t columns) {
+    const int32_t side = player_ - 1;
+    int32_t block = -1;
+    for (uint32_t open = open_; open != 0; open &= open - 1) {
+      const int32_t col = count_trailing_zeros(open);
+      if (wins_at(side, col)) {
+        drop(col);
+        return;
+      }
+      if (block < 0 && wins_at(1 - side, col)) block = col;
+    }
+    if (block >= 0) {
+      drop(block);
+      return;
+    }
+    random_drop(engine, columns);
+  }
+
   // Draws columns until one has room, as ColumnGame::random_drop does, and drops there.
   KOLUMO_HOT void random_drop(Mt19937_64& engine, uint32_t columns) {
     uint32_t col = draw_below(engine, columns);
@@ -214,7 +243,7 @@ struct SearchNode {
   uint8_t move;          // the column that led here
   uint8_t child_count;
   uint8_t move_count;  // the legal moves of this node's position: 0 when decided or full
-  uint8_t unused;
+  Proof proof;         // for the side that made `move`; only a proving search sets it
 };
 static_assert(sizeof(SearchNode) == 16);
 
@@ -270,11 +299,13 @@ struct TreeSummary {
   int64_t node_bytes = 0;
   std::array<int64_t, max_board_size> visits{};
   std::array<int64_t, max_board_size> half_wins{};
+  std::array<Proof, max_board_size> proofs{};
 };
 
 // The child with the greatest wins / visits + sqrt(2 ln N / visits), the first among equals.
 // Evaluated in double in the same order as the plain formula, so the scores match to the bit.
-SearchNode* select_child(SearchNode& node, NodeArena& arena, const double* logs) {
+template <bool kSkipLost>
+SearchNode* select_child_impl(SearchNode& node, NodeArena& arena, const double* logs) {
   SearchNode* const children = arena.at(node.first_child);
   const int32_t count = node.child_count;
   const double two_log_n = 2 * log_of(logs, node.visits);
@@ -283,6 +314,9 @@ SearchNode* select_child(SearchNode& node, NodeArena& arena, const double* logs)
   double best_score = -std::numeric_limits<double>::infinity();
   int32_t best = 0;
   const auto consider = [&](double score, int32_t i) {
+    if constexpr (kSkipLost) {
+      if (children[i].proof == Proof::Loss) return;  // never worth a visit while others are open
+    }
     if (score > best_score) {
       best_score = score;
       best = i;
@@ -309,6 +343,10 @@ SearchNode* select_child(SearchNode& node, NodeArena& arena, const double* logs)
     consider(children[i].half_wins * 0.5 / visits + std::sqrt(two_log_n / visits), i);
   }
   return children + best;
+}
+
+SearchNode* select_child(SearchNode& node, NodeArena& arena, const double* logs) {
+  return select_child_impl<false>(node, arena, logs);
 }
 
 // Makes the child of a uniformly drawn untried move, plays that move on `state`, returns the child.
@@ -346,8 +384,21 @@ SearchNode* expand(SearchNode& node, Position& state, Mt19937_64& engine, NodeAr
   SearchNode& child = arena.at(node.first_child)[count];
   ++node.child_count;
   state.drop(move);
-  child = SearchNode{0, 0, kNoBlock, move, 0, static_cast<uint8_t>(state.legal_count()), 0};
+  child =
+      SearchNode{0, 0, kNoBlock, move, 0, static_cast<uint8_t>(state.legal_count()), Proof::None};
   return &child;
+}
+
+// What `node`'s children prove of it, for the side that moved into it: a winning move makes it a
+// loss, a fully expanded node whose every move loses makes it a win.
+Proof proof_from_children(const SearchNode& node, NodeArena& arena) {
+  const SearchNode* const children = arena.at(node.first_child);
+  bool all_lost = node.child_count == node.move_count;
+  for (int32_t i = 0; i < node.child_count; ++i) {
+    if (children[i].proof == Proof::Win) return Proof::Loss;
+    if (children[i].proof != Proof::Loss) all_lost = false;
+  }
+  return all_lost ? Proof::Win : Proof::None;
 }
 
 TreeSummary grow_tree(const ColumnGame& root_state, const SearchOptions& options, uint64_t seed) {
@@ -356,12 +407,15 @@ TreeSummary grow_tree(const ColumnGame& root_state, const SearchOptions& options
   KOLUMO_NATIVE_ASSERT(root_state.player_to_move == 1 || root_state.player_to_move == 2);
 
   const double* const logs = log_table().data();
+  const bool prove = options.prove;
+  const bool tactical = options.tactical_playouts;
   const Position root_position(root_state);
   const int32_t root_player = root_position.player_to_move();
   TreeSummary summary;
   NodeArena& arena = summary.nodes_storage;
   SearchNode* const root = arena.at(arena.allocate(1));
-  *root = SearchNode{0, 0, kNoBlock, 0, 0, static_cast<uint8_t>(root_position.legal_count()), 0};
+  *root = SearchNode{
+      0, 0, kNoBlock, 0, 0, static_cast<uint8_t>(root_position.legal_count()), Proof::None};
   int64_t nodes = 1;
 
   const auto start = std::chrono::steady_clock::now();
@@ -375,32 +429,58 @@ TreeSummary grow_tree(const ColumnGame& root_state, const SearchOptions& options
       int32_t depth = 0;
       path[depth++] = node;
 
-      // Step 1. Selection: down through fully expanded nodes.
+      // Step 1. Selection: down through fully expanded nodes (a proving search stops at a
+      // proven one and never steps into a proven loss while another move is open).
       while (node->child_count == node->move_count && node->child_count != 0) {
-        node = select_child(*node, arena, logs);
+        if (prove && node->proof != Proof::None) break;
+        node =
+            prove ? select_child_impl<true>(*node, arena, logs) : select_child(*node, arena, logs);
         state.drop(node->move);
         path[depth++] = node;
       }
 
-      // Step 2. Expansion: one new child for one untried move.
-      if (node->child_count < node->move_count) {
-        node = expand(*node, state, engine, arena);
-        path[depth++] = node;
-        ++nodes;
+      int32_t winner;
+      if (prove && node->proof != Proof::None) {
+        // A proven node needs no playout: best play ends it as proven.
+        const int32_t mover = (depth - 1) % 2 != 0 ? root_player : 3 - root_player;
+        winner = node->proof == Proof::Win ? mover : 3 - mover;
+      } else {
+        // Step 2. Expansion: one new child for one untried move.
+        if (node->child_count < node->move_count) {
+          node = expand(*node, state, engine, arena);
+          path[depth++] = node;
+          ++nodes;
+          if (prove && state.winner() != 0) node->proof = Proof::Win;
+        }
+
+        // Step 3. Playout: drops to the end of the game.
+        if (tactical) {
+          while (state.can_move())
+            state.tactical_drop(engine, columns);
+        } else {
+          while (state.can_move())
+            state.random_drop(engine, columns);
+        }
+        winner = state.winner();
       }
 
-      // Step 3. Playout: random drops to the end of the game.
-      while (state.can_move())
-        state.random_drop(engine, columns);
-
       // Step 4. Back-propagation: each node on the path scores the end for the side that moved
-      // into it: 2 half points for a win, 1 for a draw, 0 for a loss.
-      const int32_t winner = state.winner();
+      // into it: 2 half points for a win, 1 for a draw, 0 for a loss. A proving search then
+      // carries proofs up: a node with a winning move is lost for whoever moved into it, and one
+      // whose every move loses is won for them.
       const uint32_t root_side = winner == 0 ? 1 : winner == root_player ? 0 : 2;
       const uint32_t other_side = 2 - root_side;
       for (int32_t d = 0; d < depth; ++d) {
         ++path[d]->visits;
         path[d]->half_wins += (d & 1) != 0 ? other_side : root_side;
+      }
+      if (prove) {
+        for (int32_t d = depth - 2; d >= 0; --d) {
+          const Proof proof = proof_from_children(*path[d], arena);
+          if (proof == Proof::None) break;
+          path[d]->proof = proof;
+        }
+        if (root->proof != Proof::None) break;  // the root is decided: nothing more to learn
       }
 
       // Step 5. Limits: a stop or an abandon, whole seconds against the time limit, then the
@@ -422,6 +502,7 @@ TreeSummary grow_tree(const ColumnGame& root_state, const SearchOptions& options
     for (int32_t i = 0; i < root->child_count; ++i) {
       summary.visits[children[i].move] = children[i].visits;
       summary.half_wins[children[i].move] = children[i].half_wins;
+      summary.proofs[children[i].move] = children[i].proof;
     }
   }
   return summary;
@@ -481,7 +562,7 @@ SearchResult run_search(const ColumnGame& root_state, const SearchOptions& optio
       threads.emplace_back([&root_state, &options, &trees, &errors, i] {
         try {
           const ColumnGame state = root_state;  // the tree's own copy
-          trees[i] = grow_tree(state, options, tree_seed(i));
+          trees[i] = grow_tree(state, options, tree_seed(i) + options.seed_offset);
         } catch (...) {
           errors[i] = std::current_exception();
         }
@@ -510,9 +591,26 @@ SearchResult run_search(const ColumnGame& root_state, const SearchOptions& optio
       result.half_wins[move] += tree.half_wins[move];
     }
   }
+  // A proving search plays a proven win (the smallest column among them) and leaves proven losses
+  // out while another move is open. Proofs are exact, so trees never disagree on one.
+  bool some_open = false;
+  if (options.prove) {
+    for (const TreeSummary& tree : trees)
+      for (int32_t move = 0; move < max_board_size; ++move)
+        if (tree.proofs[move] != Proof::None) result.proofs[move] = tree.proofs[move];
+    for (int32_t move = 0; move < max_board_size; ++move) {
+      if (result.proofs[move] == Proof::Win) {
+        result.move = move;
+        if (options.print_report) print_report(result);
+        return result;
+      }
+      if (result.visits[move] != 0 && result.proofs[move] != Proof::Loss) some_open = true;
+    }
+  }
   double best_rate = -1;
   for (int32_t move = 0; move < max_board_size; ++move) {
     if (result.visits[move] == 0) continue;  // no tree made this child
+    if (some_open && result.proofs[move] == Proof::Loss) continue;
     const double rate =
         (result.half_wins[move] * 0.5 + 1) / static_cast<double>(result.visits[move] + 2);
     if (rate > best_rate) {

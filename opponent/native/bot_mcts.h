@@ -24,7 +24,19 @@ struct SearchOptions {
   // Asked before the trees start and after every iteration of every tree; non-zero stops them.
   int32_t (*abandoned)(void* context) = nullptr;
   void* abandoned_context = nullptr;
+
+  // The strongest search, beyond the levels' plain one (all three off keep it exactly as it is):
+  // `prove` backs proven wins and losses up through each tree, plays a proven win and never a
+  // proven loss while another move is open; `tactical_playouts` makes every playout move take an
+  // immediate win, else block the opponent's immediate win, else drop at random.
+  bool prove = false;
+  bool tactical_playouts = false;
+  // Added to every tree's seed, so that games can differ; 0 keeps the fixed seeds.
+  uint64_t seed_offset = 0;
 };
+
+// What a tree proved of a move with best play: nothing, a win or a loss for the side that makes it.
+enum class Proof : uint8_t { None = 0, Win = 1, Loss = 2 };
 
 // What a search found, merged over its trees.
 struct SearchResult {
@@ -35,6 +47,8 @@ struct SearchResult {
   // Per column, summed over the roots' children of every tree: visits and wins in half points.
   std::array<int64_t, max_board_size> visits{};
   std::array<int64_t, max_board_size> half_wins{};
+  // With SearchOptions::prove, per column: what some tree proved of playing it.
+  std::array<Proof, max_board_size> proofs{};
 };
 
 // ln n for every n below kLogTableSize (entry 0 unused), the very doubles std::log gives at run

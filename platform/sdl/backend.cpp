@@ -127,7 +127,7 @@ bool ParseOptions(int argc, const char* const* argv, Options& options, std::stri
 std::string Usage(const std::string& program) {
   return "usage: " + program +
          " [--script FILE] [--data-dir DIR] [--scene NAME] [--size WxH] [--offscreen]"
-         " [--software] [--version]\n"
+         " [--software] [--version] [--help]\n"
          "  --script FILE   run the actions in FILE (tap PATH, tap-at X Y, drag X1 Y1 X2 Y2 [S],\n"
          "                  wait SECONDS, idle SECONDS, key NAME, screenshot FILE.png,\n"
          "                  dump FILE.json, quit), then exit; 1 when a step fails or the run\n"
@@ -137,7 +137,8 @@ std::string Usage(const std::string& program) {
          "  --size WxH      the window's size (default 540x960)\n"
          "  --offscreen     run without a display (SDL's offscreen video driver), with --script\n"
          "  --software      draw with SDL's software renderer even where there is a GPU\n"
-         "  --version       print the version and exit\n";
+         "  --version       print the version and exit\n"
+         "  --help, -h      print this help and exit\n";
 }
 
 //-------------------------------------------------------------------------------------------------
@@ -433,10 +434,11 @@ class ScriptPlayer {
     std::error_code ec;
     const std::filesystem::path parent = std::filesystem::path(file).parent_path();
     if (!parent.empty()) std::filesystem::create_directories(parent, ec);
+    std::FILE* out = OpenOutput(file, why);
+    if (!out) return false;
     errno = 0;
-    std::FILE* out = std::fopen(file.c_str(), "wb");
-    bool ok = out && std::fwrite(text.data(), 1, text.size(), out) == text.size();
-    if (out && std::fclose(out) != 0) ok = false;
+    bool ok = std::fwrite(text.data(), 1, text.size(), out) == text.size();
+    if (std::fclose(out) != 0) ok = false;
     if (!ok)
       why = "cannot write " + Quoted(file) + ": " +
             (errno ? std::strerror(errno) : "the write failed") + ".";
@@ -466,27 +468,36 @@ class ScriptPlayer {
 
 namespace {
 
-// SDL turns SIGTERM and SIGINT into a quit event, which looks like a closed window. To say which
-// ended a run, the signal is noted on its way to SDL's own handler (installed by SDL_Init). The
-// handler may run on any thread (a search's, say), so the note is a lock-free atomic, which a
-// signal handler may write.
+// SDL turns SIGTERM and SIGINT into a quit event, which looks like a closed window; SIGHUP (the
+// terminal went away) and SIGQUIT would end the program on the spot, with nothing saved. All four
+// end the run the same orderly way. To say which ended a run, the signal is noted (on its way to
+// SDL's own handler, for the two SDL handles). The handler may run on any thread (a search's,
+// say), so the note is a lock-free atomic, which a signal handler may write.
 std::atomic<int> last_signal{0};
 static_assert(std::atomic<int>::is_always_lock_free);
-struct sigaction previous_term {};
-struct sigaction previous_int {};
+constexpr int STOP_SIGNALS[] = {SIGTERM, SIGINT, SIGHUP, SIGQUIT};
+struct sigaction previous_actions[std::size(STOP_SIGNALS)] {};
+
+const struct sigaction* PreviousAction(int signal) {
+  for (std::size_t i = 0; i < std::size(STOP_SIGNALS); ++i)
+    if (STOP_SIGNALS[i] == signal) return &previous_actions[i];
+  return nullptr;
+}
 
 extern "C" void NoteSignal(int signal) {
   last_signal.store(signal, std::memory_order_relaxed);
-  const struct sigaction& previous = signal == SIGTERM ? previous_term : previous_int;
-  if (previous.sa_flags & SA_SIGINFO) {
-    if (previous.sa_sigaction) previous.sa_sigaction(signal, nullptr, nullptr);
-  } else if (previous.sa_handler != SIG_DFL && previous.sa_handler != SIG_IGN) {
-    previous.sa_handler(signal);
+  const struct sigaction* previous = PreviousAction(signal);
+  if (!previous) return;
+  if (previous->sa_flags & SA_SIGINFO) {
+    if (previous->sa_sigaction) previous->sa_sigaction(signal, nullptr, nullptr);
+  } else if (previous->sa_handler != SIG_DFL && previous->sa_handler != SIG_IGN) {
+    previous->sa_handler(signal);
   }
 }
 
-// Notes SIGTERM and SIGINT for the guard's lifetime, then puts the previous handlers back. A
-// signal the program was started ignoring (SIGINT in a shell's background job) stays ignored.
+// Notes the four for the guard's lifetime, then puts the previous handlers back. A signal the
+// program was started ignoring (SIGINT in a shell's background job, SIGHUP under nohup) stays
+// ignored.
 class SignalNotes {
  public:
   SignalNotes() {
@@ -494,22 +505,32 @@ class SignalNotes {
     struct sigaction note {};
     note.sa_handler = NoteSignal;
     sigemptyset(&note.sa_mask);
-    for (auto [signal, previous] : {std::pair{SIGTERM, &previous_term}, {SIGINT, &previous_int}}) {
-      sigaction(signal, nullptr, previous);
-      if (previous->sa_handler != SIG_IGN) sigaction(signal, &note, nullptr);
+    for (std::size_t i = 0; i < std::size(STOP_SIGNALS); ++i) {
+      sigaction(STOP_SIGNALS[i], nullptr, &previous_actions[i]);
+      if (previous_actions[i].sa_handler != SIG_IGN) sigaction(STOP_SIGNALS[i], &note, nullptr);
     }
   }
   ~SignalNotes() {
-    sigaction(SIGTERM, &previous_term, nullptr);
-    sigaction(SIGINT, &previous_int, nullptr);
+    for (std::size_t i = 0; i < std::size(STOP_SIGNALS); ++i)
+      sigaction(STOP_SIGNALS[i], &previous_actions[i], nullptr);
   }
   SignalNotes(const SignalNotes&) = delete;
   SignalNotes& operator=(const SignalNotes&) = delete;
 
-  // "SIGTERM", "SIGINT", or empty when neither has come.
+  // "SIGTERM", "SIGINT", "SIGHUP", "SIGQUIT", or empty when none has come.
   static std::string Last() {
-    const int signal = last_signal.load(std::memory_order_relaxed);
-    return signal == SIGTERM ? "SIGTERM" : signal == SIGINT ? "SIGINT" : "";
+    switch (last_signal.load(std::memory_order_relaxed)) {
+      case SIGTERM:
+        return "SIGTERM";
+      case SIGINT:
+        return "SIGINT";
+      case SIGHUP:
+        return "SIGHUP";
+      case SIGQUIT:
+        return "SIGQUIT";
+      default:
+        return "";
+    }
   }
 };
 
@@ -550,6 +571,10 @@ class Program {
     return 1;
   }
   bool PollEvents();  // true when an event may change what a frame does
+  // The data folder to use: --data-dir or the per-user one, made when missing. When it cannot be
+  // made, a warning says why and what to do, and the path is empty: the game plays on without
+  // its settings files.
+  std::filesystem::path UsableDataFolder();
   void UseWindowSize(const WindowMetrics& now);
   bool Screenshot(const std::string& file, std::string& why);
   bool Draw();  // draws and presents; true when presenting waited for the display
@@ -618,17 +643,9 @@ int Program::Open() {
 
   // Step 4. Services: the window's size, the data folder, the browser, the clock.
   screen_guard_.emplace(screen_);
-  std::string data_path = options_.data_dir;
-  if (data_path.empty() && !PrefPath(info_.org, info_.app, data_path, error_))
-    return Failed(error_);
-  data_folder_ = std::make_unique<DirectoryDataFolder>(std::filesystem::path(data_path));
-  if (!data_folder_->Create(error_)) return Failed(error_);
-  // The game goes on without its settings files, but says so now rather than losing them later.
-  if (std::string why; !CanWriteFolder(data_path, why))
-    std::fprintf(stderr,
-                 "kolumo: warning: cannot write to the data folder %s (%s); settings will not be "
-                 "kept.\n",
-                 Printable(Quoted(data_path)).c_str(), why.c_str());
+  // The game goes on without its settings files, but says so now rather than losing them later;
+  // without a folder (an empty path) the file store writes nothing.
+  data_folder_ = std::make_unique<DirectoryDataFolder>(UsableDataFolder());
   data_guard_.emplace(*data_folder_);
   browser_guard_.emplace(browser_);
   if (player_) clock_guard_.emplace(script_clock_);
@@ -651,6 +668,39 @@ int Program::Open() {
   return -1;
 }
 
+std::filesystem::path Program::UsableDataFolder() {
+  auto warn = [](const std::string& what) {
+    std::fprintf(stderr, "kolumo: warning: %s; settings will not be kept.\n",
+                 Printable(what).c_str());
+  };
+  std::string path = options_.data_dir;
+  std::string why;
+  if (path.empty() && !PrefPath(info_.org, info_.app, path, why)) {
+    warn(why + " Choose a folder with --data-dir DIR");
+    return {};
+  }
+  while (path.size() > 1 && path.back() == '/')
+    path.pop_back();
+  if (!DirectoryDataFolder(path).Create(why)) {
+    // Most often a file has the folder's name, or the name of a folder on the way to it.
+    std::error_code ec;
+    std::filesystem::path in_the_way = path;
+    while (!in_the_way.empty() && !std::filesystem::exists(in_the_way, ec) &&
+           in_the_way != in_the_way.parent_path())
+      in_the_way = in_the_way.parent_path();
+    if (std::filesystem::exists(in_the_way, ec) && !std::filesystem::is_directory(in_the_way, ec))
+      warn("the data folder " + Quoted(path) + " cannot be made: " + Quoted(in_the_way.string()) +
+           " is there and is not a folder. Move it away, or choose another folder with "
+           "--data-dir DIR");
+    else
+      warn(why + ". Choose another folder with --data-dir DIR");
+    return {};
+  }
+  if (!CanWriteFolder(path, why))
+    warn("cannot write to the data folder " + Quoted(path) + " (" + why + ")");
+  return path;
+}
+
 // The screen service and the canvas take the window's size at start and after every resize.
 void Program::UseWindowSize(const WindowMetrics& now) {
   metrics_ = now;
@@ -667,7 +717,14 @@ bool Program::Screenshot(const std::string& file, std::string& why) {
   std::error_code ec;
   const std::filesystem::path parent = std::filesystem::path(file).parent_path();
   if (!parent.empty()) std::filesystem::create_directories(parent, ec);
-  return WritePng(file, image, why);
+  std::FILE* out = OpenOutput(file, why);
+  if (!out) return false;
+  const bool written = WritePng(out, file, image, why);
+  if (std::fclose(out) != 0 && written) {
+    why = "cannot write " + Quoted(file) + ": " + std::strerror(errno) + ".";
+    return false;
+  }
+  return written;
 }
 
 bool Program::PollEvents() {
@@ -719,7 +776,8 @@ bool Program::PollEvents() {
       input = true;
     }
   }
-  // Without SDL's handlers (SDL_HINT_NO_SIGNAL_HANDLERS) a noted signal is the only sign.
+  // SIGHUP and SIGQUIT, and SIGTERM and SIGINT without SDL's handlers
+  // (SDL_HINT_NO_SIGNAL_HANDLERS): a noted signal is the only sign.
   if (const std::string signal = SignalNotes::Last(); !signal.empty()) {
     stop_cause_ = signal;
     runtime_->RequestQuit();

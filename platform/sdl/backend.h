@@ -3,9 +3,9 @@
 // The one entry point app/main.cpp needs; it includes no SDL. Run() opens the window, installs
 // the real services (window screen size, data folder, browser), lets the caller register its
 // scenes on a fresh Runtime, loads the first scene and runs the frame loop until the window is
-// closed, SIGTERM or SIGINT arrives, the game asks to quit, or a script ends. However the run
-// ends, and whenever the system says the program goes to the background, the runtime's stop
-// notice (Runtime::NotifyStopping) lets the screen keep what is not saved yet.
+// closed, SIGTERM, SIGINT, SIGHUP or SIGQUIT arrives, the game asks to quit, or a script ends.
+// However the run ends, and whenever the system says the program goes to the background, the
+// runtime's stop notice (Runtime::NotifyStopping) lets the screen keep what is not saved yet.
 #pragma once
 
 #include <cstdint>

@@ -19,14 +19,19 @@ using File = std::unique_ptr<std::FILE, FileCloser>;
 }  // namespace
 
 bool WritePng(const std::string& path, const RgbImage& image, std::string& error) {
-  if (image.width <= 0 || image.height <= 0 ||
-      image.rgb.size() != static_cast<std::size_t>(image.width) * image.height * 3) {
-    error = "the image to save as \"" + path + "\" is empty or malformed.";
-    return false;
-  }
   File file(std::fopen(path.c_str(), "wb"));
   if (!file) {
     error = "cannot create \"" + path + "\": " + std::strerror(errno) + ".";
+    return false;
+  }
+  return WritePng(file.get(), path, image, error);
+}
+
+bool WritePng(std::FILE* file, const std::string& path, const RgbImage& image,
+              std::string& error) {
+  if (image.width <= 0 || image.height <= 0 ||
+      image.rgb.size() != static_cast<std::size_t>(image.width) * image.height * 3) {
+    error = "the image to save as \"" + path + "\" is empty or malformed.";
     return false;
   }
   png_image png;
@@ -35,10 +40,10 @@ bool WritePng(const std::string& path, const RgbImage& image, std::string& error
   png.width = static_cast<png_uint_32>(image.width);
   png.height = static_cast<png_uint_32>(image.height);
   png.format = PNG_FORMAT_RGB;
-  const bool ok = png_image_write_to_stdio(&png, file.get(), 0, image.rgb.data(), 0, nullptr) != 0;
+  const bool ok = png_image_write_to_stdio(&png, file, 0, image.rgb.data(), 0, nullptr) != 0;
   if (!ok) error = "cannot write \"" + path + "\": " + png.message + ".";
   png_image_free(&png);
-  if (ok && std::fflush(file.get()) != 0) {
+  if (ok && std::fflush(file) != 0) {
     error = "cannot write \"" + path + "\": " + std::strerror(errno) + ".";
     return false;
   }

@@ -3,6 +3,7 @@
 #pragma once
 
 #include <cstdint>
+#include <cstdio>
 #include <string>
 #include <vector>
 
@@ -24,6 +25,9 @@ struct RgbImage {
 
 // Writes `image` to `path`; on failure returns false with a sentence in `error`.
 bool WritePng(const std::string& path, const RgbImage& image, std::string& error);
+// The same into a stream already open for writing, named `path` in messages; flushed, not closed.
+bool WritePng(std::FILE* file, const std::string& path, const RgbImage& image,
+              std::string& error);
 
 // Reads any 8-bit PNG into RGB (alpha dropped, palettes and grey expanded).
 bool ReadPng(const std::string& path, RgbImage& image, std::string& error);

@@ -1,5 +1,9 @@
 #include "platform/sdl/script.h"
 
+#include <fcntl.h>
+#include <sys/stat.h>
+#include <unistd.h>
+
 #include <cerrno>
 #include <charconv>
 #include <cmath>
@@ -191,6 +195,10 @@ bool ParseScript(std::string_view source, std::string name, Script& script, std:
     } else if (verb == "screenshot" || verb == "dump") {
       const char* ending = verb == "dump" ? ".json" : ".png";
       if (args != 1) return fail("\"" + verb + "\" takes one file name ending in " + ending + ".");
+      // The system would stop the name at the NUL and write another file.
+      if (const std::size_t nul = words[1].find('\0'); nul != std::string::npos)
+        return fail("the " + verb + " file " + Quoted(words[1]) + " holds a NUL byte (after " +
+                    std::to_string(nul) + " bytes), which no file name can.");
       if (!EndsWith(words[1], ending))
         return fail("the " + verb + " file " + Quoted(words[1]) + " does not end in " + ending +
                     ".");
@@ -209,29 +217,76 @@ bool ParseScript(std::string_view source, std::string name, Script& script, std:
   return true;
 }
 
+namespace {
+
+// What a path that is not a regular file is, for messages.
+std::string KindOf(mode_t mode) {
+  if (S_ISDIR(mode)) return "a folder";
+  if (S_ISFIFO(mode)) return "a FIFO";
+  if (S_ISCHR(mode) || S_ISBLK(mode)) return "a device";
+  if (S_ISSOCK(mode)) return "a socket";
+  return "not a regular file";
+}
+
+struct Fd {
+  int fd = -1;
+  ~Fd() {
+    if (fd >= 0) ::close(fd);
+  }
+};
+
+}  // namespace
+
 bool LoadScript(const std::string& path, Script& script, std::string& error) {
   auto fail = [&](const std::string& what) {
     error = "cannot read the script file " + Quoted(path) + ": " + what;
     return false;
   };
-  std::error_code ec;
-  if (std::filesystem::is_directory(path, ec)) return fail("it is a folder, not a file.");
-  struct Close {
-    void operator()(std::FILE* f) const { std::fclose(f); }
-  };
-  std::unique_ptr<std::FILE, Close> file(std::fopen(path.c_str(), "rb"));
-  if (!file) return fail(std::string(std::strerror(errno)) + ".");
+  // Without blocking, and only a regular file: a FIFO would wait for a writer for ever.
+  Fd file{::open(path.c_str(), O_RDONLY | O_NONBLOCK | O_NOCTTY | O_CLOEXEC)};
+  if (file.fd < 0) return fail(std::string(std::strerror(errno)) + ".");
+  struct stat info {};
+  if (::fstat(file.fd, &info) != 0) return fail(std::string(std::strerror(errno)) + ".");
+  if (!S_ISREG(info.st_mode)) return fail("it is " + KindOf(info.st_mode) + ", not a file.");
   std::string text;
   char buffer[4096];
-  std::size_t got = 0;
-  while ((got = std::fread(buffer, 1, sizeof buffer, file.get())) > 0) {
-    text.append(buffer, got);
-    // A script is a few hundred lines; this is a device or the wrong file.
+  for (;;) {
+    const ssize_t got = ::read(file.fd, buffer, sizeof buffer);
+    if (got < 0) {
+      if (errno == EINTR) continue;
+      return fail(std::string(std::strerror(errno)) + ".");
+    }
+    if (got == 0) break;
+    text.append(buffer, static_cast<std::size_t>(got));
+    // A script is a few hundred lines; this is the wrong file.
     if (text.size() > MAX_SCRIPT_BYTES)
       return fail("it is longer than " + std::to_string(MAX_SCRIPT_BYTES >> 20) + " MB.");
   }
-  if (std::ferror(file.get())) return fail(std::string(std::strerror(errno)) + ".");
   return ParseScript(text, path, script, error);
+}
+
+std::FILE* OpenOutput(const std::string& path, std::string& why) {
+  auto fail = [&](const std::string& what) {
+    why = "cannot write " + Quoted(path) + ": " + what;
+    return nullptr;
+  };
+  if (path.find('\0') != std::string::npos) return fail("the name holds a NUL byte.");
+  struct stat info {};
+  if (::stat(path.c_str(), &info) == 0 && !S_ISREG(info.st_mode))
+    return fail("it is " + KindOf(info.st_mode) + ", not a file.");
+  // Not truncated yet, and without blocking: something other than a file may have taken the
+  // name since the look above.
+  Fd file{::open(path.c_str(), O_WRONLY | O_CREAT | O_NONBLOCK | O_NOCTTY | O_CLOEXEC, 0644)};
+  if (file.fd < 0) return fail(std::string(std::strerror(errno)) + ".");
+  if (::fstat(file.fd, &info) != 0) return fail(std::string(std::strerror(errno)) + ".");
+  if (!S_ISREG(info.st_mode)) return fail("it is " + KindOf(info.st_mode) + ", not a file.");
+  if (::ftruncate(file.fd, 0) != 0) return fail(std::string(std::strerror(errno)) + ".");
+  const int flags = ::fcntl(file.fd, F_GETFL);
+  if (flags >= 0) ::fcntl(file.fd, F_SETFL, flags & ~O_NONBLOCK);
+  std::FILE* out = ::fdopen(file.fd, "wb");
+  if (!out) return fail(std::string(std::strerror(errno)) + ".");
+  file.fd = -1;  // the stream has it now
+  return out;
 }
 
 std::int64_t FramesFor(double seconds) {

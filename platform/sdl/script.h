@@ -14,6 +14,7 @@
 //   key NAME            presses and releases a key by its SDL key name (Return, U, Left)
 //   screenshot FILE.png saves the current frame
 //   dump FILE.json      saves the scene tree: paths, rectangles, texts, what a tap would reach
+//                       (both write a new or a regular file only; a name with a NUL is refused)
 //   quit                ends the run with status 0
 // A word in double quotes may hold blanks and '#' (tap "Board/Row 5/Cell 3"); inside the quotes
 // \" is a quote and \\ a backslash. A byte-order mark at the start is skipped. Parsing checks the
@@ -21,6 +22,7 @@
 #pragma once
 
 #include <cstdint>
+#include <cstdio>
 #include <string>
 #include <string_view>
 #include <vector>
@@ -66,9 +68,15 @@ struct Script {
 // "NAME:LINE: what is wrong", leaving `script` partly filled.
 bool ParseScript(std::string_view source, std::string name, Script& script, std::string& error);
 
-// Reads and parses a script file. A folder, a file that cannot be opened or read are errors
-// that say why ("No such file or directory").
+// Reads and parses a script file. Anything but a regular file (a folder, a FIFO, a device: it is
+// never waited on), a file that cannot be opened or read are errors that say why ("No such file
+// or directory").
 bool LoadScript(const std::string& path, Script& script, std::string& error);
+
+// Opens the file a screenshot or a dump is written to: a new file, or a regular one that is then
+// replaced. Anything else (a FIFO, a device, a folder) is refused, and nothing is waited on.
+// nullptr with a sentence in `why`; the caller closes the stream.
+std::FILE* OpenOutput(const std::string& path, std::string& why);
 
 // The number of 60-per-second frames that `seconds` of game time takes (at least 0, rounded).
 std::int64_t FramesFor(double seconds);

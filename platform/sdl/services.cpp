@@ -27,7 +27,10 @@ bool CanWriteFolder(const std::string& folder, std::string& why) {
   std::string probe = folder + "/.kolumo-write-test-XXXXXX";
   const int fd = ::mkstemp(probe.data());
   if (fd < 0) {
-    why = std::strerror(errno);
+    // A folder that is there yet answers "no such file" (as /proc does) takes no files at all.
+    const int error = errno;
+    why = error == ENOENT ? std::string("it takes no new files: ") + std::strerror(error)
+                          : std::strerror(error);
     return false;
   }
   const bool written = ::write(fd, "k", 1) == 1;

@@ -57,6 +57,10 @@ void SettingsView::UnLoadScene() {
   Main::Handle(Events::CloseSettings);
 }
 
+void SettingsView::OnStopping() {
+  KColor::Save();
+}
+
 // ---- The dialog -------------------------------------------------------------------------------
 
 void SettingsModal::Start() {

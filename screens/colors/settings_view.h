@@ -4,7 +4,9 @@
 // A button opens the dialog with the picker preset to its color; every change of the picker
 // sets that theme color at once and bumps the colored components' counter, so the whole screen
 // repaints on the next frame. Closing the dialog writes nothing; leaving the screen writes the
-// theme file once (KColor::Save) and, 0.2 s later, raises CloseSettings.
+// theme file once (KColor::Save) and, 0.2 s later, raises CloseSettings. A program told to stop
+// while the screen shows (or sent to the background) writes the theme as leaving would, so no
+// pick is lost however the program ends.
 #pragma once
 
 #include <optional>
@@ -48,6 +50,8 @@ class SettingsView : public Engine::Scene::ScreenMain<App::Views::View> {
   // CloseSettingsClick: save the theme, leave after the fade.
   void MainHandler(Events e, const Payload& p);
   void UnLoadScene();
+  // The program is told to stop: save the theme.
+  void OnStopping() override;
 };
 
 class SettingsModal : public Modal {

@@ -2,17 +2,18 @@
 
 #include <string>
 
+#include "platform/clock.h"
 #include "platform/services.h"
 
 namespace App::Components {
 
-namespace {
-
-void Open(std::string_view url) {
+void Link::Open(std::string_view url) {
+  const auto now = platform::Clock::Current().MonotonicNow();
+  // A clock that went back does not hold the link shut.
+  if (lastOpen_ && now >= *lastOpen_ && now - *lastOpen_ < REOPEN_AFTER) return;
+  lastOpen_ = now;
   platform::Browser::Current().OpenUrl(std::string(url));
 }
-
-}  // namespace
 
 void AILink::OnPointerClick(const platform::PointerData&) {
   Open(AI_LINK_URL);

@@ -1,6 +1,8 @@
 // screens/credits/links.h - the credits screen's link buttons.
 #pragma once
 
+#include <chrono>
+#include <optional>
 #include <string_view>
 
 #include "platform/component.h"
@@ -16,18 +18,30 @@ inline constexpr std::string_view ICONS_LINK_URL = "https://fontawesome.com/v4/"
 // The five-in-a-row game.
 inline constexpr std::string_view FIVE_IN_A_ROW_LINK_URL = "https://en.wikipedia.org/wiki/Gomoku";
 
-// A tap opens the page in the system's browser; whether one opened is not checked.
-class AILink : public platform::Component {
+// A tap opens the page in the system's browser; whether one opened is not checked. A storm of
+// taps opens it once: not again while the last open of this link is under a second old.
+class Link : public platform::Component {
+ public:
+  static constexpr std::chrono::seconds REOPEN_AFTER{1};
+
+ protected:
+  void Open(std::string_view url);
+
+ private:
+  std::optional<std::chrono::steady_clock::time_point> lastOpen_;
+};
+
+class AILink : public Link {
  public:
   void OnPointerClick(const platform::PointerData& data) override;
 };
 
-class IconsLink : public platform::Component {
+class IconsLink : public Link {
  public:
   void OnPointerClick(const platform::PointerData& data) override;
 };
 
-class VarloLink : public platform::Component {
+class VarloLink : public Link {
  public:
   void OnPointerClick(const platform::PointerData& data) override;
 };

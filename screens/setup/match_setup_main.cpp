@@ -7,6 +7,7 @@
 
 #include "core/file_manager.h"
 #include "model/match_setup_serialize.h"
+#include "platform/services.h"
 
 namespace Engine::Scene::MatchSetup {
 
@@ -31,9 +32,14 @@ const std::array<Handler, 6>& SettingHandlers() {
 
 void MatchSetupMain::Load() {
   std::string text;
+  // A missing file is the first start; the store itself reports a file it cannot read. A text
+  // that is not the record is kept, not saved over.
   if (App::FileManager::LoadFromFile(App::Defines::MATCH_SETTINGS_PATH, text)) {
     MatchSetupSerialize record = MatchSetupSerialize::FromSettings();
-    if (record.FromJson(text)) record.ToSettings();
+    if (std::string why; record.FromJson(text, &why))
+      record.ToSettings();
+    else
+      App::FileManager::MarkUnusable(App::Defines::MATCH_SETTINGS_PATH, why);
   }
   // Each visit runs Load() again; a handler already on the bus is not added a second time, so
   // one tap stores once and one match start writes the file once.
@@ -44,8 +50,12 @@ void MatchSetupMain::Load() {
 }
 
 void MatchSetupMain::Save() {
-  App::FileManager::WriteToFile(App::Defines::MATCH_SETTINGS_PATH,
-                                MatchSetupSerialize::FromSettings().ToJson());
+  // The match starts with the settings in memory either way.
+  if (const App::FileResult written = App::FileManager::WriteToFile(
+          App::Defines::MATCH_SETTINGS_PATH, MatchSetupSerialize::FromSettings().ToJson());
+      !written)
+    platform::LogWarning(std::string("The match settings were not saved to ") +
+                         std::string(App::Defines::MATCH_SETTINGS_PATH) + ": " + written.why + ".");
 }
 
 App::Time MatchSetupMain::ClockLengthFor(App::Timer timer, App::Time current) {

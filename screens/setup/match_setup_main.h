@@ -25,7 +25,7 @@ class MatchSetupMain : public ScreenMain<KComponent>, public MatchSetupSettings 
   // Reads match_settings.json over the settings (when it can be read), then makes sure the six
   // setting handlers are subscribed, in their order. Never fails.
   static void Load();
-  // Writes the settings to match_settings.json; a failed write is ignored.
+  // Writes the settings to match_settings.json; a failed write is logged, nothing more.
   static void Save();
 
   // The two rules between the clock's kind and length.

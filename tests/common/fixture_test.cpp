@@ -3,6 +3,8 @@
 // a second fixture made while the first one lives, as the next test of an executable would be.
 #include "tests/common/fixture.h"
 
+#include <sys/stat.h>
+
 #include <gtest/gtest.h>
 
 #include <filesystem>
@@ -93,9 +95,17 @@ void ExpectEverythingAtItsStart() {
 
 TEST_F(Fixture, ResettingPutsEveryProcessWideStateBack) {
   DirtyEverything();
+  // The file store remembers a name that is not a file, and writes nothing there for the run.
+  const std::filesystem::path fifo = DataFolder() / "hands_off.json";
+  ASSERT_EQ(::mkfifo(fifo.c_str(), 0644), 0);
+  std::string text;
+  ASSERT_FALSE(App::FileManager::LoadFromFile("hands_off.json", text));
+  std::filesystem::remove(fifo);
+  ASSERT_FALSE(App::FileManager::WriteToFile("hands_off.json", "{}"));
   const int before = extraResets;
   kolumo_test::ResetProcessState();
   ExpectEverythingAtItsStart();
+  EXPECT_TRUE(App::FileManager::WriteToFile("hands_off.json", "{}")) << "forgotten";
   EXPECT_EQ(extraResets, before + 1) << "registered resets run too";
 }
 

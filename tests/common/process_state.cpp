@@ -2,6 +2,7 @@
 
 #include <vector>
 
+#include "core/file_manager.h"
 #include "core/main.h"
 #include "model/kept_match.h"
 #include "model/match_settings.h"
@@ -29,6 +30,7 @@ ResetStep::ResetStep(Function reset) {
 
 void ResetProcessState() {
   App::Main::Reset();
+  App::FileManager::Reset();
   Engine::Scene::MatchSetup::MatchSetupSettings::Reset();
   Engine::Scene::Match::MatchHandOver::Reset();
   Kolumo::Bot::ResetToStart();

@@ -5,15 +5,22 @@
 #include <sys/ioctl.h>
 #include <sys/resource.h>
 #include <sys/stat.h>
+#include <sys/sysmacros.h>
 #include <unistd.h>
 
 #include <gtest/gtest.h>
 
+#include <algorithm>
+#include <chrono>
 #include <csignal>
+#include <cstdio>
+#include <cstdlib>
+#include <functional>
 #include <filesystem>
 #include <fstream>
 #include <iterator>
 #include <string>
+#include <vector>
 
 #include "platform/services.h"
 
@@ -219,12 +226,335 @@ TEST_F(FileStore, AWriteThatFailsMidwayLeavesTheOldFile) {
   bool written = true;
   {
     FileSizeLimit limit(4096);
-    written = FileManager::WriteToFile("color_settings.json", std::string(64 * 1024, 'n'));
+    written = static_cast<bool>(
+        FileManager::WriteToFile("color_settings.json", std::string(64 * 1024, 'n')));
   }
   EXPECT_FALSE(written);
   EXPECT_EQ(ReadRaw(folder / "color_settings.json"), old_text);
   EXPECT_EQ(EntriesInFolder(), 1u) << "the partial temporary file is removed";
 }
+
+
+// ---- What is at a name: files the game could not use are kept ----------------------------------
+
+namespace kept {
+
+using Status = App::FileResult::Status;
+
+// Runs a block as an ordinary user when the tests run as root, for whom no permission bit binds:
+// the folder is opened to everyone meanwhile. Does nothing for anyone else.
+class AsOrdinaryUser {
+ public:
+  explicit AsOrdinaryUser(const fs::path& folder) : folder_(folder) {
+    if (::geteuid() != 0) return;
+    ::chmod(folder_.c_str(), 0777);
+    active_ = ::setegid(65534) == 0 && ::seteuid(65534) == 0;
+  }
+  ~AsOrdinaryUser() {
+    if (::getuid() != 0) return;
+    if (::seteuid(0) != 0 || ::setegid(0) != 0) std::abort();  // the rest of the run needs root
+    ::chmod(folder_.c_str(), 0700);
+  }
+  // Whether permission bits now bind.
+  bool Binds() const { return active_ || ::geteuid() != 0; }
+
+ private:
+  fs::path folder_;
+  bool active_ = false;
+};
+
+// The names in a folder, sorted, joined by spaces, hidden ones included.
+std::string ListingOf(const fs::path& folder) {
+  std::vector<std::string> names;
+  for (const auto& entry : fs::directory_iterator(folder))
+    names.push_back(entry.path().filename().string());
+  std::sort(names.begin(), names.end());
+  std::string out;
+  for (const std::string& name : names)
+    out += (out.empty() ? "" : " ") + name;
+  return out;
+}
+
+fs::file_type TypeOf(const fs::path& path) {
+  std::error_code ec;
+  return fs::symlink_status(path, ec).type();
+}
+
+// One kind of thing at the name "theme.json": what a read and a write then do, and what is
+// left on disk.
+struct Case {
+  const char* what;
+  std::function<bool(const fs::path& folder)> make;  // false: this machine cannot make it
+  Status read;
+  Status write;
+  const char* logged;  // a part of the warning, or nullptr for none
+};
+
+class WhatIsThere : public FileStore {
+ protected:
+  fs::path Name() const { return folder / "theme.json"; }
+  static bool Fifo(const fs::path& path) { return ::mkfifo(path.c_str(), 0644) == 0; }
+  static void Write(const fs::path& path, const std::string& text) { WriteRaw(path, text); }
+  std::string Listing() const { return ListingOf(folder); }
+  static std::string Listing(const fs::path& other) { return ListingOf(other); }
+
+  platform::RecordingLog log;
+  platform::ScopedService<platform::DebugLog> log_guard{log};
+};
+
+TEST_F(WhatIsThere, OnlyARegularFileOrALinkToOneIsReadOrWritten) {
+  const auto link_to = [](const fs::path& target) {
+    return [target](const fs::path& folder) {
+      fs::create_symlink(target, folder / "theme.json");
+      return true;
+    };
+  };
+  const std::vector<Case> cases{
+      {"nothing", [](const fs::path&) { return true; }, Status::Missing, Status::Done, nullptr},
+      {"a FIFO", [](const fs::path& f) { return Fifo(f / "theme.json"); }, Status::NotAFile,
+       Status::NotAFile, "it is a FIFO, not a file"},
+      {"a folder", [](const fs::path& f) { return fs::create_directory(f / "theme.json"); },
+       Status::NotAFile, Status::NotAFile, "it is a folder, not a file"},
+      {"a device",
+       [](const fs::path& f) { return ::mknod((f / "theme.json").c_str(), S_IFCHR | 0644,
+                                              makedev(1, 5)) == 0; },
+       Status::NotAFile, Status::NotAFile, "it is a character device, not a file"},
+      {"a link to /dev/zero", link_to("/dev/zero"), Status::NotAFile, Status::NotAFile,
+       "it is a link to a character device (/dev/zero)"},
+      {"a link to /dev/urandom", link_to("/dev/urandom"), Status::NotAFile, Status::NotAFile,
+       "it is a link to a character device (/dev/urandom)"},
+      {"a dangling link", link_to("nowhere.json"), Status::NotAFile, Status::NotAFile,
+       "it is a link to nothing (dangling)"},
+      {"a looping link",
+       [](const fs::path& f) {
+         fs::create_symlink("loop.json", f / "theme.json");
+         fs::create_symlink("theme.json", f / "loop.json");
+         return true;
+       },
+       Status::NotAFile, Status::NotAFile, "it is a link that loops"},
+      {"a link to a folder", link_to("/"), Status::NotAFile, Status::NotAFile,
+       "it is a link to a folder (/)"},
+      {"a link to a FIFO",
+       [](const fs::path& f) {
+         fs::create_symlink("fifo", f / "theme.json");
+         return Fifo(f / "fifo");
+       },
+       Status::NotAFile, Status::NotAFile, "it is a link to a FIFO"},
+      // Reads that fail on a file that is there: it is kept, and moved aside at the write.
+      {"a file longer than any settings file",
+       [](const fs::path& f) {
+         WriteRaw(f / "theme.json", "");
+         fs::resize_file(f / "theme.json", FileManager::MAX_FILE_BYTES + 1);
+         return true;
+       },
+       Status::Unreadable, Status::Done, "it is longer than 1 MB"},
+  };
+  for (const Case& c : cases) {
+    SCOPED_TRACE(c.what);
+    platform::TemporaryDataFolder fresh;
+    platform::ScopedService<platform::DataFolder> guard(fresh);
+    const fs::path at = fresh.Path() / "theme.json";
+    if (!c.make(fresh.Path())) {
+      std::printf("skipped \"%s\": this machine cannot make it\n", c.what);
+      continue;
+    }
+    const fs::file_type type = TypeOf(at);
+    const std::string target = fs::is_symlink(at) ? fs::read_symlink(at).string() : "";
+    log.Clear();
+
+    std::string text = "stale";
+    const App::FileResult read = FileManager::LoadFromFile("theme.json", text);
+    EXPECT_EQ(read.status, c.read) << read.why;
+    EXPECT_EQ(text, "");
+    const App::FileResult written = FileManager::WriteToFile("theme.json", "new");
+    EXPECT_EQ(written.status, c.write) << written.why;
+    EXPECT_EQ(static_cast<bool>(written), c.write == Status::Done);
+    if (c.logged) {
+      EXPECT_NE(read.why.find(c.logged), std::string::npos) << read.why;
+      // The read names the reason, and so does the move aside.
+      EXPECT_EQ(log.Count(c.logged), 1 + (c.read == Status::Unreadable))
+          << ::testing::PrintToString(log.Texts());
+      EXPECT_EQ(log.Count(at.string()), 1 + (c.read == Status::Unreadable)) << "names the file";
+    } else {
+      EXPECT_TRUE(log.Texts().empty());
+    }
+
+    if (c.write == Status::Done) {
+      EXPECT_EQ(ReadRaw(at), "new");
+    } else {
+      EXPECT_EQ(TypeOf(at), type) << "left as it is";
+      if (!target.empty()) {
+        EXPECT_EQ(fs::read_symlink(at).string(), target);
+      }
+      EXPECT_FALSE(fs::exists(fresh.Path() / "nowhere.json")) << "a dangling link's target";
+      EXPECT_EQ(FileManager::WriteToFile("theme.json", "newer").status, Status::NotAFile)
+          << "not written for the rest of the run";
+      EXPECT_EQ(log.Count(c.logged), 1) << "said once, by the read";
+    }
+    EXPECT_EQ(fs::exists(fresh.Path() / "theme.json.bad"), c.read == Status::Unreadable);
+    for (const auto& entry : fs::directory_iterator(fresh.Path()))
+      EXPECT_NE(entry.path().filename().string().rfind(".theme.json.", 0), 0u)
+          << "a temporary file is left: " << entry.path();
+  }
+}
+
+// A FIFO that appears where a file was read before must not hang the next read: nothing is
+// opened in a way that waits for a writer.
+TEST_F(WhatIsThere, AFifoNeverHangsARead) {
+  ASSERT_TRUE(Fifo(Name()));
+  std::string text;
+  EXPECT_EQ(FileManager::LoadFromFile("theme.json", text).status, Status::NotAFile);
+}
+
+TEST_F(WhatIsThere, AFileThatCannotBeReadIsMovedAsideBeforeItIsReplaced) {
+  Write(Name(), R"({"a valid":"theme, but the game may not read it"})");
+  ::chmod(Name().c_str(), 0);
+  std::string text;
+  App::FileResult read;
+  {
+    AsOrdinaryUser user(folder);
+    if (!user.Binds()) GTEST_SKIP() << "no ordinary user to be";
+    read = FileManager::LoadFromFile("theme.json", text);
+    EXPECT_EQ(read.status, Status::Unreadable);
+    EXPECT_EQ(read.why, "Permission denied");
+    EXPECT_TRUE(FileManager::WriteToFile("theme.json", "new")) << "the player's choice is saved";
+  }
+  EXPECT_EQ(ReadRaw(folder / "theme.json.bad"), R"({"a valid":"theme, but the game may not read it"})");
+  EXPECT_EQ(ReadRaw(Name()), "new");
+  EXPECT_EQ(fs::status(Name()).permissions(), fs::perms(0644)) << "readable this time";
+  EXPECT_EQ(log.Count("cannot be read (Permission denied)"), 1) << ::testing::PrintToString(log.Texts());
+  EXPECT_EQ(log.Count("was moved aside to \"" + (folder / "theme.json.bad").string()), 1);
+}
+
+TEST_F(WhatIsThere, AFileItsReaderRefusesIsMovedAsideOnceAndLaterWritesGoOn) {
+  Write(folder / "theme.json.bad", "an older bad file");
+  Write(Name(), "[1,2,3]");
+  std::string text;
+  ASSERT_TRUE(FileManager::LoadFromFile("theme.json", text));
+  FileManager::MarkUnusable("theme.json", "it is not an object");
+  FileManager::MarkUnusable("theme.json", "it is not an object");  // a second visit: said once
+  EXPECT_EQ(ReadRaw(Name()), "[1,2,3]") << "kept until something is saved in its place";
+  EXPECT_EQ(log.Count("cannot be used (it is not an object)"), 1);
+
+  ASSERT_TRUE(FileManager::WriteToFile("theme.json", "first"));
+  EXPECT_EQ(ReadRaw(folder / "theme.json.bad"), "[1,2,3]") << "replacing the older one";
+  EXPECT_EQ(ReadRaw(Name()), "first");
+  ASSERT_TRUE(FileManager::WriteToFile("theme.json", "second"));
+  EXPECT_EQ(ReadRaw(folder / "theme.json.bad"), "[1,2,3]") << "moved aside once";
+  EXPECT_EQ(ReadRaw(Name()), "second");
+  EXPECT_EQ(Listing(), "theme.json theme.json.bad");
+}
+
+TEST_F(WhatIsThere, ARefusedFileThatAnotherInstanceReplacedIsNotMovedAside) {
+  Write(Name(), "broken");
+  std::string text;
+  ASSERT_TRUE(FileManager::LoadFromFile("theme.json", text));
+  FileManager::MarkUnusable("theme.json", "it is not valid JSON");
+  // Another instance saves its own good file in the meantime, by a rename.
+  Write(folder / "other", "good");
+  fs::rename(folder / "other", Name());
+  ASSERT_TRUE(FileManager::WriteToFile("theme.json", "mine"));
+  EXPECT_FALSE(fs::exists(folder / "theme.json.bad")) << "a good file is not kept as a bad one";
+  EXPECT_EQ(ReadRaw(Name()), "mine");
+}
+
+TEST_F(WhatIsThere, ALinkIsReadAndWrittenThroughAndStaysALink) {
+  const fs::path elsewhere = folder / "elsewhere";
+  fs::create_directory(elsewhere);
+  Write(elsewhere / "my theme.json", "mine");
+  ::chmod((elsewhere / "my theme.json").c_str(), 0600);
+  fs::create_symlink(elsewhere / "my theme.json", folder / "middle.json");
+  fs::create_symlink("middle.json", Name());  // a link to a link
+  std::string text;
+  ASSERT_TRUE(FileManager::LoadFromFile("theme.json", text));
+  EXPECT_EQ(text, "mine");
+  ASSERT_TRUE(FileManager::WriteToFile("theme.json", "new"));
+  EXPECT_TRUE(fs::is_symlink(Name()));
+  EXPECT_EQ(ReadRaw(elsewhere / "my theme.json"), "new");
+  EXPECT_EQ(fs::status(elsewhere / "my theme.json").permissions(), fs::perms(0600))
+      << "the file keeps its permissions";
+  EXPECT_EQ(Listing(elsewhere), "my theme.json") << "the temporary file was made there";
+
+  // Refused: moved aside beside the target, and the link still leads to the new file.
+  ASSERT_TRUE(FileManager::LoadFromFile("theme.json", text));
+  FileManager::MarkUnusable("theme.json", "it is not valid JSON");
+  ASSERT_TRUE(FileManager::WriteToFile("theme.json", "newer"));
+  EXPECT_EQ(ReadRaw(elsewhere / "my theme.json.bad"), "new");
+  EXPECT_EQ(ReadRaw(Name()), "newer");
+  EXPECT_EQ(Listing(), "elsewhere middle.json theme.json");
+}
+
+TEST_F(WhatIsThere, AFileThatCanNeitherBeReadNorMovedAsideIsNotReplaced) {
+  // Reading /proc/self/mem from its start fails (nothing is mapped there), and nothing can be
+  // made beside it.
+  fs::create_symlink("/proc/self/mem", Name());
+  std::string text;
+  EXPECT_EQ(FileManager::LoadFromFile("theme.json", text).status, Status::Unreadable);
+  const App::FileResult written = FileManager::WriteToFile("theme.json", "new");
+  EXPECT_FALSE(written);
+  EXPECT_TRUE(fs::is_symlink(Name()));
+  EXPECT_EQ(Listing(), "theme.json");
+}
+
+// ---- Leftovers of writes cut short ---------------------------------------------------------------
+
+TEST_F(WhatIsThere, OnlyAbandonedTemporaryFilesOfTheStoreAreRemoved) {
+  const fs::path elsewhere = folder / "elsewhere";
+  fs::create_directory(elsewhere);
+  Write(elsewhere / "linked.json", "{}");
+  fs::create_symlink(elsewhere / "linked.json", folder / "color_settings.json");
+  struct Entry {
+    fs::path path;
+    bool old;      // last written more than a minute ago
+    bool removed;  // what the start must do with it
+  };
+  const std::vector<Entry> entries{
+      {folder / ".match_settings.json.AbC123", true, true},
+      {folder / ".color_settings.json.x9Y8z7", true, true},
+      {folder / ".kolumo-write-test-Qw3rTy", true, true},
+      {elsewhere / ".linked.json.k2L3m4", true, true},  // beside a link's target
+      {folder / ".match_settings.json.Zz9Zz9", false, false},  // another instance writes it now
+      {elsewhere / ".linked.json.n5O6p7", false, false},
+      {folder / ".notes.txt.AbC123", true, false},  // not a settings file's
+      {folder / ".match_settings.json.AbC12", true, false},
+      {folder / ".match_settings.json.AbC12!", true, false},
+      {folder / "match_settings.json.AbC123", true, false},
+      {folder / ".match_settings.json.bad", true, false},
+      {elsewhere / ".other.json.AbC123", true, false},  // beside the target, of another file
+  };
+  for (const Entry& e : entries) {
+    Write(e.path, "left over");
+    if (e.old) {
+      const auto hour_ago = fs::file_time_type::clock::now() - std::chrono::hours(1);
+      fs::last_write_time(e.path, hour_ago);
+    }
+  }
+  // Not regular files, with the store's names: left alone.
+  fs::create_directory(folder / ".match_settings.json.Dir123");
+  fs::create_symlink(elsewhere / "linked.json", folder / ".match_settings.json.Lnk123");
+  fs::last_write_time(folder / ".match_settings.json.Dir123",
+                      fs::file_time_type::clock::now() - std::chrono::hours(1));
+
+  EXPECT_EQ(FileManager::RemoveLeftovers(), 4);
+  for (const Entry& e : entries)
+    EXPECT_EQ(fs::exists(e.path), !e.removed) << e.path;
+  EXPECT_TRUE(fs::is_directory(folder / ".match_settings.json.Dir123"));
+  EXPECT_TRUE(fs::is_symlink(folder / ".match_settings.json.Lnk123"));
+  EXPECT_EQ(ReadRaw(elsewhere / "linked.json"), "{}");
+}
+
+TEST_F(WhatIsThere, TheFirstReadInAFolderRemovesItsLeftovers) {
+  platform::TemporaryDataFolder fresh;
+  const fs::path leftover = fresh.Path() / ".match_settings.json.AbC123";
+  Write(leftover, "left over");
+  fs::last_write_time(leftover, fs::file_time_type::clock::now() - std::chrono::hours(1));
+  platform::ScopedService<platform::DataFolder> guard(fresh);
+  std::string text;
+  FileManager::LoadFromFile("color_settings.json", text);
+  EXPECT_FALSE(fs::exists(leftover));
+}
+
+}  // namespace kept
 
 // A file its reader cannot use becomes NAME.bad, replacing an older one, with one log line that
 // says why; nothing else in the folder moves.
@@ -249,6 +579,17 @@ TEST_F(FileStore, AFileMovedAsideReplacesAnOlderOneAndIsLogged) {
   EXPECT_EQ(log.Lines().size(), 1u);
   EXPECT_EQ(ReadRaw(folder / "statistics.json.bad"), "{broken");
   EXPECT_FALSE(FileManager::MoveAside("../statistics.json", "a name outside the folder"));
+}
+
+// The file a reader refused is never lost: removing it sets it aside, as a write would.
+TEST_F(FileStore, RemovingAFileMarkedUnusableSetsItAsideInstead) {
+  WriteRaw(folder / "statistics.json", "{broken");
+  std::string text;
+  ASSERT_TRUE(FileManager::LoadFromFile("statistics.json", text));
+  FileManager::MarkUnusable("statistics.json", "it is not valid JSON");
+  EXPECT_TRUE(FileManager::RemoveFile("statistics.json"));
+  EXPECT_FALSE(fs::exists(folder / "statistics.json"));
+  EXPECT_EQ(ReadRaw(folder / "statistics.json.bad"), "{broken");
 }
 
 TEST_F(FileStore, RemovingAFileThatIsNotThereIsNoFailure) {

@@ -42,7 +42,19 @@ constexpr auto HANG_GUARD = 300s;
 constexpr const char* MATCH_SETTINGS_BEFORE =
     R"({"Piece":1,"Opponent":1,"Timer":1,"Time":6,"AITime":0,"Rules":0,"boardHeight":6,)"
     R"("boardWidth":7,"winRow":4})";
-constexpr const char* THEME = R"({"bg_main":{"key":"bg_main","r":0.1,"g":0.2,"b":0.3,"a":1}})";
+// A whole theme of the player's own, which nothing here may touch.
+const std::string THEME = [] {
+  std::string text = "{";
+  for (const char* member :
+       {"bg_main", "bg_secondary", "fg_main", "fg_secondary", "board", "board_slot", "first_piece",
+        "second_piece", "button_common_bg", "button_common_fg", "button_special_bg",
+        "button_special_fg", "button_selected_bg", "button_selected_fg"}) {
+    if (text.size() > 1) text += ',';
+    text += std::string("\"") + member + "\":{\"key\":\"" + member +
+            "\",\"r\":0.2,\"g\":0.4,\"b\":0.6,\"a\":1}";
+  }
+  return text + "}";
+}();
 
 // The computer opens at level 1 on 7 x 6 with 30 minutes each; the person answers at the edges,
 // so nobody can win in five moves; after the fifth move the person is to move.
@@ -376,9 +388,10 @@ TEST_F(Resume, ADamagedKeptFileLeavesTheMenuWithoutContinueAndTheSettingsFilesAl
     EXPECT_FALSE(fs::exists(data / "match_in_progress.json")) << c.name;
     EXPECT_EQ(ReadBytes(data / "match_in_progress.json.bad"), c.text) << c.name;
     const std::string said = ReadBytes(log);
+    // One line names the kept file: the one that says why it went aside.
     std::size_t lines = 0;
-    for (std::size_t at = 0;
-         (at = said.find("match_in_progress.json cannot be used", at)) != std::string::npos; ++at)
+    for (std::size_t at = said.find("match_in_progress.json"); at != std::string::npos;
+         at = said.find("match_in_progress.json", said.find('\n', at)))
       ++lines;
     EXPECT_EQ(lines, 1u) << c.name << ": " << said;
     EXPECT_EQ(ReadBytes(data / "match_settings.json"), MATCH_SETTINGS_BEFORE) << c.name;

@@ -181,6 +181,17 @@ TEST_F(BotSearch, SearchPlaysTheWinningColumnWithTheSettingsLimits) {
             3);  // level 1: 10,000 iterations per tree, long before 3 seconds
 }
 
+// The bridge hands its ticket to the trees: with a ticket gone stale the search stops before any
+// tree grows and answers the smallest open column, not the win it finds for a current ticket.
+TEST_F(BotSearch, SearchForAStaleTicketGrowsNoTree) {
+  WinInColumnThree();
+  MatchHandOver::NewGame();
+  const Engine::Scene::Match::SearchTicket ticket = MatchHandOver::BeginSearch();
+  EXPECT_EQ(Bot::Search(SettingsLimits(), ticket), 3);
+  MatchHandOver::AbandonTurn();
+  EXPECT_EQ(Bot::Search(SettingsLimits(), ticket), 0);
+}
+
 // Searching a decided game is a broken precondition of the native search: it answers no column
 // instead of throwing through the C entry point, and the task publishes nothing.
 TEST_F(BotSearch, SearchOfADecidedGameGivesNoColumnAndPublishesNothing) {
@@ -243,34 +254,32 @@ TEST_F(BotSearch, ColumnOfAGameReplacedBeforeItsSearchRanIsDropped) {
   EXPECT_TRUE(0 <= *opening && *opening < 7);
 }
 
-// A TaskRunner over a real pool that notes when each task ends, in the order they were posted.
-class TimedRunner final : public platform::TaskRunner {
+// A TaskRunner over a real pool that notes which tasks have ended, in the order they were posted.
+class EndingRunner final : public platform::TaskRunner {
  public:
-  explicit TimedRunner(platform::ThreadPool& pool) : pool_(pool) {}
+  explicit EndingRunner(platform::ThreadPool& pool) : pool_(pool) {}
   void Post(Task task) override {
     std::lock_guard lock(mutex_);
-    const std::size_t index = ends_.size();
-    ends_.emplace_back();
+    const std::size_t index = ended_.size();
+    ended_.push_back(false);
     pool_.Post([this, index, task = std::move(task)] {
       task();
       std::lock_guard lock(mutex_);
-      ends_[index] = std::chrono::steady_clock::now();
-      ended_.notify_all();
+      ended_[index] = true;
+      ended_signal_.notify_all();
     });
   }
-  // When task `index` ended; nothing when it has not within `limit`.
-  std::optional<std::chrono::steady_clock::time_point> WaitEnd(std::size_t index,
-                                                               std::chrono::seconds limit) {
+  // Waits until task `index` has ended; false when it has not within `limit`, a hang guard.
+  bool WaitEnd(std::size_t index, std::chrono::seconds limit) {
     std::unique_lock lock(mutex_);
-    ended_.wait_for(lock, limit, [&] { return ends_[index].has_value(); });
-    return ends_[index];
+    return ended_signal_.wait_for(lock, limit, [&] { return ended_[index]; });
   }
 
  private:
   platform::ThreadPool& pool_;
   std::mutex mutex_;
-  std::condition_variable ended_;
-  std::deque<std::optional<std::chrono::steady_clock::time_point>> ends_;
+  std::condition_variable ended_signal_;
+  std::deque<bool> ended_;
 };
 
 // The threads of this process right now.
@@ -281,7 +290,7 @@ int32_t ThreadCount() {
   return count;
 }
 
-// Polls `condition` for up to `limit`.
+// Polls `condition` until it holds; false after `limit`, a hang guard and no measure.
 template <class Condition>
 bool Eventually(Condition condition, std::chrono::seconds limit = std::chrono::seconds(20)) {
   const auto until = std::chrono::steady_clock::now() + limit;
@@ -296,12 +305,51 @@ int32_t AbandonedWhenStale(void* context) {
   return static_cast<const Engine::Scene::Match::SearchTicket*>(context)->Current() ? 0 : 1;
 }
 
+// A search's ticket check that counts what it was asked: the native search asks once before its
+// trees start and then after every iteration of every tree, so the polls measure how much a
+// search did, and the stale answers how it ended, without a clock.
+struct WatchedTicket {
+  explicit WatchedTicket(Engine::Scene::Match::SearchTicket t) : ticket(t) {}
+  Engine::Scene::Match::SearchTicket ticket;
+  std::atomic<int64_t> fresh{0};    // polls that found the ticket current
+  std::atomic<int64_t> stale{0};    // polls that found it stale: each stops its tree
+  std::atomic<int32_t> threads{0};  // threads that asked: the search's own and its trees
+  native::SearchResult result;      // written by the search's task, read once it has ended
+
+  int64_t Polls() const { return fresh.load() + stale.load(); }
+  // The trees of the search, once it has ended: every tree asks at least once.
+  int32_t Trees() const { return threads.load() - 1; }
+
+  static int32_t Ask(void* context) {
+    auto* self = static_cast<WatchedTicket*>(context);
+    // A tree thread asks for one search only; the thread that starts a search asks once for it.
+    thread_local const WatchedTicket* counted = nullptr;
+    if (counted != self) {
+      counted = self;
+      self->threads.fetch_add(1);
+    }
+    const bool current = self->ticket.Current();
+    (current ? self->fresh : self->stale).fetch_add(1);
+    return current ? 0 : 1;
+  }
+};
+
 // The search a computer turn runs for its ticket, with its statistics: what the bridge's task does,
 // on the calling thread.
 native::SearchResult SearchForTicket(Engine::Scene::Match::SearchTicket ticket) {
   const Kolumo::SearchLimits limits = Bot::Limits(MatchSetupMain::AILevel, MatchSetupMain::Time);
   return native::search_current_game(limits.max_time, limits.max_iter, &AbandonedWhenStale,
                                      &ticket);
+}
+
+// What the bridge's task does for a computer turn, through a watched ticket check: a stale
+// ticket at the start means no search; the column goes out with the ticket.
+void RunWatchedSearch(WatchedTicket& watch) {
+  if (!watch.ticket.Current()) return;
+  const Kolumo::SearchLimits limits = SettingsLimits();
+  watch.result =
+      native::search_current_game(limits.max_time, limits.max_iter, &WatchedTicket::Ask, &watch);
+  MatchHandOver::Publish(watch.ticket, watch.result.move);
 }
 
 // The live game's position: a few moves into a 6 x 7 game.
@@ -311,9 +359,11 @@ void LivePosition() {
     ASSERT_EQ(Bot::Put(col), 1);
 }
 
-// The player restarts four times, 200 ms apart, while the computer thinks at level 5 on 15 x 15
-// (18 seconds a move): each abandoned search stops at once, the threads stay those of one search,
-// and the live game's search chooses exactly what it chooses undisturbed.
+// The player restarts four times while the computer thinks at level 5 on 15 x 15 (18 seconds a
+// move), each time once the search has done some work: each abandoned search stops on its
+// ticket within an iteration of each tree, the threads stay those of one search, and the live
+// game's search chooses exactly what it chooses undisturbed. The searches run as the bridge's
+// task runs them, through a ticket check that counts its polls.
 TEST_F(BotSearch, QuickRestartsStopEveryAbandonedSearchAndLeaveTheLiveSearchAlone) {
   LivePosition();
   MatchHandOver::NewGame();
@@ -321,38 +371,53 @@ TEST_F(BotSearch, QuickRestartsStopEveryAbandonedSearchAndLeaveTheLiveSearchAlon
   ASSERT_EQ(undisturbed.games_played, 8 * 10000) << "level 1 ends by its iteration limit";
 
   platform::ThreadPool pool;
-  TimedRunner runner(pool);
+  EndingRunner runner(pool);
   platform::TaskRunner::InstallBackground(&runner);
   MatchSetupMain::AILevel = App::AILevel::AILevel_5;
   const int32_t idle_threads = ThreadCount();
+  std::deque<WatchedTicket> searches;  // one per computer turn, in the order posted
+  const auto start_search = [&] {
+    ASSERT_EQ(Bot::Reset(15, 15, 5), 1);
+    WatchedTicket& watch = searches.emplace_back(MatchHandOver::BeginSearch());
+    runner.Post([&watch] { RunWatchedSearch(watch); });
+  };
   MatchHandOver::NewGame();
-  ASSERT_EQ(Bot::Reset(15, 15, 5), 1);
-  Bot::StartSearchTask(SettingsLimits());
-  // One search: its task's worker and eight trees.
-  ASSERT_TRUE(Eventually([&] { return ThreadCount() == idle_threads + 9; }));
-  const int32_t one_search = ThreadCount();
+  start_search();
+  if (HasFatalFailure()) return;
 
+  int32_t one_search = 0;  // threads: the task's worker and the trees
   for (std::size_t restart = 1; restart <= 4; ++restart) {
-    std::this_thread::sleep_for(std::chrono::milliseconds(200));
-    const auto abandoned = std::chrono::steady_clock::now();
+    SCOPED_TRACE("restart " + std::to_string(restart));
+    WatchedTicket& abandoned = searches[restart - 1];
+    // The search is under way: counted in the work it has done, a few iterations a tree.
+    ASSERT_TRUE(Eventually([&] { return abandoned.Polls() > 100; }))
+        << "the search never got going";
     MatchHandOver::NewGame();
-    if (restart < 4) {
-      ASSERT_EQ(Bot::Reset(15, 15, 5), 1);
-      Bot::StartSearchTask(SettingsLimits());
-    }
-    const auto ended = runner.WaitEnd(restart - 1, std::chrono::seconds(20));
-    ASSERT_TRUE(ended.has_value()) << "restart " << restart << ": the old search never ended";
-    const double stop_ms = std::chrono::duration<double, std::milli>(*ended - abandoned).count();
-    // The aim is a few milliseconds; the limit leaves room for a loaded sanitizer build.
-    EXPECT_LT(stop_ms, 250) << "restart " << restart;
-    std::printf("restart %zu: the abandoned search stopped after %.1f ms\n", restart, stop_ms);
+    const int64_t polled_before = abandoned.fresh.load();
+    if (restart < 4) start_search();
+    if (HasFatalFailure()) return;
+    ASSERT_TRUE(runner.WaitEnd(restart - 1, std::chrono::seconds(60)))
+        << "the old search never ended";
+    const int32_t trees = abandoned.Trees();
+    const int64_t polled_after = abandoned.Polls() - polled_before;
+    std::printf("restart %zu: the abandoned search asked %lld more times on %d trees\n", restart,
+                static_cast<long long>(polled_after), trees);
+    // Each tree answers the poll it was making as the ticket went stale, and stops at the next:
+    // at most two polls, so at most two iterations, a tree.
+    EXPECT_GE(abandoned.stale.load(), 1) << "it ended by its ticket, not by its limits";
+    EXPECT_LE(abandoned.stale.load(), trees) << "a tree that found its ticket stale went on";
+    EXPECT_LE(polled_after, 2 * trees);
+    EXPECT_LT(abandoned.result.games_played, int64_t{8} * 480000);
+    if (restart == 1) one_search = abandoned.threads.load();
     // A joined thread can linger in /proc for a moment after its join returns.
-    EXPECT_TRUE(
-        Eventually([&] { return ThreadCount() <= one_search + 1; }, std::chrono::seconds(5)))
-        << "restart " << restart << ": " << ThreadCount() << " threads against " << one_search + 1
+    EXPECT_TRUE(Eventually([&] { return ThreadCount() <= idle_threads + one_search + 1; },
+                           std::chrono::seconds(5)))
+        << ThreadCount() << " threads against " << idle_threads << " idle and " << one_search + 1
         << ", one search's trees and workers, and the pool's one spare worker";
     EXPECT_LE(pool.WorkerCount(), 2u);
   }
+  for (const WatchedTicket& watch : searches)
+    EXPECT_EQ(watch.threads.load(), one_search) << "every search runs on as many threads";
 
   // The live game: the fourth abandoned search has just stopped, the pool keeps its workers.
   MatchSetupMain::AILevel = App::AILevel::AILevel_1;
@@ -364,7 +429,7 @@ TEST_F(BotSearch, QuickRestartsStopEveryAbandonedSearchAndLeaveTheLiveSearchAlon
   EXPECT_EQ(live.half_wins, undisturbed.half_wins);
   // And through the bridge's own task.
   Bot::StartSearchTask(SettingsLimits());
-  ASSERT_TRUE(runner.WaitEnd(4, std::chrono::seconds(60)).has_value());
+  ASSERT_TRUE(runner.WaitEnd(4, std::chrono::seconds(60)));
   EXPECT_EQ(MatchHandOver::Take(), undisturbed.move);
   platform::TaskRunner::InstallBackground(nullptr);
   pool.Shutdown();
@@ -374,16 +439,18 @@ TEST_F(BotSearch, QuickRestartsStopEveryAbandonedSearchAndLeaveTheLiveSearchAlon
 // never played, neither while it runs nor when it finished just before the undo.
 TEST_F(BotSearch, UndoDuringAComputerSearchNeverLetsItsColumnBePlayed) {
   platform::ThreadPool pool;
-  TimedRunner runner(pool);
+  EndingRunner runner(pool);
   platform::TaskRunner::InstallBackground(&runner);
   MatchSetupMain::AILevel = App::AILevel::AILevel_5;
   MatchHandOver::NewGame();
   ASSERT_EQ(Bot::Reset(15, 15, 5), 1);
+  const int32_t idle_threads = ThreadCount();
   Bot::StartSearchTask(SettingsLimits());
-  std::this_thread::sleep_for(std::chrono::milliseconds(100));
+  // The computer thinks: its task's worker and at least one tree run.
+  ASSERT_TRUE(Eventually([&] { return ThreadCount() >= idle_threads + 2; }));
   const int32_t game = MatchHandOver::gameIndex.load();
   MatchHandOver::AbandonTurn();  // the undo, before the board is replayed
-  ASSERT_TRUE(runner.WaitEnd(0, std::chrono::seconds(20)).has_value());
+  ASSERT_TRUE(runner.WaitEnd(0, std::chrono::seconds(20)));
   EXPECT_EQ(MatchHandOver::gameIndex.load(), game);
   EXPECT_EQ(MatchHandOver::playerMove.load(), -1) << "the stopped search published nothing";
   EXPECT_EQ(MatchHandOver::Take(), std::nullopt);
@@ -436,24 +503,32 @@ TEST_F(BotSearch, SearchesOverlapResetsPutsAndTakesWithoutARace) {
 }
 
 // Leaving the program during a level-5 search: the search returns at once instead of running
-// its 18 seconds. Runs in a copy of the test program, since a shutdown cannot be undone.
+// its 18 seconds, each tree at the end of the iteration it was in. Runs in a copy of the test
+// program, since a shutdown cannot be undone.
 TEST(BotShutdown, StopsARunningLevelFiveSearchAtOnce) {
   GTEST_FLAG_SET(death_test_style, "threadsafe");
   EXPECT_EXIT(
       {
         Bot::Reset(15, 15, 7);  // 480,000 iterations here take far longer than a second
-        native::SearchResult result;
-        std::thread search([&result] { result = native::search_current_game(18, 480000); });
-        // Not a timing assertion: this only lets the trees get going before the stop.
-        std::this_thread::sleep_for(std::chrono::milliseconds(300));
-        const auto stop = std::chrono::steady_clock::now();
+        WatchedTicket watch(MatchHandOver::BeginSearch());  // never stale: it only counts
+        std::thread search([&watch] {
+          watch.result = native::search_current_game(18, 480000, &WatchedTicket::Ask, &watch);
+        });
+        // The trees get going, counted in the work they have done.
+        if (!Eventually([&] { return watch.Polls() > 100; })) std::exit(2);
         Bot::Shutdown();
+        const int64_t polled_before = watch.Polls();
         search.join();
-        const double seconds =
-            std::chrono::duration<double>(std::chrono::steady_clock::now() - stop).count();
-        // The target is well under a second; 5 leaves room for a loaded sanitizer build.
-        const bool stopped = result.games_played > 0 && result.games_played < 8 * 480000;
-        std::exit(stopped && seconds < 5 ? 0 : 1);
+        // A tree checks for the stop after each iteration, before it asks for its ticket: only
+        // one that was asking as the stop came asks once more.
+        const int64_t polled_after = watch.Polls() - polled_before;
+        const bool at_once = polled_after <= watch.Trees();
+        const bool stopped =
+            watch.result.games_played > 0 && watch.result.games_played < 8 * 480000;
+        std::fprintf(stderr, "%lld polls after the stop on %d trees, %lld games played\n",
+                     static_cast<long long>(polled_after), watch.Trees(),
+                     static_cast<long long>(watch.result.games_played));
+        std::exit(stopped && at_once ? 0 : 1);
       },
       testing::ExitedWithCode(0), "");
 }

@@ -32,11 +32,15 @@ class Probe : public Component {
     if (onUpdate) onUpdate(*this);
   }
   void OnDestroy() override { journal_->lines.push_back(name_ + ".OnDestroy"); }
-  void OnStopping() override { journal_->lines.push_back(name_ + ".OnStopping"); }
+  void OnStopping() override {
+    journal_->lines.push_back(name_ + ".OnStopping");
+    if (onStopping) onStopping(*this);
+  }
   void Fire() { journal_->lines.push_back(name_ + ".Fire"); }
 
   std::function<void(Probe&)> onStart;
   std::function<void(Probe&)> onUpdate;
+  std::function<void(Probe&)> onStopping;
 
  private:
   Journal* journal_;
@@ -274,6 +278,39 @@ TEST(Runtime, ACallbackThatThrowsIsLoggedAndTheFrameGoesOn) {
   // The type is named as written in the code, not as the compiler mangles it.
   EXPECT_TRUE(
       driver.Log().Contains("Update of a (anonymous namespace)::Probe on \"Bad\" threw: broken"));
+}
+
+// The program is told to stop: every component that started and is still there hears it, in
+// creation order, whether or not it is enabled; one that throws does not keep it from the rest.
+TEST(Runtime, BeingToldToStopReachesEveryStartedComponentOnce) {
+  Journal journal;
+  HeadlessDriver driver;
+  Object* gone = nullptr;
+  driver.Register("Scene", [&](platform::Scene& scene) {
+    Object& root = scene.CreateObject("Root");
+    root.AddComponent<Probe>(journal, "A").onStopping = [](Probe&) {
+      throw std::runtime_error("disk gone");
+    };
+    root.AddComponent<Probe>(journal, "Disabled").enabled = false;
+    Object& hidden = root.CreateChild("Hidden");
+    hidden.SetActive(false);
+    hidden.AddComponent<Probe>(journal, "NeverStarted");
+    gone = &root.CreateChild("Gone");
+    gone->AddComponent<Probe>(journal, "Gone");
+    root.AddComponent<Probe>(journal, "B");
+  });
+  ASSERT_TRUE(driver.Load("Scene"));
+  driver.Step();
+  gone->Destroy();
+  driver.Step();
+  journal.lines.clear();
+
+  driver.GetRuntime().NotifyStopping();
+  EXPECT_EQ(journal.lines, (std::vector<std::string>{"A.OnStopping", "Disabled.OnStopping",
+                                                     "B.OnStopping"}));
+  EXPECT_TRUE(driver.Log().Contains("OnStopping of a (anonymous namespace)::Probe on \"Root\" "
+                                    "threw: disk gone"));
+  EXPECT_FALSE(driver.GetRuntime().QuitRequested()) << "telling is not quitting";
 }
 
 TEST(Runtime, TimeAndDeltaFollowTheClockAndABackwardsClockGivesAZeroFrame) {

@@ -5,22 +5,26 @@
 //
 // Two roads to the search. A player's run: no script, a real window under Xvfb, the settings file
 // already choosing the computer to open on the largest board, and xdotool pressing Return on the
-// main menu, clicking level 5 and pressing Return to start; such a run ends with status 0. A
-// scripted run offscreen does the same with taps; a script cut short is a run that failed, so it
-// ends with status 1 and says where it stopped. Either way the test waits until the search's
-// threads run and then ends the program. The time from the signal to the exit is printed; the
-// bound asserted is a hang guard, loose enough for a loaded machine and a sanitizer build.
+// main menu, clicking level 5 and pressing Return to start, each once the window shows the screen
+// or the choice that input is for; such a run ends with status 0. A scripted run offscreen does
+// the same with taps; a script cut short is a run that failed, so it ends with status 1 and says
+// where it stopped. Either way the test waits until the search's threads run and then ends the
+// program. The time from the signal to the exit is printed; the bound asserted is a hang guard,
+// loose enough for a loaded machine and a sanitizer build.
 #include <signal.h>
 
 #include <gtest/gtest.h>
 
 #include <algorithm>
+#include <array>
 #include <chrono>
 #include <cstdio>
 #include <cstdlib>
 #include <filesystem>
 #include <fstream>
+#include <optional>
 #include <string>
+#include <string_view>
 #include <thread>
 
 #include "platform/json.h"
@@ -28,6 +32,13 @@
 #include "tests/common/program.h"
 #include "tests/reliability/scratch_disk.h"
 #include "tests/reliability/window_closer.h"
+
+// Last: Xlib's macros (None, Bool, Status) would break the headers above.
+#include <X11/Xlib.h>
+#include <X11/Xutil.h>
+#undef None
+#undef Bool
+#undef Status
 
 namespace kolumo_test {
 namespace {
@@ -54,6 +65,102 @@ constexpr const char* CHOSEN_MATCH_SETTINGS =
 constexpr int LEVEL_5_X = 471;
 constexpr int LEVEL_5_Y = 242;
 
+struct Rgb {
+  int r, g, b;
+};
+
+// The player's theme: a color of its own for each of its 14 members, so that the window shows
+// which screen is up and which button is chosen.
+struct ThemeColor {
+  const char* member;
+  Rgb rgb;
+};
+constexpr std::array<ThemeColor, 14> THEME = {{
+    {"bg_main", {20, 24, 28}},
+    {"bg_secondary", {164, 91, 18}},
+    {"fg_main", {73, 182, 36}},
+    {"fg_secondary", {237, 18, 55}},
+    {"board", {146, 109, 73}},
+    {"board_slot", {55, 200, 91}},
+    {"first_piece", {219, 36, 109}},
+    {"second_piece", {128, 128, 128}},
+    {"button_common_bg", {36, 219, 146}},
+    {"button_common_fg", {200, 55, 164}},
+    {"button_special_bg", {109, 146, 182}},
+    {"button_special_fg", {18, 237, 200}},
+    {"button_selected_bg", {182, 73, 219}},
+    {"button_selected_fg", {91, 164, 237}},
+}};
+
+constexpr Rgb ThemeRgb(std::string_view member) {
+  for (const ThemeColor& color : THEME)
+    if (member == color.member) return color.rgb;
+  return {-1, -1, -1};
+}
+
+// What the window shows once a screen is up and its fade is over, at points clear of labels
+// and icons: the main menu's Play button, and the face of level 5 on the setup screen.
+struct Marker {
+  const char* what;
+  int x, y;
+  Rgb rgb;
+};
+constexpr Marker MAIN_MENU_UP = {"the main menu's Play button", 120, 523,
+                                 ThemeRgb("button_special_bg")};
+constexpr Marker SETUP_UP = {"level 5 on the setup screen", 435, 256, ThemeRgb("button_common_bg")};
+constexpr Marker LEVEL_5_CHOSEN = {"level 5 chosen", 435, 256, ThemeRgb("button_selected_bg")};
+
+// The color of one pixel of a window, as the X server has it; nothing while the window cannot
+// be read (not yet mapped, or gone).
+class WindowPixels {
+ public:
+  explicit WindowPixels(const std::string& window)
+      : display_(XOpenDisplay(nullptr)), window_(std::stoul(window)) {}
+  ~WindowPixels() {
+    if (display_) XCloseDisplay(display_);
+  }
+  WindowPixels(const WindowPixels&) = delete;
+  WindowPixels& operator=(const WindowPixels&) = delete;
+
+  std::optional<Rgb> At(int x, int y) {
+    if (!display_) return std::nullopt;
+    // An unreadable window is an X error, whose default handler would end the test program.
+    const auto previous = XSetErrorHandler([](Display*, XErrorEvent*) { return 0; });
+    XImage* image = XGetImage(display_, window_, x, y, 1, 1, AllPlanes, ZPixmap);
+    XSync(display_, 0);  // the error, if any, has come
+    XSetErrorHandler(previous);
+    if (!image) return std::nullopt;
+    const unsigned long pixel = XGetPixel(image, 0, 0);
+    const Rgb rgb = {Channel(pixel, image->red_mask), Channel(pixel, image->green_mask),
+                     Channel(pixel, image->blue_mask)};
+    XDestroyImage(image);
+    return rgb;
+  }
+
+ private:
+  static int Channel(unsigned long pixel, unsigned long mask) {
+    if (!mask) return 0;
+    int shift = 0;
+    while (!((mask >> shift) & 1))
+      ++shift;
+    const unsigned long top = mask >> shift;
+    return static_cast<int>(((pixel & mask) >> shift) * 255 / top);
+  }
+
+  Display* display_;
+  Window window_;
+};
+
+bool Near(const Rgb& a, const Rgb& b) {
+  return std::abs(a.r - b.r) <= 3 && std::abs(a.g - b.g) <= 3 && std::abs(a.b - b.b) <= 3;
+}
+
+std::string Text(const std::optional<Rgb>& rgb) {
+  if (!rgb) return "nothing readable";
+  return "(" + std::to_string(rgb->r) + ", " + std::to_string(rgb->g) + ", " +
+         std::to_string(rgb->b) + ")";
+}
+
 int Threads(pid_t pid) {
   std::error_code ec;
   int n = 0;
@@ -73,16 +180,16 @@ class Shutdown : public ::testing::Test {
     std::ofstream(data_ / "color_settings.json") << theme_;
   }
 
-  // A whole theme file with every color of its 14 set to one value.
+  // A whole theme file, every one of its 14 colors its own.
   static std::string ThemeText() {
     std::string text = "{";
-    for (const char* member :
-         {"bg_main", "bg_secondary", "fg_main", "fg_secondary", "board", "board_slot",
-          "first_piece", "second_piece", "button_common_bg", "button_common_fg",
-          "button_special_bg", "button_special_fg", "button_selected_bg", "button_selected_fg"}) {
+    for (const ThemeColor& color : THEME) {
       if (text.size() > 1) text += ',';
-      text += std::string("\"") + member + "\":{\"key\":\"" + member +
-              "\",\"r\":0.2,\"g\":0.4,\"b\":0.6,\"a\":1}";
+      char channels[96];
+      std::snprintf(channels, sizeof channels, "\"r\":%.6f,\"g\":%.6f,\"b\":%.6f",
+                    color.rgb.r / 255.0, color.rgb.g / 255.0, color.rgb.b / 255.0);
+      text += std::string("\"") + color.member + "\":{\"key\":\"" + color.member + "\"," +
+              channels + ",\"a\":1}";
     }
     return text + "}";
   }
@@ -126,18 +233,36 @@ class Shutdown : public ::testing::Test {
         Capture("timeout 20 xdotool search --sync --name '^Kolumo$' | head -n 1");
     ASSERT_FALSE(window.empty()) << "no window:\n" << ReadBytes(Log());
     const std::string xdotool = "xdotool windowfocus --sync " + window;
-    std::this_thread::sleep_for(1s);  // the main menu
+    WindowPixels pixels(window);
+    AwaitMarker(pixels, MAIN_MENU_UP);
+    if (HasFatalFailure()) return;
     std::string said;
     ASSERT_EQ(RunShell(xdotool + " key Return 2>&1", said), 0) << said;
-    std::this_thread::sleep_for(1s);  // the setup screen
+    AwaitMarker(pixels, SETUP_UP);
+    if (HasFatalFailure()) return;
     ASSERT_EQ(RunShell("xdotool mousemove --window " + window + " " + std::to_string(LEVEL_5_X) +
                            " " + std::to_string(LEVEL_5_Y) + " click 1 2>&1",
                        said),
               0)
         << said;
-    std::this_thread::sleep_for(300ms);
+    AwaitMarker(pixels, LEVEL_5_CHOSEN);
+    if (HasFatalFailure()) return;
     ASSERT_EQ(RunShell(xdotool + " key Return 2>&1", said), 0) << said;
     AwaitSearch();
+  }
+
+  // Waits until the window shows the marker: the screen an input is for is up and takes it.
+  void AwaitMarker(WindowPixels& pixels, const Marker& marker) {
+    std::optional<Rgb> seen;
+    const auto deadline = Program::Clock::now() + 30s;  // a hang guard
+    while (Program::Clock::now() < deadline) {
+      seen = pixels.At(marker.x, marker.y);
+      if (seen && Near(*seen, marker.rgb)) return;
+      std::this_thread::sleep_for(10ms);
+    }
+    FAIL() << "the window never showed " << marker.what << ": at (" << marker.x << ", " << marker.y
+           << ") it shows " << Text(seen) << ", not " << Text(marker.rgb) << ":\n"
+           << ReadBytes(Log());
   }
 
   // The search runs on eight threads of its own. The program has threads of its own too, the

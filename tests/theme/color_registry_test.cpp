@@ -283,6 +283,54 @@ TEST_F(Theme, BrokenFilesLeaveEveryColorAsItWas) {
   EXPECT_EQ(Registry::Colors(), before);
 }
 
+// A refused theme says why, value by value, and is kept: the next save moves it aside.
+TEST_F(Theme, EachRefusedValueIsLoggedAndARefusedFileIsKeptAsideAtTheNextSave) {
+  platform::OrderedJson file = DistinctTheme();
+  file["bg_secondary"]["r"] = 1.5;
+  file["fg_main"]["g"] = "x";
+  file.erase("board");
+  file["first_piece"].erase("a");
+  file["second_piece"] = std::string(100, 'z');
+  const std::string text = file.dump();
+  WriteThemeFile(text);
+  platform::RecordingLog log;
+  platform::ScopedService<platform::DebugLog> guard(log);
+  EXPECT_FALSE(Registry::Load());
+  for (const char* line : {
+           R"(color_settings.json: "bg_secondary"."r" is 1.5, not a fraction from 0 to 1.)",
+           R"(color_settings.json: "fg_main"."g" is "x", not a number.)",
+           R"(color_settings.json: "board" is missing.)",
+           R"(color_settings.json: "first_piece"."a" is missing.)",
+           R"(color_settings.json: "second_piece" is "zzzzzzzzzzzzzzzzzzzzzzzzzzzzzzzzzzzz..., not a color.)",
+       })
+    EXPECT_EQ(log.Count(line), 1) << line << "\n" << ::testing::PrintToString(log.Texts());
+  EXPECT_EQ(log.Count("cannot be used (5 values are missing or wrong)"), 1);
+  EXPECT_EQ(ReadThemeFile(), text) << "kept until a save";
+
+  Registry::Save();
+  std::ifstream aside(DataFolder() / "color_settings.json.bad", std::ios::binary);
+  EXPECT_EQ(std::string(std::istreambuf_iterator<char>(aside), {}), text);
+  EXPECT_EQ(ReadThemeFile(), Registry::SerializedTheme().value_or("?"));
+}
+
+TEST_F(Theme, AFileThatIsNotJsonOrNotAnObjectIsKeptAsideWithItsReason) {
+  const std::pair<std::string, const char*> cases[] = {
+      {R"({"bg_main":{"r":0.5)", "it is not valid JSON"},
+      {"[1,2,3]", "it is JSON, but not an object of colors"},
+  };
+  for (const auto& [text, reason] : cases) {
+    SCOPED_TRACE(text);
+    WriteThemeFile(text);
+    platform::RecordingLog log;
+    platform::ScopedService<platform::DebugLog> guard(log);
+    EXPECT_FALSE(Registry::Load());
+    EXPECT_EQ(log.Count(std::string("cannot be used (") + reason + ")"), 1);
+    Registry::Save();
+    std::ifstream aside(DataFolder() / "color_settings.json.bad", std::ios::binary);
+    EXPECT_EQ(std::string(std::istreambuf_iterator<char>(aside), {}), text);
+  }
+}
+
 TEST_F(Theme, AFolderInPlaceOfTheFileIsLikeNoFile) {
   fs::create_directory(ThemeFile());
   const Registry::Dictionary before = Registry::Colors();

@@ -2,6 +2,7 @@
 
 #include <gtest/gtest.h>
 
+#include <algorithm>
 #include <atomic>
 #include <chrono>
 #include <cmath>
@@ -357,3 +358,104 @@ TEST(SearchEntryPoint, AbandonableSearchStopsWhenAsked) {
 }
 
 }  // namespace
+
+// ---- The proving search ---------------------------------------------------------------------
+
+namespace proving {
+
+// The value of `game` for the side to move with best play: 1 a win, 0 a draw, -1 a loss. Plain
+// minimax over ColumnGame, for boards small enough to search whole.
+int32_t Value(const ColumnGame& game) {
+  if (game.winner_marker() != native::player_markers[0]) return -1;  // the mover just lost
+  const std::vector<int32_t> moves = game.legal_moves();
+  if (moves.empty()) return 0;
+  int32_t best = -1;
+  for (const int32_t move : moves) {
+    ColumnGame next = game;
+    next.drop_piece(move);
+    best = std::max(best, -Value(next));
+    if (best == 1) break;
+  }
+  return best;
+}
+
+int32_t ValueOfMove(const ColumnGame& game, int32_t move) {
+  ColumnGame next = game;
+  next.drop_piece(move);
+  return -Value(next);
+}
+
+SearchOptions Proving(int32_t iterations, int32_t threads = 2) {
+  SearchOptions options = Options(iterations, kNoTimeLimit, threads);
+  options.prove = true;
+  options.tactical_playouts = true;
+  return options;
+}
+
+}  // namespace proving
+
+TEST(ProvingSearch, EveryProofAgreesWithFullMinimaxAndAWinIsPlayed) {
+  struct Board {
+    int32_t rows, cols, win_row;
+  };
+  std::mt19937_64 random(7);
+  int32_t proofs = 0;
+  int32_t won = 0;
+  for (const Board board : {Board{4, 4, 3}, Board{4, 4, 4}, Board{3, 5, 3}}) {
+    for (int32_t sample = 0; sample < 12; ++sample) {
+      ColumnGame game(board.rows, board.cols, board.win_row);
+      const int32_t prefix =
+          std::uniform_int_distribution<int32_t>(0, board.rows * board.cols / 2)(random);
+      for (int32_t i = 0; i < prefix && game.can_move(); ++i)
+        game.random_drop(random);
+      if (game.legal_moves().size() < 2) continue;
+      const native::SearchResult result = native::run_search(game, proving::Proving(3000));
+      for (const int32_t move : game.legal_moves()) {
+        const native::Proof proof = result.proofs[move];
+        if (proof == native::Proof::None) continue;
+        ++proofs;
+        EXPECT_EQ(proving::ValueOfMove(game, move), proof == native::Proof::Win ? 1 : -1)
+            << "column " << move << " of a " << board.cols << "x" << board.rows << " board";
+      }
+      const bool proven_won = std::find(result.proofs.begin(), result.proofs.end(),
+                                        native::Proof::Win) != result.proofs.end();
+      if (proven_won) {
+        ++won;
+        EXPECT_EQ(result.proofs[result.move], native::Proof::Win) << "a proven win is played";
+      }
+    }
+  }
+  EXPECT_GT(proofs, 20) << "the boards are small enough to prove much";
+  EXPECT_GT(won, 5);
+}
+
+TEST(ProvingSearch, AMoveThatLetsTheOpponentWinOnTopIsProvenLostAndAvoided) {
+  // O holds columns 0 to 2 of the second row; X to move. Column 3 fills the cell under O's
+  // winning cell, so it loses at once; every other column is open.
+  const ColumnGame game = Played(6, 7, 4, {0, 0, 1, 1, 6, 2, 5, 2});
+  ASSERT_EQ(game.board[4][2], 'O');
+  ASSERT_EQ(game.board[5][3], '.');
+  const native::SearchResult result = native::run_search(game, proving::Proving(4000, 8));
+  EXPECT_EQ(result.proofs[3], native::Proof::Loss);
+  EXPECT_NE(result.move, 3);
+}
+
+TEST(ProvingSearch, ADecidedRootStopsItsTreesEarly) {
+  const ColumnGame game = Played(6, 7, 4, {0, 0, 1, 1, 2, 2});  // X wins in column 3 at once
+  const native::SearchResult result = native::run_search(game, proving::Proving(100000, 4));
+  EXPECT_EQ(result.move, 3);
+  EXPECT_EQ(result.proofs[3], native::Proof::Win);
+  EXPECT_LT(result.games_played, 4 * 100000) << "the trees stopped once the root was decided";
+}
+
+TEST(ProvingSearch, TheSeedOffsetChangesTheTreesAndTheSameOffsetRepeats) {
+  const ColumnGame game(6, 7, 4);
+  SearchOptions options = Options(2000, kNoTimeLimit, 2);
+  const native::SearchResult plain = native::run_search(game, options);
+  options.seed_offset = 977;
+  const native::SearchResult first = native::run_search(game, options);
+  const native::SearchResult again = native::run_search(game, options);
+  EXPECT_NE(first.visits, plain.visits);
+  EXPECT_EQ(first.visits, again.visits);
+  EXPECT_EQ(first.move, again.move);
+}

@@ -72,5 +72,19 @@ TEST(CommandLine, HelpAndVersionAreOptionsNotErrors) {
   EXPECT_NE(Usage("kolumo").find("--script FILE"), std::string::npos);
 }
 
+// Every option the parser takes is in the help, the help itself included.
+TEST(CommandLine, TheHelpListsEveryOption) {
+  const std::string usage = Usage("kolumo");
+  for (const char* option : {"--script FILE", "--data-dir DIR", "--scene NAME", "--size WxH",
+                             "--offscreen", "--software", "--version", "--help"}) {
+    EXPECT_NE(usage.find(std::string("[") + option + "]"), std::string::npos) << option;
+    EXPECT_NE(usage.find(std::string("\n  ") + option), std::string::npos) << option;
+  }
+  Options options;
+  std::string error;
+  ASSERT_TRUE(Parse({"-h"}, options, error));
+  EXPECT_TRUE(options.help);
+}
+
 }  // namespace
 }  // namespace platform::sdl

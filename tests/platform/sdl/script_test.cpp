@@ -1,9 +1,13 @@
 #include "platform/sdl/script.h"
 
+#include <sys/stat.h>
+
 #include <gtest/gtest.h>
 
 #include <filesystem>
 #include <fstream>
+#include <iterator>
+#include <string>
 
 #include "platform/services.h"
 
@@ -85,6 +89,72 @@ TEST(Script, MalformedLinesFailNamingTheFileAndLine) {
     EXPECT_NE(error.find(c.message_part), std::string::npos)
         << "for \"" << c.source << "\" got: " << error;
   }
+}
+
+// The system ends a name at its first NUL: "a\0b.png" would write "a" and report success.
+TEST(Script, AFileNameWithANulByteIsRefusedWhenTheScriptIsRead) {
+  using namespace std::string_literals;
+  struct Case {
+    std::string source;
+    std::string message;
+  };
+  const Case cases[] = {
+      {"screenshot a\0b.png\n"s,
+       "run.txt:1: the screenshot file \"a\\x00b.png\" holds a NUL byte (after 1 bytes)"},
+      {"wait 1\ndump \"out/\0tree.json\"\n"s,
+       "run.txt:2: the dump file \"out/\\x00tree.json\" holds a NUL byte (after 4 bytes)"},
+  };
+  for (const Case& c : cases) {
+    Script script;
+    std::string error;
+    EXPECT_FALSE(ParseScript(c.source, "run.txt", script, error)) << c.message;
+    EXPECT_EQ(error.find(c.message), 0u) << error;
+  }
+}
+
+// Screenshots and dumps: a new file, or a regular one (through a link too) that is replaced;
+// nothing else, and never a wait on a FIFO that no one reads.
+TEST(Script, OutputGoesToANewOrARegularFileOnly) {
+  const TemporaryDataFolder folder;
+  const std::filesystem::path dir = folder.Path();
+  std::ofstream(dir / "old.png") << "an older screenshot, longer than the new one";
+  std::ofstream(dir / "target.png") << "old";
+  std::filesystem::create_symlink(dir / "target.png", dir / "link.png");
+  ASSERT_EQ(::mkfifo((dir / "fifo.png").c_str(), 0644), 0);
+  std::filesystem::create_directory(dir / "folder.png");
+  struct Case {
+    std::string name;
+    std::string refusal;        // empty: written
+    std::filesystem::path got;  // where the text then is
+  };
+  const Case cases[] = {
+      {(dir / "new.png").string(), "", dir / "new.png"},
+      {(dir / "old.png").string(), "", dir / "old.png"},
+      {(dir / "link.png").string(), "", dir / "target.png"},
+      {(dir / "fifo.png").string(), "it is a FIFO, not a file.", {}},
+      {(dir / "folder.png").string(), "it is a folder, not a file.", {}},
+      {"/dev/null", "it is a device, not a file.", {}},
+      {(dir / "a").string() + std::string(1, '\0') + "b.png", "the name holds a NUL byte.", {}},
+  };
+  for (const Case& c : cases) {
+    SCOPED_TRACE(Printable(c.name));
+    std::string why;
+    std::FILE* out = OpenOutput(c.name, why);
+    if (!c.refusal.empty()) {
+      EXPECT_EQ(out, nullptr);
+      EXPECT_NE(why.find(c.refusal), std::string::npos) << why;
+      EXPECT_EQ(why.find('\0'), std::string::npos);
+      if (out) std::fclose(out);
+      continue;
+    }
+    ASSERT_NE(out, nullptr) << why;
+    std::fputs("new", out);
+    EXPECT_EQ(std::fclose(out), 0);
+    std::ifstream in(c.got);
+    EXPECT_EQ(std::string(std::istreambuf_iterator<char>(in), {}), "new");
+  }
+  EXPECT_TRUE(std::filesystem::is_symlink(dir / "link.png")) << "the link stays a link";
+  EXPECT_FALSE(std::filesystem::exists(dir / "a")) << "no file named by the part before the NUL";
 }
 
 TEST(Script, QuotedWordsKeepTheirBlanksAndHashes) {
@@ -183,6 +253,13 @@ TEST(Script, AFileThatCannotBeReadIsRefusedWithTheReason) {
   const TemporaryDataFolder folder;
   const std::filesystem::path dir = folder.Path();
   const std::string missing = (dir / "no_such_script.txt").string();
+  // A FIFO no one writes to would keep a reader waiting for ever.
+  const std::string fifo = (dir / "fifo.txt").string();
+  ASSERT_EQ(::mkfifo(fifo.c_str(), 0644), 0);
+  // Longer than any script, without taking the room: a sparse file.
+  const std::string huge = (dir / "huge.txt").string();
+  std::ofstream(huge).close();
+  std::filesystem::resize_file(huge, platform::sdl::MAX_SCRIPT_BYTES + 1);
   struct Case {
     std::string path;
     std::string message_part;
@@ -191,7 +268,9 @@ TEST(Script, AFileThatCannotBeReadIsRefusedWithTheReason) {
       {missing, "\"" + missing + "\": No such file or directory."},
       {dir.string(), "\"" + dir.string() + "\": it is a folder, not a file."},
       {"/proc/self/mem", "\"/proc/self/mem\": Input/output error."},  // opens, then fails to read
-      {"/dev/zero", "\"/dev/zero\": it is longer than 16 MB."},
+      {"/dev/zero", "\"/dev/zero\": it is a device, not a file."},
+      {fifo, "\"" + fifo + "\": it is a FIFO, not a file."},
+      {huge, "\"" + huge + "\": it is longer than 16 MB."},
   };
   for (const auto& c : cases) {
     Script script;

@@ -3,6 +3,9 @@
 #include <gtest/gtest.h>
 
 #include <filesystem>
+#include <fstream>
+#include <iterator>
+#include <optional>
 #include <string>
 
 #include "platform/platform.h"
@@ -92,6 +95,24 @@ TEST_F(SettingsScreen, ClosingTheDialogWritesNothingAndLeavingWritesOnce) {
   EXPECT_EQ(events.Of(Events::CloseSettings).size(), 1u);
   EXPECT_TRUE(events.Of(Events::CloseSettings)[0].payload.empty());
   EXPECT_FALSE(std::filesystem::exists(ThemeFile())) << "written once";
+}
+
+// Closed on this screen, by whatever road (the window, a signal, a phone sending it to the
+// background): the theme is written as leaving the screen writes it, with the picks in it.
+TEST_F(SettingsScreen, BeingToldToStopWritesTheThemeWithThePicks) {
+  ASSERT_TRUE(Tap("Settings/Page/Colors/Line6/Board"));
+  Modal().picker->SetHsva({0.3f, 0.6f, 0.9f, 1});
+  ASSERT_TRUE(Tap("Settings/ColorDialog/Content/Done"));
+  driver.Run(0.3f);
+  ASSERT_FALSE(std::filesystem::exists(ThemeFile()));
+  const std::optional<std::string> picked = KColor::SerializedTheme();
+
+  driver.GetRuntime().NotifyStopping();
+  std::ifstream written(ThemeFile());
+  EXPECT_EQ(std::string(std::istreambuf_iterator<char>(written), {}), picked.value_or("?"));
+  kolumo_test::EventRecorder events;
+  driver.Run(0.5f);
+  EXPECT_TRUE(events.Of(Events::CloseSettings).empty()) << "it stays on the screen";
 }
 
 TEST_F(SettingsScreen, APickWithNoTypeChangesNoColorButStillRepaints) {

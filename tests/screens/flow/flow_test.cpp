@@ -217,4 +217,26 @@ TEST_F(Flow, LinksOpenTheirPagesAndTheSdkIsInitializedOnce) {
   EXPECT_EQ(driver.Ads().Calls(), 1);
 }
 
+// A storm of taps on a link opens its page once, not once a tap: again only when the last open is
+// a second old.
+TEST_F(Flow, AStormOfTapsOnALinkOpensItsPageOnceASecond) {
+  driver.Register("Links", [](platform::Scene& scene) {
+    platform::Object& root = scene.CreateObject("Links");
+    root.Rect().SetStretch(true);
+    platform::Object& button = root.CreateChild("AI");
+    button.Rect().SetSize(400, 100);
+    button.AddComponent<platform::Image>();
+    button.AddComponent<App::Components::AILink>();
+  });
+  ASSERT_TRUE(driver.Load("Links"));
+  driver.Step();
+  for (int i = 0; i < 50; ++i)
+    ASSERT_TRUE(driver.Tap("Links/AI"));  // a frame each: under a second in all
+  EXPECT_EQ(driver.Browser().Urls().size(), 1u);
+  driver.Run(1.0f);
+  ASSERT_TRUE(driver.Tap("Links/AI"));
+  ASSERT_TRUE(driver.Tap("Links/AI"));
+  EXPECT_EQ(driver.Browser().Urls().size(), 2u) << "a second later, the next press opens it";
+}
+
 }  // namespace

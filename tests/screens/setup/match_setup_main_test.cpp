@@ -3,11 +3,14 @@
 #include <gtest/gtest.h>
 
 #include <filesystem>
+#include <fstream>
+#include <iterator>
 #include <string>
 #include <vector>
 
 #include "platform/headless_driver.h"
 #include "platform/platform.h"
+#include "platform/services.h"
 #include "tests/common/event_recorder.h"
 #include "tests/screens/setup/setup_fixture.h"
 
@@ -174,6 +177,46 @@ TEST_F(SettingsFile, ValuesOutsideTheirSettingsAreRefusedOneByOne) {
     const std::string expect_value = "\"" + std::string(c.key) + "\":" + std::to_string(c.value);
     EXPECT_EQ(seen.find(expect_value) != std::string::npos, c.taken) << c.key << " " << c.value;
     EXPECT_EQ(MatchSetupMain::boardWidth, App::BoardWidth::BOARD_WIDTH_11) << c.key;
+  }
+}
+
+// Each value refused is said in one line: the key, the value, why, and what the setting keeps.
+TEST_F(SettingsFile, EachRefusedValueIsLoggedInOneLine) {
+  WriteSettings(R"({"boardWidth":99,"Piece":"2","winRow":5,"Time":9.5,"Opponent":null,)"
+                R"("unknown":1})");
+  platform::RecordingLog log;
+  platform::ScopedService<platform::DebugLog> guard(log);
+  MatchSetupMain::Load();
+  EXPECT_EQ(log.Texts(),
+            (std::vector<std::string>{
+                R"(match_settings.json: "Piece" is "2", not a whole number of 32 bits; it stays 1.)",
+                R"(match_settings.json: "Opponent" is null, not a whole number of 32 bits; it stays 2.)",
+                R"(match_settings.json: "Time" is 9.5, not a whole number of 32 bits; it stays 6.)",
+                R"(match_settings.json: "boardWidth" is 99, not a board side (3 to 15); it stays 7.)",
+            }));
+  EXPECT_EQ(MatchSetupMain::winRow, App::WinRow::Row_5) << "the valid value is taken";
+}
+
+// A text that is not the record is kept: moved aside when a match start saves in its place.
+TEST_F(SettingsFile, AFileThatIsNotTheRecordIsKeptAsideWhenAMatchStarts) {
+  const std::pair<const char*, const char*> cases[] = {
+      {R"({"boardWidth":9)", "it is not valid JSON"},
+      {"[9]", "it is JSON, but not an object"},
+  };
+  for (const auto& [text, reason] : cases) {
+    SCOPED_TRACE(text);
+    WriteSettings(text);
+    platform::RecordingLog log;
+    platform::ScopedService<platform::DebugLog> guard(log);
+    MatchSetupMain::Load();
+    MatchSetupMain::Load();  // the next visit says it no more
+    EXPECT_EQ(log.Count(std::string("cannot be used (") + reason + ")"), 1)
+        << ::testing::PrintToString(log.Texts());
+    EXPECT_EQ(ReadSettings(), text) << "Back without a match keeps it";
+    App::Main::Handle(Events::Local_Match_Start);
+    std::ifstream aside(DataFolder() / "match_settings.json.bad", std::ios::binary);
+    EXPECT_EQ(std::string(std::istreambuf_iterator<char>(aside), {}), text);
+    EXPECT_EQ(ReadSettings(), DEFAULT_FILE);
   }
 }
 
