@@ -9,7 +9,9 @@
 //     and the match read back from those boards is the record itself, as is its own file text;
 //   - an unfinished match is offered as it is and its file is left alone; a finished one is not
 //     offered, its file goes, and exactly that one game is counted in the statistics;
-//   - the settings files are never touched.
+//   - the settings files are never touched;
+//   - a file too long to be a kept match is not read: not offered, left for the file store to set
+//     aside before anything replaces it.
 #include <cstddef>
 #include <cstdint>
 #include <filesystem>
@@ -18,6 +20,7 @@
 #include <string>
 #include <string_view>
 
+#include "core/file_manager.h"
 #include "core/file_writer.h"
 #include "fuzz/fuzz_check.h"
 #include "model/kept_match.h"
@@ -94,6 +97,13 @@ extern "C" int LLVMFuzzerTestOneInput(const uint8_t* data, size_t size) {
   folder.log.Clear();
 
   const MatchRecord* offered = KeptMatch::Unfinished();
+  if (bytes.size() > App::FileManager::MAX_FILE_BYTES) {
+    // Too long to be read: the store says so once and keeps it until something replaces it.
+    FUZZ_CHECK(offered == nullptr, "a file too long to read is offered");
+    FUZZ_CHECK(fs::exists(file), "a file too long to read is not kept");
+    FUZZ_CHECK(folder.log.Lines().size() == 1, "a file too long to read is not said once");
+    return 0;
+  }
   std::string why;
   const std::optional<MatchRecord> record = MatchRecord::FromJson(bytes, why);
   FUZZ_CHECK(Read(dir / "match_settings.json") == SETTINGS, "the settings file was touched");
