@@ -271,7 +271,7 @@ class Soak : public KolumoTest, public ::testing::WithParamInterface<std::uint64
       Driver().Run(0.5f);
       // A kept match is replaced only when the player says so.
       if (Shown("MainMenu/Question/Content/Answers/Yes"))
-        Tap("question", Roll(2) ? "MainMenu/Question/Content/Answers/Yes"
+        Tap("question", Roll(4) ? "MainMenu/Question/Content/Answers/Yes"
                                 : "MainMenu/Question/Content/Answers/No");
     }
     Driver().Run(0.5f);
