@@ -66,7 +66,7 @@ void CheckLegal(const MatchRecord& record, const BoardHistory& history) {
     FUZZ_CHECK(board.history.size() == k, "a board holds another number of moves");
     if (k == 0) continue;
     const Board& before = *history.history[k - 1];
-    FUZZ_CHECK(!OutcomeOf(before).Ended(), "a move after the end of the game");
+    FUZZ_CHECK(!ResultOf(before).Over(), "a move after the end of the game");
     const int32_t column = record.moves[k - 1].column;
     FUZZ_CHECK(column >= 0 && column < before.width, "a move off the board");
     FUZZ_CHECK(before.moves[static_cast<std::size_t>(column)] >= 0, "a move into a full column");
@@ -129,14 +129,17 @@ extern "C" int LLVMFuzzerTestOneInput(const uint8_t* data, size_t size) {
   const std::optional<MatchRecord> reread = MatchRecord::FromJson(record->ToJson(), again);
   FUZZ_CHECK(reread && *reread == *record, "the record's own text reads back differently");
 
-  const Outcome outcome = OutcomeOf(history->GetLastBoard());
-  FUZZ_CHECK(outcome == record->GetOutcome(), "the record's outcome is not its boards'");
-  if (outcome.Ended()) {
+  const GameResult result = ResultOf(history->GetLastBoard());
+  FUZZ_CHECK(result == record->Result(), "the record's result is not its boards'");
+  if (result.Over()) {
     FUZZ_CHECK(offered == nullptr, "a finished game is offered");
     FUZZ_CHECK(!fs::exists(file), "a finished game's file is left");
     const Statistics& counted = StatisticsStore::Get();
     FUZZ_CHECK(counted.boards.size() == 1 && counted.boards.begin()->second.Games() == 1,
                "a finished game is not counted exactly once");
+  } else if (!WorthContinuing(*record)) {
+    FUZZ_CHECK(offered == nullptr, "a match with neither a move nor a score is offered");
+    FUZZ_CHECK(Read(file) == bytes, "a kept match's file was changed");
   } else {
     FUZZ_CHECK(offered != nullptr && *offered == *record, "an unfinished match is not offered");
     FUZZ_CHECK(Read(file) == bytes, "an offered match's file was changed");

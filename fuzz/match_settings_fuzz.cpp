@@ -6,10 +6,13 @@
 //   - text that is not a JSON object leaves all nine settings exactly as they were;
 //   - otherwise each stored setting is either as it was or the whole number the text holds under
 //     its key, and always a value its enumeration has; the level and the rules never change;
+//   - the win length fits the board (at most its longer side): where neither the old length nor
+//     the file's fits, it is the longest that does;
 //   - what is then written back reads in again to the same settings (the writer and the reader
 //     agree on every state a file can lead to).
 // Each input starts from one of two states (the defaults, or every setting changed), so that a
 // reader that falls back to defaults instead of keeping what was there is caught.
+#include <algorithm>
 #include <cstddef>
 #include <cstdint>
 #include <fstream>
@@ -117,9 +120,19 @@ extern "C" int LLVMFuzzerTestOneInput(const uint8_t* data, size_t size) {
 
   FUZZ_CHECK(after.values[7] == before.values[7], "reading the file changed the computer's level");
   FUZZ_CHECK(after.values[8] == before.values[8], "reading the file changed the rules");
+  const int32_t longest = std::clamp(std::max(after.values[4], after.values[5]), 3, 7);
+  FUZZ_CHECK(after.values[6] <= longest, "the win length does not fit the board");
   for (int i = 0; i < 7; ++i) {
     FUZZ_CHECK(VALID[i](after.values[i]), "a setting holds a value its enumeration does not have");
     if (after.values[i] == before.values[i]) continue;
+    if (i == 6 && after.values[6] == longest) {
+      // Lowered to fit the board: the length it would otherwise hold is longer.
+      const auto found = json.find(KEYS[6]);
+      const std::optional<int64_t> n = found != json.end() ? Whole(*found) : std::nullopt;
+      const int64_t wanted = n && VALID[6](*n) ? *n : before.values[6];
+      FUZZ_CHECK(wanted >= longest, "the win length was lowered although it fits the board");
+      continue;
+    }
     const auto found = json.find(KEYS[i]);
     FUZZ_CHECK(found != json.end(), "a setting changed although the file does not name it");
     const std::optional<int64_t> n = Whole(*found);

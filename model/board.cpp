@@ -3,6 +3,8 @@
 #include <algorithm>
 #include <stdexcept>
 
+#include "platform/debug_assert.h"
+
 namespace Engine::Scene::Match {
 
 namespace {
@@ -13,8 +15,8 @@ bool IsPiece(App::Piece p) {
 
 }  // namespace
 
-// Step 1 (turn, piece, sizes) and step 2 (moves) copy values; step 3 copies the players with
-// their clocks; steps 4 and 6 share the line and history cells; step 5 copies every grid cell.
+// The counters, sizes and move list are copied as values, the players with their clocks; the
+// line and history cells are shared; every grid cell is copied.
 Board::Board(const Board& b)
     : IBoard(b),
       width(b.width),
@@ -94,9 +96,14 @@ std::unique_ptr<Board> Board::Kolumo_Put(int move) const {
 
 bool Board::Kolumo_Place(int move) {
   if (move < 0 || move >= width) return false;
+  KOLUMO_ASSERT(std::ssize(moves) == width, "the move list has one landing row per column");
   const int32_t r = moves.at(move);
   if (r < 0 || r >= height) return false;
+  KOLUMO_ASSERT(std::ssize(board) == height && std::ssize(board[static_cast<size_t>(r)]) == width,
+                "the grid is built to the board's size");
   BoardCell& target = board.at(r).at(move);  // checked before anything changes
+  KOLUMO_ASSERT(!target || target->piece == App::Piece::None,
+                "a column's landing row is its lowest empty cell");
 
   for (auto& row : board) {
     for (auto& cell : row) {
@@ -113,33 +120,62 @@ bool Board::Kolumo_Place(int move) {
   return true;
 }
 
+BoardCells Board::Kolumo_GetWinningRuns() const {
+  BoardCells cells;
+  if (winRow <= 0 || std::ssize(winSeq.sequence) < winRow || history.empty()) return cells;
+  const BoardCell& placed = history.back();
+  const auto pieceAt = [this](int row, int column) {
+    if (!Engine_IsRowInBounds(row) || !Engine_IsColInBounds(column)) return App::Piece::None;
+    const BoardCell& cell = board.at(row).at(column);
+    return cell ? cell->piece : App::Piece::None;
+  };
+  constexpr int DIRECTIONS[4][2] = {{0, 1}, {1, 0}, {1, 1}, {1, -1}};
+  for (const auto& [dr, dc] : DIRECTIONS) {
+    int row = placed->row;
+    int column = placed->column;
+    while (pieceAt(row - dr, column - dc) == placed->piece) {
+      row -= dr;
+      column -= dc;
+    }
+    BoardCells run;
+    for (; pieceAt(row, column) == placed->piece; row += dr, column += dc)
+      run.push_back(board.at(row).at(column));
+    if (std::ssize(run) < winRow) continue;
+    for (BoardCell& cell : run)
+      if (std::find(cells.begin(), cells.end(), cell) == cells.end()) cells.push_back(cell);
+  }
+  // A line that the last move did not make (a board built by hand): the line found.
+  if (cells.empty()) cells = winSeq.sequence;
+  return cells;
+}
+
 BoardCells Board::Kolumo_CheckWinningSequenceForBoard() const {
   BoardCells line;
   auto found = [&](int row, int column, int shiftRow, int shiftColumn) {
     line = Kolumo_GetWinningSequenceForPosition(row, column, shiftRow, shiftColumn);
     return std::ssize(line) >= winRow;
   };
-  // Step 1. Rows, top to bottom, walking right.
+  // Rows, top to bottom, walking right.
   for (int row = 0; row < height; ++row) {
     if (found(row, 0, 0, +1)) return line;
   }
-  // Step 2. Columns, left to right, walking down.
+  // Columns, left to right, walking down.
   for (int column = 0; column < width; ++column) {
     if (found(0, column, +1, 0)) return line;
   }
-  // Step 3. Down-right diagonals starting on the left edge, top to bottom.
+  // Down-right diagonals starting on the left edge, top to bottom.
   for (int row = 0; row < height; ++row) {
     if (found(row, 0, +1, +1)) return line;
   }
-  // Step 4. Down-right diagonals starting on the top edge, left to right.
+  // Down-right diagonals starting on the top edge, left to right.
   for (int column = 0; column < width; ++column) {
     if (found(0, column, +1, +1)) return line;
   }
-  // Step 5. Down-left diagonals starting on the top edge, left to right.
+  // Down-left diagonals starting on the top edge, left to right.
   for (int column = 0; column < width; ++column) {
     if (found(0, column, +1, -1)) return line;
   }
-  // Step 6. Down-left diagonals starting on the right edge, top to bottom.
+  // Down-left diagonals starting on the right edge, top to bottom.
   for (int row = 0; row < height; ++row) {
     if (found(row, width - 1, +1, -1)) return line;
   }

@@ -105,6 +105,12 @@ class Board : public IBoard {
   // false, with nothing changed, when the move is not possible. Leaves moves, turn and piece alone.
   bool Kolumo_Place(int move);
 
+  // Every cell of the lines the last move made, whole: on a won board, each run of at least
+  // winRow equal pieces through the last move's cell, horizontal, vertical and both diagonals in
+  // that order, each run from its start (left, or top), every cell once. winSeq holds only the
+  // first winRow cells of one line; this is what a player sees lit. Empty while nobody has won.
+  BoardCells Kolumo_GetWinningRuns() const;
+
   int32_t width = 0;                    // columns
   int32_t height = 0;                   // rows; row 0 is the top
   int32_t turn = 0;                     // number of the next move, 1 on a game's first board

@@ -40,10 +40,10 @@ void Load(Cache& cache, const std::filesystem::path& folder) {
     App::FileManager::MoveAside(MATCH_IN_PROGRESS_PATH, why);
     return;
   }
-  const Outcome outcome = read->GetOutcome();
-  if (outcome.Ended()) {
+  const GameResult result = read->Result();
+  if (result.Over()) {
     // The players never moved on from it in the run that played it: they have now.
-    StatisticsStore::Count(ResultOf(*read, outcome));
+    StatisticsStore::Count(CountedGameOf(*read, result));
     App::FileWriter::RemoveFile(MATCH_IN_PROGRESS_PATH);
     return;
   }
@@ -63,9 +63,14 @@ Cache& Current() {
 
 }  // namespace
 
+bool WorthContinuing(const MatchRecord& record) {
+  return !record.moves.empty() || !(record.score == SittingScore{});
+}
+
 const MatchRecord* KeptMatch::Unfinished() {
   const Cache& cache = Current();
-  if (!cache.record || cache.record->GetOutcome().Ended()) return nullptr;
+  if (!cache.record || !WorthContinuing(*cache.record) || cache.record->Result().Over())
+    return nullptr;
   return &*cache.record;
 }
 
@@ -106,17 +111,18 @@ void KeptMatch::Reset() {
   TheCache() = Cache{};
 }
 
-GameResult ResultOf(const MatchRecord& record, const Outcome& outcome) {
-  GameResult game;
+CountedGame CountedGameOf(const MatchRecord& record, const GameResult& result) {
+  CountedGame game;
   game.opponent = record.opponent;
   game.level = record.level;
   game.width = record.width;
   game.height = record.height;
   game.winRow = record.winRow;
-  game.onTime = outcome.kind == Outcome::Kind::Time;
-  game.result = outcome.winner == 0   ? GameResult::For::Won
-                : outcome.winner == 1 ? GameResult::For::Lost
-                                      : GameResult::For::Drawn;
+  game.onTime = result.end == GameResult::End::Time;
+  const int32_t winner = WinnerOf(result);
+  game.result = winner == 0   ? CountedGame::For::Won
+                : winner == 1 ? CountedGame::For::Lost
+                              : CountedGame::For::Drawn;
   return game;
 }
 

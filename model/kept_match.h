@@ -22,7 +22,8 @@ namespace Engine::Scene::Match {
 
 class KeptMatch {
  public:
-  // The unfinished match kept in the data folder in force, or nullptr.
+  // The unfinished match kept in the data folder in force, when it is worth continuing; else
+  // nullptr.
   static const MatchRecord* Unfinished();
   // `record` is the match now; the file is written through the file writer.
   static void Keep(const MatchRecord& record);
@@ -41,7 +42,11 @@ class KeptMatch {
   static void Reset();
 };
 
-// The statistics' view of a finished game in `record` that ended as `outcome`.
-GameResult ResultOf(const MatchRecord& record, const Outcome& outcome);
+// Whether Continue is worth offering for `record`: a move has been played, or the sitting has a
+// score. A match just opened and left holds nothing to lose.
+bool WorthContinuing(const MatchRecord& record);
+
+// The statistics' view of the finished game in `record`, which ended as `result`.
+CountedGame CountedGameOf(const MatchRecord& record, const GameResult& result);
 
 }  // namespace Engine::Scene::Match

@@ -5,6 +5,7 @@
 #include <limits>
 #include <utility>
 
+#include "core/ai_levels.h"
 #include "model/match_setup_serialize.h"
 #include "platform/json.h"
 
@@ -89,8 +90,8 @@ bool CheckValues(const MatchRecord& r, std::string& why) {
     why = "the opponent is neither a person nor the computer";
     return false;
   }
-  if (!Between(App::ToInt(r.level), 1, 5)) {
-    why = "the level " + std::to_string(App::ToInt(r.level)) + " is not from 1 to 5";
+  if (!App::FindAILevel(r.level)) {
+    why = "the level " + std::to_string(App::ToInt(r.level)) + " is not one the game offers";
     return false;
   }
   if (r.piece != App::Piece::First && r.piece != App::Piece::Second) {
@@ -146,21 +147,29 @@ std::optional<int32_t> Int32At(const platform::Json& object, const char* key) {
 
 }  // namespace
 
-Outcome OutcomeOf(const Board& last) {
+GameResult ResultOf(const Board& last) {
   if (HasWon(last)) {
     const BoardCell& cell = last.winSeq.sequence.front();
-    return {Outcome::Kind::Won, cell ? IndexOfPiece(last, cell->piece) : -1};
+    return {GameResult::End::Win, cell ? IndexOfPiece(last, cell->piece) : -1};
   }
   if (last.history.size() >=
       static_cast<std::size_t>(last.width) * static_cast<std::size_t>(last.height))
-    return {Outcome::Kind::Draw, -1};
-  bool spent[2] = {false, false};
+    return {GameResult::End::Draw, -1};
   for (std::size_t i = 0; i < 2 && i < last.players.size(); ++i)
-    spent[i] = last.players[i] && last.players[i]->GetTimer().IsSpent();
-  if (spent[0] && spent[1]) return {Outcome::Kind::Time, -1};
-  if (spent[0]) return {Outcome::Kind::Time, 1};
-  if (spent[1]) return {Outcome::Kind::Time, 0};
+    if (last.players[i] && last.players[i]->GetTimer().IsSpent())
+      return {GameResult::End::Time, static_cast<int32_t>(i)};
   return {};
+}
+
+int32_t WinnerOf(const GameResult& result) {
+  switch (result.end) {
+    case GameResult::End::Win:
+      return result.side;
+    case GameResult::End::Time:
+      return result.side < 0 ? -1 : 1 - result.side;
+    default:
+      return -1;
+  }
 }
 
 // ---- From a match -----------------------------------------------------------------------------
@@ -324,7 +333,7 @@ std::unique_ptr<BoardHistory> MatchRecord::Replay(std::string* why) const {
   for (std::size_t k = 0; k < moves.size(); ++k) {
     const std::string which = "move " + std::to_string(k + 1);
     Board& last = history->GetLastBoard();
-    if (OutcomeOf(last).Ended()) {
+    if (ResultOf(last).Over()) {
       Fail(why, which + " comes after the end of the game");
       return nullptr;
     }
@@ -361,12 +370,18 @@ std::unique_ptr<BoardHistory> MatchRecord::Replay(std::string* why) const {
     Fail(why, "the side to move is not the one whose turn it is on the board");
     return nullptr;
   }
+  // An undo keeps the clocks as they are, so either side may have less than its last move left
+  // it; never more.
   const int waiting = 1 - toMove;
   PlayerTimer& waitingClock = last.players[static_cast<std::size_t>(waiting)]->GetTimer();
-  if (ToMs(waitingClock.GetTimeLeft()) != timeLeftMs[static_cast<std::size_t>(waiting)]) {
-    Fail(why, "the waiting side's time left is not what its last move left it");
+  const int64_t waits = timeLeftMs[static_cast<std::size_t>(waiting)];
+  const int64_t had = turnClock ? fullMs : ToMs(waitingClock.GetTimeLeft());
+  if (!Between(waits, -fullMs, had)) {
+    Fail(why,
+         "the waiting side has " + std::to_string(waits) + " ms, more than its last move left it");
     return nullptr;
   }
+  waitingClock.timeLeft = waitingClock.startTimeLeft = FromMs(waits);
   PlayerTimer& moverClock = last.players[static_cast<std::size_t>(toMove)]->GetTimer();
   const int64_t live = timeLeftMs[static_cast<std::size_t>(toMove)];
   const int64_t most = turnClock ? fullMs : ToMs(moverClock.timeLeft);
@@ -383,16 +398,20 @@ std::unique_ptr<BoardHistory> MatchRecord::Replay(std::string* why) const {
   return history;
 }
 
-Outcome MatchRecord::GetOutcome() const {
+GameResult MatchRecord::Result() const {
   const std::unique_ptr<BoardHistory> history = Replay();
-  return history ? OutcomeOf(history->GetLastBoard()) : Outcome{};
+  return history ? ResultOf(history->GetLastBoard()) : GameResult{};
 }
 
 std::string MatchRecord::Describe() const {
   std::string text = std::to_string(width) + "x" + std::to_string(height);
   if (winRow != 4) text += ", " + std::to_string(winRow) + " in a row";
-  text += opponent == App::Opponent::AI ? ", against level " + std::to_string(App::ToInt(level))
-                                        : std::string(", against a person");
+  if (opponent != App::Opponent::AI)
+    text += ", against a person";
+  else if (level == App::AILevel::Beginner || level == App::AILevel::Master)
+    text += ", against the " + std::string(App::FindAILevel(level)->name);
+  else
+    text += ", against level " + std::to_string(App::ToInt(level));
   text += ", move " + std::to_string(moves.size() + 1);
   return text;
 }

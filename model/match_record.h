@@ -18,8 +18,9 @@
 // A record is only ever accepted whole, after it has been played out on a board: FromJson()
 // refuses text that is not such an object, another version, a value out of range (a board of 99,
 // a level of 0), a move into a full column or after the game's end, a clock that gained time
-// within a game, a time left that is not what the moves say, both clocks spent, or a side to
-// move that is not the board's. Every record it returns replays into a legal match.
+// within a game (an undo keeps the clocks, so a side may have less than its last move left it,
+// never more), both clocks spent, or a side to move that is not the board's. Every record it
+// returns replays into a legal match.
 //
 // Main thread only; plain values, no shared state.
 #pragma once
@@ -34,35 +35,18 @@
 
 #include "core/defines.h"
 #include "model/board_history.h"
+#include "model/game_result.h"
 
 namespace Engine::Scene::Match {
 
 inline constexpr std::string_view MATCH_IN_PROGRESS_PATH = "match_in_progress.json";
 
-// The score of a sitting: the games the match screen has counted since it was opened.
-struct SittingScore {
-  int32_t firstWins = 0;   // won by the first side (player index 0)
-  int32_t secondWins = 0;  // won by the second side
-  int32_t draws = 0;
-  friend bool operator==(const SittingScore&, const SittingScore&) = default;
-};
-
-// How the game on a board stands: still playing, or ended by a line, a full board or a clock.
-struct Outcome {
-  enum class Kind {
-    Playing,
-    Won,   // a line: `winner` made it
-    Draw,  // a full board without a line
-    Time,  // `winner`'s opponent ran out of time; -1 when both did
-  };
-  Kind kind = Kind::Playing;
-  int winner = -1;  // the player index that won; -1 for a draw
-  bool Ended() const { return kind != Kind::Playing; }
-  friend bool operator==(const Outcome&, const Outcome&) = default;
-};
-
-// The outcome of the last board of a game: its line first, then a full board, then the clocks.
-Outcome OutcomeOf(const Board& last);
+// How the game on `last` stands, the way the match screen judges it: a line first (Win, by the
+// side that made it), then a full board (Draw), then a spent clock (Time, the side that ran out,
+// the first side first); End::None while it is played.
+GameResult ResultOf(const Board& last);
+// The player index that won `result`; -1 for a draw or a game still played.
+int32_t WinnerOf(const GameResult& result);
 
 struct MatchRecord {
   static constexpr int32_t VERSION = 1;
@@ -79,8 +63,10 @@ struct MatchRecord {
   int32_t height = 6;
   int32_t winRow = 4;
   App::Opponent opponent = App::Opponent::AI;
-  App::AILevel level = App::AILevel::AILevel_3;  // kept for a person too; the match ignores it
-  App::Piece piece = App::Piece::First;          // the first side's piece
+  // One of the levels the game offers (core/ai_levels.h); kept for a person too, where the match
+  // ignores it.
+  App::AILevel level = App::AILevel::AILevel_3;
+  App::Piece piece = App::Piece::First;  // the first side's piece
   App::Timer timer = App::Timer::Game;
   App::Time time = App::Time::Match_6;
   std::vector<Move> moves;
@@ -105,10 +91,11 @@ struct MatchRecord {
   // match; a record from FromJson() always is.
   std::unique_ptr<BoardHistory> Replay(std::string* why = nullptr) const;
 
-  // How the recorded game stands (Playing for an unfinished match).
-  Outcome GetOutcome() const;
+  // How the recorded game stands (End::None for an unfinished match).
+  GameResult Result() const;
   // What the main menu says of it: "7x6, against level 3, move 12" (the next move's number), with
-  // ", 5 in a row" after the size when the line is not four.
+  // ", 5 in a row" after the size when the line is not four, and "against the Master" (or the
+  // Beginner) for the levels that have a name of their own.
   std::string Describe() const;
 };
 

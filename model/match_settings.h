@@ -4,14 +4,31 @@
 // base so that the match and the other screens can read them without linking the setup screen.
 // Written on the main thread only (the setup screen's handlers and its settings file). Every field
 // is one 32-bit value read and written whole, so each is atomic; no lock, no ordering between
-// fields. The values are not checked against each other: whatever is stored is kept and used as it
-// is. Only the settings file refuses values outside their enumerations (match_setup_serialize.h).
+// fields. One rule ties settings together: the win length fits the board (WinRowThatFits), so no
+// setup can only end in a draw; the setup screen and the settings file apply it. Otherwise the
+// settings file refuses values outside their enumerations (match_setup_serialize.h).
 #pragma once
+
+#include <algorithm>
 
 #include "core/defines.h"
 #include "core/relaxed_atomic.h"
 
 namespace Engine::Scene::MatchSetup {
+
+// The longest win length that fits a board of `width` by `height`: its longer side, and never more
+// than the 7 the game offers.
+inline App::WinRow LongestWinRowFor(App::BoardWidth width, App::BoardHeight height) {
+  const int32_t side = std::max(App::ToInt(width), App::ToInt(height));
+  return static_cast<App::WinRow>(std::clamp(side, 3, 7));
+}
+
+// `winRow` when a line of it fits the board, otherwise the longest that does.
+inline App::WinRow WinRowThatFits(App::WinRow winRow, App::BoardWidth width,
+                                  App::BoardHeight height) {
+  const App::WinRow longest = LongestWinRowFor(width, height);
+  return App::ToInt(winRow) > App::ToInt(longest) ? longest : winRow;
+}
 
 struct MatchSetupSettings {
   // What a first start without a settings file plays, and what Reset() puts back.

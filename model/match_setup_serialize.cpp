@@ -109,7 +109,8 @@ void MatchSetupSerialize::ToSettings() const {
   Settings::Time = Time;
   Settings::boardHeight = boardHeight;
   Settings::boardWidth = boardWidth;
-  Settings::winRow = winRow;
+  // A stored length longer than the board's sides could only end in a draw.
+  Settings::winRow = WinRowThatFits(winRow, boardWidth, boardHeight);
 }
 
 std::string MatchSetupSerialize::ToJson() const {

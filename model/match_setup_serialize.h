@@ -36,7 +36,8 @@ struct MatchSetupSerialize {
 
   // A record of the seven stored settings as they are now; AITime and Rules stay 0.
   static MatchSetupSerialize FromSettings();
-  // Copies the seven stored fields into the settings; the level and the rules are not touched.
+  // Copies the seven stored fields into the settings, the win length lowered to the longest that
+  // fits the board when it does not; the level and the rules are not touched.
   void ToSettings() const;
 
   // The file's one-line text.

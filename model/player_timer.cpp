@@ -70,6 +70,12 @@ void PlayerTimer::Stop() {
   running = false;
 }
 
+void PlayerTimer::SetTimeLeft(Duration left) {
+  timeLeft = left;
+  startTimeLeft = left;
+  startTime = TimePoint();
+}
+
 PlayerTimer::Duration PlayerTimer::GetTimeLeft() const {
   if (!IsTimed()) return Duration::zero();
   if (!running) return timeLeft;
@@ -86,7 +92,7 @@ PlayerTimer::TimePoint PlayerTimer::Now() const {
 }
 
 bool PlayerTimer::IsSpent() const {
-  if (!IsTimed()) return false;
+  if (!IsTimed() || IsUnlimited()) return false;
   return GetTimeLeft() <= Duration::zero();
 }
 

@@ -12,6 +12,8 @@
 // The clock reads the device's wall clock (UTC based), so a daylight-saving change does not add
 // or take away an hour from a running turn, while a change of the device's time still moves it.
 //
+// Unlimited clocks: the game clock of a million minutes is never spent (see IsUnlimited()).
+//
 // Untimed clocks: a clock whose kind is neither Game nor Turn (Timer::None) has no length. It
 // reports zero time left at all times, never counts down and is never spent, so a match with such
 // clocks is not ended by them. FullLength() is zero for it; a time panel shows "00:00" and must
@@ -52,6 +54,9 @@ class PlayerTimer {
   void End();
   // Ends the game: freezes the live value.
   void Stop();
+  // Gives the clock `left` as its time left, paused there until its next turn starts (undo
+  // carries the clocks' live values over to the board it returns to).
+  void SetTimeLeft(Duration left);
 
   // The live time left; below zero once the budget is used up (not clamped).
   Duration GetTimeLeft() const;
@@ -64,6 +69,9 @@ class PlayerTimer {
   Duration FullLength() const;
   // True for the two kinds that count down (Game and Turn).
   bool IsTimed() const { return timer == App::Timer::Game || timer == App::Timer::Turn; }
+  // The game clock of a million minutes that the setup offers as unlimited: it counts down like
+  // any other but is never spent.
+  bool IsUnlimited() const { return timer == App::Timer::Game && time == App::Time::Match_1000000; }
 
   App::Timer timer = App::Timer::None;  // the kind of clock
   App::Time time = App::Time::None;     // minutes for Game, seconds for Turn

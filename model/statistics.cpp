@@ -103,18 +103,18 @@ void Save(const Statistics& statistics) {
 
 // ---- Tally ------------------------------------------------------------------------------------
 
-void Tally::Add(const GameResult& game) {
+void Tally::Add(const CountedGame& game) {
   switch (game.result) {
-    case GameResult::For::Won:
+    case CountedGame::For::Won:
       Bump(won);
       Bump(streak);
       bestStreak = std::max(bestStreak, streak);
       break;
-    case GameResult::For::Drawn:
+    case CountedGame::For::Drawn:
       Bump(drawn);
       streak = 0;
       break;
-    case GameResult::For::Lost:
+    case CountedGame::For::Lost:
       Bump(lost);
       if (game.onTime) Bump(lostOnTime);
       streak = 0;
@@ -132,8 +132,11 @@ bool Tally::Valid() const {
 
 std::string Statistics::OpponentKey(App::Opponent opponent, App::AILevel level) {
   if (opponent == App::Opponent::Human) return "person";
+  if (opponent != App::Opponent::AI) return {};
+  if (level == App::AILevel::Beginner) return "beginner";
+  if (level == App::AILevel::Master) return "master";
   const int32_t n = App::ToInt(level);
-  if (opponent == App::Opponent::AI && 1 <= n && n <= 5) return "level" + std::to_string(n);
+  if (1 <= n && n <= 5) return "level" + std::to_string(n);
   return {};
 }
 
@@ -142,8 +145,10 @@ std::string Statistics::BoardKey(int32_t width, int32_t height, int32_t winRow) 
 }
 
 bool Statistics::IsOpponentKey(std::string_view key) {
-  return key == "person" || key == "level1" || key == "level2" || key == "level3" ||
-         key == "level4" || key == "level5";
+  for (const char* known :
+       {"person", "beginner", "level1", "level2", "level3", "level4", "level5", "master"})
+    if (key == known) return true;
+  return false;
 }
 
 bool Statistics::IsBoardKey(std::string_view key) {
@@ -157,7 +162,7 @@ bool Statistics::IsBoardKey(std::string_view key) {
          MatchSetup::IsValidBoardSide(*height) && MatchSetup::IsValidWinRow(*line);
 }
 
-void Statistics::Count(const GameResult& game) {
+void Statistics::Count(const CountedGame& game) {
   const std::string opponent = OpponentKey(game.opponent, game.level);
   if (!opponent.empty()) opponents[opponent].Add(game);
   boards[BoardKey(game.width, game.height, game.winRow)].Add(game);
@@ -212,7 +217,7 @@ const Statistics& StatisticsStore::Get() {
   return cache.statistics;
 }
 
-void StatisticsStore::Count(const GameResult& game) {
+void StatisticsStore::Count(const CountedGame& game) {
   Get();
   Cache& cache = TheCache();
   cache.statistics.Count(game);

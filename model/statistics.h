@@ -1,10 +1,10 @@
 // model/statistics.h - how the player does: statistics.json and the counting of ended games.
 //
-// Two tallies of the games played to their end: one per opponent ("person", or the computer at
-// "level1" to "level5") and one per board shape and win length ("7x6/4"). Every count is from the
-// first side's view (player index 0: the person holding the device against the computer, Player 1
-// between two people), so for games between two people `won` and `lost` are the wins of each side.
-// The file, one compact line, keys in this order:
+// Two tallies of the games played to their end: one per opponent ("person", or the computer as
+// "beginner", "level1" to "level5" or "master") and one per board shape and win length ("7x6/4").
+// Every count is from the first side's view (player index 0: the person holding the device against
+// the computer, Player 1 between two people), so for games between two people `won` and `lost` are
+// the wins of each side. The file, one compact line, keys in this order:
 //   {"version":1,"opponents":{"level3":{"won":4,"drawn":1,"lost":2,"lostOnTime":1,"streak":2,
 //    "bestStreak":3}},"boards":{"7x6/4":{...}}}
 // A tally's counts are whole numbers from 0 to MAX_COUNT; lostOnTime is part of lost, the streak
@@ -31,7 +31,7 @@ namespace Engine::Scene::Match {
 inline constexpr std::string_view STATISTICS_PATH = "statistics.json";
 
 // One finished game, as it is counted.
-struct GameResult {
+struct CountedGame {
   enum class For { Won, Drawn, Lost };  // the first side's result
   App::Opponent opponent = App::Opponent::AI;
   App::AILevel level = App::AILevel::AILevel_3;  // the computer's; not read for a person
@@ -53,7 +53,7 @@ struct Tally {
   int64_t bestStreak = 0;  // the longest such run
 
   int64_t Games() const { return won + drawn + lost; }
-  void Add(const GameResult& game);
+  void Add(const CountedGame& game);
   bool Valid() const;
   friend bool operator==(const Tally&, const Tally&) = default;
 };
@@ -64,7 +64,7 @@ struct Statistics {
   std::map<std::string, Tally> opponents;  // by OpponentKey
   std::map<std::string, Tally> boards;     // by BoardKey
 
-  // "person" or "level1" to "level5"; empty for anything else.
+  // "person", "beginner", "level1" to "level5" or "master"; empty for anything else.
   static std::string OpponentKey(App::Opponent opponent, App::AILevel level);
   // "7x6/4": columns, rows and the length of a winning line.
   static std::string BoardKey(int32_t width, int32_t height, int32_t winRow);
@@ -72,7 +72,7 @@ struct Statistics {
   static bool IsOpponentKey(std::string_view key);
   static bool IsBoardKey(std::string_view key);
 
-  void Count(const GameResult& game);
+  void Count(const CountedGame& game);
   bool Empty() const { return opponents.empty() && boards.empty(); }
 
   std::string ToJson() const;
@@ -87,7 +87,7 @@ class StatisticsStore {
   // The statistics of the data folder in force.
   static const Statistics& Get();
   // Counts one finished game and writes the file.
-  static void Count(const GameResult& game);
+  static void Count(const CountedGame& game);
   // Every tally back to none, and the file written so.
   static void Clear();
   // Forgets the copy (tests): the next Get() reads the folder again.

@@ -50,6 +50,38 @@ class FakeClock final : public Clock {
   WallPoint wall_;
 };
 
+// A clock that stands still while paused: once resumed, both readings go on from where they
+// stopped, as if the paused time had not passed. The backend reads time through one while the
+// program is hidden or minimised, so the players' clocks, delayed calls and animations do not run
+// then. Main thread only, like every reading of the installed clock.
+class PausableClock final : public Clock {
+ public:
+  explicit PausableClock(const Clock& source) : source_(source) {}
+
+  MonotonicPoint MonotonicNow() const override {
+    return paused_ ? monotonic_paused_at_ : source_.MonotonicNow() - missed_;
+  }
+  WallPoint WallNow() const override {
+    const auto missed = std::chrono::duration_cast<WallPoint::duration>(missed_);
+    return paused_ ? wall_paused_at_ : source_.WallNow() - missed;
+  }
+
+  // Pausing a paused clock or resuming a running one changes nothing.
+  void Pause();
+  void Resume();
+  bool Paused() const { return paused_; }
+  // The time skipped so far.
+  std::chrono::nanoseconds Missed() const { return missed_; }
+
+ private:
+  const Clock& source_;
+  bool paused_ = false;
+  MonotonicPoint monotonic_paused_at_{};
+  WallPoint wall_paused_at_{};
+  MonotonicPoint source_paused_at_{};
+  std::chrono::nanoseconds missed_{0};
+};
+
 // Installs a fake clock for the lifetime of the guard (tests).
 class ScopedFakeClock {
  public:

@@ -1,12 +1,12 @@
 #include "platform/json.h"
 
-#include <charconv>
+#include "platform/float_chars.h"
 
 namespace platform {
 
 std::string ShortestFloat(float value) {
   char buffer[32];
-  const auto result = std::to_chars(buffer, buffer + sizeof buffer, value);
+  const auto result = FloatToChars(buffer, buffer + sizeof buffer, value);
   return std::string(buffer, result.ptr);
 }
 

@@ -147,6 +147,10 @@ class Runtime {
 
   void RequestQuit() { quit_.store(true, std::memory_order_relaxed); }
   bool QuitRequested() const { return quit_.load(std::memory_order_relaxed); }
+  // Withdraws a quit request: where a program cannot end itself (a browser page), the backend
+  // takes the request as a stop notice (NotifyStopping) instead.
+  void CancelQuit() { quit_.store(false, std::memory_order_relaxed); }
+
   // The program is told to stop or goes to the background: OnStopping() of every started
   // component that is not destroyed, in creation order (the backend calls it).
   void NotifyStopping();

@@ -51,6 +51,7 @@ void LogError(std::string_view line) {
 }
 
 void StderrLog::Write(LogLevel level, std::string_view line) {
+  if (level == LogLevel::Info && !Verbose()) return;
   const char* mark = level == LogLevel::Error     ? "error: "
                      : level == LogLevel::Warning ? "warning: "
                                                   : "";

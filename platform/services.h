@@ -52,13 +52,19 @@ void Log(std::string_view line);
 void LogWarning(std::string_view line);
 void LogError(std::string_view line);
 
-// Real: one line per message on standard error, errors and warnings marked.
+// Real: errors and warnings on standard error, marked, one line each; the debug lines (Info)
+// only when verbose (the program's --verbose), so a normal run prints nothing unless something
+// is wrong.
 class StderrLog final : public DebugLog {
  public:
   void Write(LogLevel level, std::string_view line) override;
+  // Whether the debug lines are printed too; off at start. Any thread.
+  static void SetVerbose(bool verbose) { verbose_.store(verbose, std::memory_order_relaxed); }
+  static bool Verbose() { return verbose_.load(std::memory_order_relaxed); }
 
  private:
   std::mutex mutex_;
+  static inline std::atomic<bool> verbose_{false};
 };
 
 // Test double: keeps every line.

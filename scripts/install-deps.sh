@@ -2,6 +2,7 @@
 # Installs the Debian packages Kolumo needs, when they are missing, by group of need:
 #   scripts/install-deps.sh            build: what building and running the game needs
 #   scripts/install-deps.sh test       build and test: adds the test, benchmark and fuzzing tools
+#   scripts/install-deps.sh web        the web build and its browser test (scripts/web)
 #   scripts/install-deps.sh --check G  installs nothing; exit 0 when group G is complete
 # Prints nothing when nothing is missing. A new package goes into the group that needs it, with a
 # comment saying what for; a new group is one more group_NAME
@@ -25,12 +26,32 @@ group_test=(
   clang libclang-rt-14-dev              # fuzzing (libFuzzer and its sanitizer runtimes)
 )
 
+# The web build and its browser test, on top of building.
+group_web=(
+  emscripten                 # the compiler for WebAssembly, with its libc++ and node tools
+  dpkg-dev                   # scripts/web-libs.sh unpacks Debian's source packages (dpkg-source)
+  python3-fonttools          # web/subset_fonts.py cuts the fonts down
+  chromium                   # the browser the test plays in (headless)
+  nodejs npm                 # the browser test's driver (puppeteer-core, pinned in web/test)
+)
+
+# A package whose command is there already counts as installed: node and npm from another
+# source than Debian's (npm comes with such a node).
+provided_by_command() {
+  case "$1" in
+    nodejs) command -v node >/dev/null 2>&1 ;;
+    npm) command -v npm >/dev/null 2>&1 ;;
+    *) return 1 ;;
+  esac
+}
+
 groups_for() {
   case "$1" in
     build) echo build ;;
     test) echo build test ;;
+    web) echo build web ;;
     *)
-      echo "install-deps: unknown group \"$1\"; the groups are build and test." >&2
+      echo "install-deps: unknown group \"$1\"; the groups are build, test and web." >&2
       exit 2
       ;;
   esac
@@ -56,7 +77,7 @@ done
 missing=()
 for p in "${packages[@]}"; do
   status=$(dpkg-query -W -f='${Status}' "$p" 2>/dev/null || true)
-  [[ "$status" == "install ok installed" ]] || missing+=("$p")
+  [[ "$status" == "install ok installed" ]] || provided_by_command "$p" || missing+=("$p")
 done
 # The same package may be in two groups asked for together.
 if [[ ${#missing[@]} -gt 0 ]]; then

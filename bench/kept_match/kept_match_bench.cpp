@@ -36,7 +36,7 @@ using Clock = std::chrono::steady_clock;
 using Engine::Scene::Match::BoardHistory;
 using Engine::Scene::Match::KeptMatch;
 using Engine::Scene::Match::MatchRecord;
-using Engine::Scene::Match::OutcomeOf;
+using Engine::Scene::Match::ResultOf;
 
 // The longest game of random legal moves, over a few seeds, stopped before any move that would
 // end it: a match as long as such a board's matches get.
@@ -57,7 +57,7 @@ std::unique_ptr<BoardHistory> LongMatch(int width, int height, int winRow, std::
         if (last.moves[static_cast<std::size_t>(c)] >= 0) open.push_back(c);
       if (open.empty()) break;
       auto next = last.Kolumo_Put(open[random() % open.size()]);
-      if (OutcomeOf(*next).Ended()) break;
+      if (ResultOf(*next).Over()) break;
       history->history.push_back(std::move(next));
       history->IndexMoveBack();
     }

@@ -6,10 +6,17 @@
 //   [SECTION] Script player
 //   [SECTION] Signals
 //   [SECTION] Program: set up, one frame (script, events, step, draw when changed), wait, clean up
+//   [SECTION] The page: the browser's frame callback, sleeping, the tree for tests
 #include "platform/sdl/backend.h"
 
 #include <SDL.h>
 #include <signal.h>
+
+#ifdef __EMSCRIPTEN__
+#include <emscripten.h>
+#include <emscripten/eventloop.h>
+#include <emscripten/html5.h>
+#endif
 
 #include <atomic>
 #include <cerrno>
@@ -17,6 +24,7 @@
 #include <chrono>
 #include <csignal>
 #include <cstdio>
+#include <cstdlib>
 #include <cstring>
 #include <filesystem>
 #include <map>
@@ -110,6 +118,8 @@ bool ParseOptions(int argc, const char* const* argv, Options& options, std::stri
       options.help = true;
     } else if (arg == "--version" && !has_value) {
       options.version = true;
+    } else if (arg == "--verbose" && !has_value) {
+      options.verbose = true;
     } else {
       error = "unknown option " + Quoted(argv[i]) + ".";
       return false;
@@ -127,7 +137,7 @@ bool ParseOptions(int argc, const char* const* argv, Options& options, std::stri
 std::string Usage(const std::string& program) {
   return "usage: " + program +
          " [--script FILE] [--data-dir DIR] [--scene NAME] [--size WxH] [--offscreen]"
-         " [--software] [--version] [--help]\n"
+         " [--software] [--verbose] [--version] [--help]\n"
          "  --script FILE   run the actions in FILE (tap PATH, tap-at X Y, drag X1 Y1 X2 Y2 [S],\n"
          "                  wait SECONDS, idle SECONDS, key NAME, screenshot FILE.png,\n"
          "                  dump FILE.json, quit), then exit; 1 when a step fails or the run\n"
@@ -137,6 +147,8 @@ std::string Usage(const std::string& program) {
          "  --size WxH      the window's size (default 540x960)\n"
          "  --offscreen     run without a display (SDL's offscreen video driver), with --script\n"
          "  --software      draw with SDL's software renderer even where there is a GPU\n"
+         "  --verbose       print the debug log's lines too (a normal run prints only what is\n"
+         "                  wrong)\n"
          "  --version       print the version and exit\n"
          "  --help, -h      print this help and exit\n";
 }
@@ -164,6 +176,53 @@ class SdlBrowser final : public Browser {
 //-------------------------------------------------------------------------------------------------
 
 namespace {
+
+// Where a finger would tap the object at `path`, in window pixels: the runtime's tap rule,
+// the same as the headless driver's.
+std::optional<Vector2> ScriptTapPoint(Runtime& runtime, const std::string& path, std::string& why) {
+  const std::optional<Vector2> point = runtime.TapPointOf(path, &why);
+  if (!point) return std::nullopt;
+  return runtime.GetCanvas().CanvasToPixel(*point);
+}
+
+// The scene tree as JSON: every object in drawing order with its path, whether it is active,
+// its rectangle in window pixels (y down), its text, and whether a tap at its tap point would
+// reach it (or why not).
+std::string TreeJson(Runtime& runtime, const Window& window) {
+  const WindowMetrics m = window.Metrics();
+  const Canvas& canvas = runtime.GetCanvas();
+  OrderedJson objects = OrderedJson::array();
+  std::function<void(Object&)> visit = [&](Object& o) {
+    OrderedJson entry;
+    const std::string path = o.Path();
+    entry["path"] = path;
+    entry["active"] = o.ActiveInHierarchy();
+    const SDL_Rect r = PixelRect(canvas, o.Rect().WorldRect());
+    entry["rect"] = {{"x", r.x}, {"y", r.y}, {"width", r.w}, {"height", r.h}};
+    if (const Text* text = o.GetText()) entry["text"] = text->text;
+    std::string blocked;
+    const bool tappable = ScriptTapPoint(runtime, path, blocked).has_value();
+    entry["tappable"] = tappable;
+    if (!tappable) entry["why"] = blocked;
+    objects.push_back(std::move(entry));
+    for (std::size_t i = 0; i < o.ChildCount(); ++i)
+      visit(o.Child(i));
+  };
+  for (std::size_t i = 0; i < runtime.RootCount(); ++i)
+    visit(runtime.Root(i));
+  // One object a line, so that the file reads and diffs well. Names and texts are the game's,
+  // but a string that is not UTF-8 must not stop the dump.
+  auto compact = [](const OrderedJson& value) {
+    return value.dump(-1, ' ', false, OrderedJson::error_handler_t::replace);
+  };
+  std::string text = "{\n  \"scene\": " + compact(runtime.ActiveSceneName()) +
+                     ",\n  \"window\": " + compact({{"width", m.pixel_w}, {"height", m.pixel_h}}) +
+                     ",\n  \"objects\": [";
+  for (std::size_t i = 0; i < objects.size(); ++i)
+    text += (i == 0 ? "\n    " : ",\n    ") + compact(objects[i]);
+  text += "\n  ]\n}\n";
+  return text;
+}
 
 // Plays a script one step at a time between frames. Taps and keys are pushed into SDL's event
 // queue, so they travel the same road as a real finger or keyboard: the event filter, then the
@@ -220,7 +279,7 @@ class ScriptPlayer {
       switch (step.kind) {
         case ScriptStep::Kind::Tap: {
           std::string why;
-          std::optional<Vector2> pixel = TapPoint(runtime, step.arg, why);
+          std::optional<Vector2> pixel = ScriptTapPoint(runtime, step.arg, why);
           if (!pixel) return fail(why);
           PushClick(window, *pixel);
           return run(1);
@@ -340,15 +399,6 @@ class ScriptPlayer {
     return text;
   }
 
-  // Where a finger would tap the object at `path`, in window pixels: the runtime's tap rule,
-  // the same as the headless driver's.
-  static std::optional<Vector2> TapPoint(Runtime& runtime, const std::string& path,
-                                         std::string& why) {
-    const std::optional<Vector2> point = runtime.TapPointOf(path, &why);
-    if (!point) return std::nullopt;
-    return runtime.GetCanvas().CanvasToPixel(*point);
-  }
-
   // One mouse event of the left button at a window pixel; a motion carries the held button.
   static void PushMouse(const Window& window, Uint32 type, Vector2 pixel) {
     const SDL_Point at = PixelToWindow(pixel.x, pixel.y, window.Metrics());
@@ -389,45 +439,9 @@ class ScriptPlayer {
     }
   }
 
-  // The scene tree as JSON: every object in drawing order with its path, whether it is active,
-  // its rectangle in window pixels (y down), its text, and whether a tap at its tap point would
-  // reach it (or why not).
   static bool Dump(Runtime& runtime, const Window& window, const std::string& file,
                    std::string& why) {
-    const WindowMetrics m = window.Metrics();
-    const Canvas& canvas = runtime.GetCanvas();
-    OrderedJson objects = OrderedJson::array();
-    std::function<void(Object&)> visit = [&](Object& o) {
-      OrderedJson entry;
-      const std::string path = o.Path();
-      entry["path"] = path;
-      entry["active"] = o.ActiveInHierarchy();
-      const SDL_Rect r = PixelRect(canvas, o.Rect().WorldRect());
-      entry["rect"] = {{"x", r.x}, {"y", r.y}, {"width", r.w}, {"height", r.h}};
-      if (const Text* text = o.GetText()) entry["text"] = text->text;
-      std::string blocked;
-      const bool tappable = TapPoint(runtime, path, blocked).has_value();
-      entry["tappable"] = tappable;
-      if (!tappable) entry["why"] = blocked;
-      objects.push_back(std::move(entry));
-      for (std::size_t i = 0; i < o.ChildCount(); ++i)
-        visit(o.Child(i));
-    };
-    for (std::size_t i = 0; i < runtime.RootCount(); ++i)
-      visit(runtime.Root(i));
-    // One object a line, so that the file reads and diffs well. Names and texts are the game's,
-    // but a string that is not UTF-8 must not stop the dump.
-    auto compact = [](const OrderedJson& value) {
-      return value.dump(-1, ' ', false, OrderedJson::error_handler_t::replace);
-    };
-    std::string text =
-        "{\n  \"scene\": " + compact(runtime.ActiveSceneName()) +
-        ",\n  \"window\": " + compact({{"width", m.pixel_w}, {"height", m.pixel_h}}) +
-        ",\n  \"objects\": [";
-    for (std::size_t i = 0; i < objects.size(); ++i)
-      text += (i == 0 ? "\n    " : ",\n    ") + compact(objects[i]);
-    text += "\n  ]\n}\n";
-    return WriteFile(file, text, why);
+    return WriteFile(file, TreeJson(runtime, window), why);
   }
 
   static bool WriteFile(const std::string& file, const std::string& text, std::string& why) {
@@ -476,7 +490,7 @@ namespace {
 std::atomic<int> last_signal{0};
 static_assert(std::atomic<int>::is_always_lock_free);
 constexpr int STOP_SIGNALS[] = {SIGTERM, SIGINT, SIGHUP, SIGQUIT};
-struct sigaction previous_actions[std::size(STOP_SIGNALS)] {};
+struct sigaction previous_actions[std::size(STOP_SIGNALS)]{};
 
 const struct sigaction* PreviousAction(int signal) {
   for (std::size_t i = 0; i < std::size(STOP_SIGNALS); ++i)
@@ -549,7 +563,10 @@ class Program {
  public:
   Program(const Options& options, const AppInfo& info, const SceneSetup& setup)
       : options_(options), info_(info), setup_(setup) {}
-  ~Program() { runtime_.reset(); }
+  ~Program() {
+    if (watching_) SDL_DelEventWatch(WatchLifecycle, this);
+    runtime_.reset();
+  }
   Program(const Program&) = delete;
   Program& operator=(const Program&) = delete;
 
@@ -565,6 +582,15 @@ class Program {
   // Ends the run; returns the exit status.
   int Close();
 
+  // What the web's frame callback needs to know after a frame.
+  const FramePacer::Wait& NextWait() const { return wait_; }
+  Runtime& GetRuntime() { return *runtime_; }
+  const Window& GetWindow() const { return window_; }
+  // The program is put away (a hidden page, a minimised window, an app sent to the background)
+  // or back in view. Putting away is a stop notice, and stops the clock until it is back.
+  void PutAway();
+  void ComeBack();
+
  private:
   int Failed(const std::string& what) {
     std::fprintf(stderr, "kolumo: %s\n", Printable(what).c_str());
@@ -578,10 +604,16 @@ class Program {
   void UseWindowSize(const WindowMetrics& now);
   bool Screenshot(const std::string& file, std::string& why);
   bool Draw();  // draws and presents; true when presenting waited for the display
+  // Whether the run ends now: the game asked to quit, or a signal or the window said to stop.
+  bool StopWanted();
+  // SDL's synchronous look at every event as it is queued: a browser runs no frame while its
+  // page is hidden, and a phone may end an app in the background before the next frame.
+  static int SDLCALL WatchLifecycle(void* self, SDL_Event* event);
 
-  const Options& options_;
-  const AppInfo& info_;
-  const SceneSetup& setup_;
+  // Copies: in a browser, main() returns while the program goes on.
+  const Options options_;
+  const AppInfo info_;
+  const SceneSetup setup_;
   std::string error_;
   int status_ = 0;
 
@@ -597,7 +629,12 @@ class Program {
   std::optional<ScopedService<Browser>> browser_guard_;
   // A script plays in game time: every frame is 1/60 s long however fast it is drawn.
   FakeClock script_clock_;
+  // Otherwise real time, which stands still while the program is put away.
+  SystemClock system_clock_;
+  PausableClock pausable_clock_{system_clock_};
   std::optional<ScopedService<Clock>> clock_guard_;
+  bool watching_ = false;
+  bool away_ = false;
   std::unique_ptr<Runtime> runtime_;
 
   WindowMetrics metrics_;
@@ -623,6 +660,14 @@ int Program::Open() {
   window_options.title = info_.title;
   window_options.width = options_.width;
   window_options.height = options_.height;
+#ifdef __EMSCRIPTEN__
+  // The page sizes the canvas (the whole viewport); the window starts at that size.
+  if (double w = 0, h = 0;
+      emscripten_get_element_css_size("#canvas", &w, &h) == 0 && w >= 1 && h >= 1) {
+    window_options.width = static_cast<int>(w);
+    window_options.height = static_cast<int>(h);
+  }
+#endif
   window_options.offscreen = options_.offscreen;
   window_options.software = options_.software;
   if (!window_.Open(window_options, error_)) {
@@ -648,7 +693,9 @@ int Program::Open() {
   data_folder_ = std::make_unique<DirectoryDataFolder>(UsableDataFolder());
   data_guard_.emplace(*data_folder_);
   browser_guard_.emplace(browser_);
-  if (player_) clock_guard_.emplace(script_clock_);
+  clock_guard_.emplace(player_ ? static_cast<Clock&>(script_clock_) : pausable_clock_);
+  SDL_AddEventWatch(WatchLifecycle, this);
+  watching_ = true;
 
   // Step 5. The runtime and the scenes.
   runtime_ = std::make_unique<Runtime>();
@@ -674,6 +721,10 @@ std::filesystem::path Program::UsableDataFolder() {
                  Printable(what).c_str());
   };
   std::string path = options_.data_dir;
+#ifdef __EMSCRIPTEN__
+  // The page mounts the browser's storage there and reads it in before main() starts.
+  if (path.empty()) path = WEB_DATA_FOLDER;
+#endif
   std::string why;
   if (path.empty() && !PrefPath(info_.org, info_.app, path, why)) {
     warn(why + " Choose a folder with --data-dir DIR");
@@ -826,7 +877,7 @@ bool Program::Frame() {
 
   // Step 3. Poll and handle events.
   const bool input = PollEvents();
-  if (runtime_->QuitRequested()) return false;
+  if (StopWanted()) return false;
 
   // Step 4. The runtime's frame, when one is due: a script plays every frame; otherwise input,
   // something that moved last frame, or a delayed call that has come due.
@@ -848,7 +899,7 @@ bool Program::Frame() {
   if (options_.stats) ++options_.stats->frames;
   first_frame_ = false;
   if (player_) player_->FrameRan();
-  if (runtime_->QuitRequested()) return false;
+  if (StopWanted()) return false;
 
   // Step 5. Draw and present, when the picture changed.
   bool present_blocked = false;
@@ -892,9 +943,73 @@ void Program::WaitForNextFrame() {
   std::this_thread::sleep_until(wait_.not_before);
 }
 
+bool Program::StopWanted() {
+  if (!runtime_->QuitRequested()) return false;
+#ifdef __EMSCRIPTEN__
+  // A page cannot close itself (Escape on the main menu, say): what a stop saves is saved, and
+  // the page stays, as a phone's app stays until the system ends it.
+  runtime_->CancelQuit();
+  runtime_->NotifyStopping();
+  return false;
+#else
+  return true;
+#endif
+}
+
+void Program::PutAway() {
+  if (away_ || !runtime_) return;
+  away_ = true;
+  pausable_clock_.Pause();
+  runtime_->NotifyStopping();
+}
+
+void Program::ComeBack() {
+  if (!away_) return;
+  away_ = false;
+  pausable_clock_.Resume();
+  drawn_.Invalidate();
+}
+
+int SDLCALL Program::WatchLifecycle(void* self, SDL_Event* event) {
+  auto& program = *static_cast<Program*>(self);
+  // Nothing hides a window without a display; a script keeps its own game time.
+  if (program.window_.headless() || program.player_) return 0;
+  // These come from the main thread (the video and the application's event handlers); other
+  // events, such as a quit a signal handler queues, are left alone here.
+  switch (event->type) {
+    case SDL_APP_WILLENTERBACKGROUND:
+    case SDL_APP_TERMINATING:
+      program.PutAway();
+      break;
+    case SDL_APP_DIDENTERFOREGROUND:
+      program.ComeBack();
+      break;
+    case SDL_WINDOWEVENT:
+      switch (event->window.event) {
+        case SDL_WINDOWEVENT_HIDDEN:
+        case SDL_WINDOWEVENT_MINIMIZED:
+          program.PutAway();
+          break;
+        case SDL_WINDOWEVENT_SHOWN:
+        case SDL_WINDOWEVENT_RESTORED:
+        case SDL_WINDOWEVENT_MAXIMIZED:
+          program.ComeBack();
+          break;
+        default:
+          break;
+      }
+      break;
+    default:
+      break;
+  }
+  return 0;
+}
+
 int Program::Close() {
   // A script that did not play every step must not pass for one that did.
   if (player_ && status_ == 0 && !player_->Done()) status_ = Failed(player_->Stopped(stop_cause_));
+  if (watching_) SDL_DelEventWatch(WatchLifecycle, this);
+  watching_ = false;
   // However the run ends, the screen shown keeps what the player has not saved yet, knowing that
   // the program ends (a script's end or quit asks for no quit of its own); then the scene goes
   // first: its components may still use the services and the window.
@@ -906,7 +1021,10 @@ int Program::Close() {
 
 }  // namespace
 
+#ifndef __EMSCRIPTEN__
+
 int Run(const Options& options, const AppInfo& info, const SceneSetup& setup) {
+  StderrLog::SetVerbose(options.verbose);
   Program program(options, info, setup);
   if (const int status = program.Open(); status >= 0) return status;
   while (program.Frame())
@@ -914,4 +1032,94 @@ int Run(const Options& options, const AppInfo& info, const SceneSetup& setup) {
   return program.Close();
 }
 
+#else
+
+//-------------------------------------------------------------------------------------------------
+// [SECTION] The page: the browser's frame callback, sleeping, the tree for tests
+//-------------------------------------------------------------------------------------------------
+
+namespace {
+
+// The one program of the page, alive as long as the page (main() has returned long since).
+Program* page_program = nullptr;
+bool page_sleeping = false;
+long page_timer = 0;
+
+void WakePage() {
+  if (page_timer) emscripten_clear_timeout(page_timer);
+  page_timer = 0;
+  if (!page_sleeping) return;
+  page_sleeping = false;
+  emscripten_resume_main_loop();
+}
+
+void WakePageTimer(void*) {
+  page_timer = 0;
+  WakePage();
+}
+
+// Any event queued wakes a sleeping page: input, a resize, the page shown again.
+int SDLCALL WakeOnEvent(void*, SDL_Event*) {
+  WakePage();
+  return 0;
+}
+
+// One frame a display refresh while anything moves. When nothing does, the callback stops
+// (no frame at all, as the desktop sleeps in SDL_WaitEventTimeout) until an event or the next
+// delayed call.
+void PageFrame(void*) {
+  Program& program = *page_program;
+  program.Frame();  // on the web it never ends the run: a quit is taken as a stop notice
+  const FramePacer::Wait& wait = program.NextWait();
+  if (wait.now || !wait.for_events) return;
+  page_sleeping = true;
+  emscripten_pause_main_loop();
+  if (wait.until != FramePacer::TimePoint::max()) {
+    const auto ms =
+        std::chrono::duration<double, std::milli>(wait.until - FramePacer::SteadyClock::now());
+    page_timer = emscripten_set_timeout(WakePageTimer, std::max(0.0, ms.count()), nullptr);
+  }
+}
+
+}  // namespace
+
+int Run(const Options& options, const AppInfo& info, const SceneSetup& setup) {
+  page_program = new Program(options, info, setup);
+  if (const int status = page_program->Open(); status >= 0) return status;
+  SDL_AddEventWatch(WakeOnEvent, nullptr);
+  // 0: at the display's refresh (requestAnimationFrame); the call does not return to main().
+  emscripten_set_main_loop_arg(PageFrame, nullptr, 0, 1);
+  return -1;
+}
+
+#endif
+
 }  // namespace platform::sdl
+
+#ifdef __EMSCRIPTEN__
+// For the page and its tests, in JavaScript: Module._kolumo_tree_json() is the scene tree as the
+// script step `dump` writes it (free it with Module._free); Module._kolumo_page_hide() is the
+// page's pagehide, which SDL does not report.
+extern "C" {
+
+EMSCRIPTEN_KEEPALIVE char* kolumo_tree_json() {
+  using platform::sdl::page_program;
+  const std::string text =
+      page_program ? platform::sdl::TreeJson(page_program->GetRuntime(), page_program->GetWindow())
+                   : std::string("null");
+  char* copy = static_cast<char*>(std::malloc(text.size() + 1));
+  if (copy) std::memcpy(copy, text.c_str(), text.size() + 1);
+  return copy;
+}
+
+EMSCRIPTEN_KEEPALIVE void kolumo_page_hide() {
+  if (platform::sdl::page_program) platform::sdl::page_program->PutAway();
+}
+
+EMSCRIPTEN_KEEPALIVE void kolumo_page_show() {
+  if (platform::sdl::page_program) platform::sdl::page_program->ComeBack();
+  platform::sdl::WakePage();
+}
+
+}  // extern "C"
+#endif

@@ -3,9 +3,11 @@
 // The one entry point app/main.cpp needs; it includes no SDL. Run() opens the window, installs
 // the real services (window screen size, data folder, browser), lets the caller register its
 // scenes on a fresh Runtime, loads the first scene and runs the frame loop until the window is
-// closed, SIGTERM, SIGINT, SIGHUP or SIGQUIT arrives, the game asks to quit, or a script ends.
-// However the run ends, and whenever the system says the program goes to the background, the
-// runtime's stop notice (Runtime::NotifyStopping) lets the screen keep what is not saved yet.
+// closed, SIGTERM, SIGINT, SIGHUP or SIGQUIT arrives, the game asks to quit, or a script ends. In
+// a browser the page's frame callback drives the program instead, and Run() returns at once
+// (with -1 when the program is under way; the page ends it). However the run ends, and whenever
+// the program is put away, the runtime's stop notice (Runtime::NotifyStopping) lets the screen
+// keep what is not saved yet.
 #pragma once
 
 #include <cstdint>
@@ -31,10 +33,15 @@ struct Options {
   bool software = false;  // --software: SDL's software renderer even with a GPU
   int width = 540;        // --size WxH: the window's size (before high-DPI scaling)
   int height = 960;
+  bool verbose = false;         // --verbose: the debug log's lines on standard error too
   bool help = false;            // --help
   bool version = false;         // --version
   FrameStats* stats = nullptr;  // not an option: counted into as the run goes, when set
 };
+
+// In a browser, the data folder: the page's pre-run script (web/pre.js) mounts the browser's
+// storage there, reads it in before main() starts, and writes it back after every file saved.
+inline constexpr const char* WEB_DATA_FOLDER = "/data";
 
 // The command line's options. On a bad option returns false with a sentence in `error`.
 bool ParseOptions(int argc, const char* const* argv, Options& options, std::string& error);

@@ -11,6 +11,9 @@
 #include <cstring>
 #include <filesystem>
 #include <memory>
+#include <type_traits>
+
+#include "platform/float_chars.h"
 
 namespace platform::sdl {
 
@@ -69,7 +72,12 @@ bool Words(std::string_view line, std::vector<std::string>& words, std::string_v
 template <typename T>
 bool Number(std::string_view word, T& value) {
   const char* end = word.data() + word.size();
-  auto [ptr, ec] = std::from_chars(word.data(), end, value);
+  std::from_chars_result result;
+  if constexpr (std::is_floating_point_v<T>)
+    result = FloatFromChars(word.data(), end, value);
+  else
+    result = std::from_chars(word.data(), end, value);
+  auto [ptr, ec] = result;
   return ec == std::errc() && ptr == end && std::isfinite(static_cast<double>(value));
 }
 

@@ -30,6 +30,8 @@ inline BoardSize CurrentBoardSize() {
   size.rows = std::clamp(App::ToInt(Settings::boardHeight.Get()), MIN_SIDE, MAX_SIDE);
   size.columns = std::clamp(App::ToInt(Settings::boardWidth.Get()), MIN_SIDE, MAX_SIDE);
   size.winRow = std::clamp(App::ToInt(Settings::winRow.Get()), MIN_WIN_ROW, MAX_WIN_ROW);
+  // A line longer than both sides can never be made: the match plays the longest that fits.
+  size.winRow = std::min(size.winRow, std::max({size.rows, size.columns, MIN_WIN_ROW}));
   return size;
 }
 

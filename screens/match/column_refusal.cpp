@@ -37,7 +37,9 @@ void ColumnRefusal::OnEvent(App::Events e, const App::Payload& p) {
   if (e != App::Events::SlotColumn_Click || !matchComponent) return;
   // Taps that are not on the board carry no column; the controller ignores them too.
   const int32_t* column = p.size() > 1 ? std::any_cast<int32_t>(&p[1]) : nullptr;
-  if (column && IsFull(*matchComponent, *column)) Refuse(*column);
+  // Only a tap the controller would play is refused; one that ends a look back is not.
+  if (column && matchComponent->Accepts(MatchAction::Drop) && IsFull(*matchComponent, *column))
+    Refuse(*column);
 }
 
 void ColumnRefusal::Refuse(int32_t column) {

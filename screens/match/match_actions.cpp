@@ -2,32 +2,22 @@
 
 namespace Engine::Scene::Match {
 
+namespace {
+
+constexpr MatchAction ACTIONS[MatchActions::COUNT] = {MatchAction::Restart, MatchAction::Undo,
+                                                      MatchAction::Back, MatchAction::Forward,
+                                                      MatchAction::Hint};
+
+}  // namespace
+
 bool MatchActions::Available(const IMatchState& match, Action action) {
-  const BoardHistory* history = match.GetBoardHistory();
-  if (!history || history->history.empty()) return false;
-  const Board& last = history->GetLastBoard();
-  const IPlayer* side = last.Engine_GetPlayerByPiece(last.Engine_GetBoardPiece());
-  const bool computerThinks = match.IsGamePlaying() && !(side && side->IsHuman());
-  if (computerThinks) return false;
-  const auto count = static_cast<int32_t>(history->history.size());
-  switch (action) {
-    case Restart:
-      return true;
-    case Undo:
-      return count > 1 || !match.IsGamePlaying();
-    case Back:
-      return history->index > 0;
-    case Forward:
-      return history->index < count - 1;
-    default:
-      return false;
-  }
+  return match.Accepts(ACTIONS[action]);
 }
 
 void MatchActions::Update() {
   if (!matchComponent) return;
   for (int a = 0; a < COUNT; ++a) {
-    const int available = Available(*matchComponent, static_cast<Action>(a)) ? 1 : 0;
+    const int available = matchComponent->Accepts(ACTIONS[a]) ? 1 : 0;
     if (available == shown_[a]) continue;
     shown_[a] = available;
     if (platform::CanvasGroup* group = buttons[a]) group->alpha = available ? 1 : fadedAlpha;

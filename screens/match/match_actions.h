@@ -1,10 +1,8 @@
 // screens/match/match_actions.h - shows which of the match's actions would do something now.
 //
-// Restart, undo and the review wait while the computer thinks in a running game, undo has
-// nothing to take back on the start board, look back nothing before the first move and look
-// forward nothing after the present. A button whose action would be ignored is shown faded; it
-// still takes its tap, which the controller ignores. The state is polled once a frame and the
-// buttons change only when it does.
+// The controller says which actions it accepts (IMatchState::Accepts); a button whose action it
+// would ignore is shown faded. It still takes its tap, which the controller ignores. The state is
+// polled once a frame and the buttons change only when it does.
 #pragma once
 
 #include <array>
@@ -16,19 +14,19 @@ namespace Engine::Scene::Match {
 
 class MatchActions : public platform::Component {
  public:
-  enum Action { Restart, Undo, Back, Forward, COUNT };
+  // The buttons, in this order.
+  enum Action { Restart, Undo, Back, Forward, Hint, COUNT };
+  // Whether the controller acts on the button's action now.
+  static bool Available(const IMatchState& match, Action action);
 
   const IMatchState* matchComponent = nullptr;
   std::array<platform::CanvasGroup*, COUNT> buttons{};
   float fadedAlpha = 0.35f;
 
-  // Whether `action` would change anything in `match` now.
-  static bool Available(const IMatchState& match, Action action);
-
   void Update() override;
 
  private:
-  std::array<int, COUNT> shown_{-1, -1, -1, -1};
+  std::array<int, COUNT> shown_{-1, -1, -1, -1, -1};
 };
 
 }  // namespace Engine::Scene::Match

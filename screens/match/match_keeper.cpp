@@ -32,11 +32,12 @@ bool MatchKeeper::Resume(Main& match) {
   Main::NewGame();
   Main::isPlaying = true;
   match.score = record->score;
+  match.opener_ = record->piece == App::Piece::First ? 0 : 1;
   level_ = record->level;
   counted_ = false;
   opening_ = true;
   resumeTimeLeftMs_ = record->timeLeftMs[static_cast<std::size_t>(record->toMove)];
-  kept_ = OutcomeOf(last);
+  kept_ = ResultOf(last);
   return true;
 }
 
@@ -100,30 +101,23 @@ void MatchKeeper::Stopping(Main& match, bool programEnds) {
 void MatchKeeper::Frame(Main& match) {
   if (!match.board || match.board->history.empty()) return;
   if (opening_) Open(match);
-  if (!left_ && OutcomeOf(match.board->GetLastBoard()) != kept_) Keep(match);
+  if (!left_ && ResultOf(match.board->GetLastBoard()) != kept_) Keep(match);
 }
 
 void MatchKeeper::Keep(Main& match) {
   if (left_ || !match.board || match.board->history.empty()) return;
-  kept_ = OutcomeOf(match.board->GetLastBoard());
+  kept_ = ResultOf(match.board->GetLastBoard());
   KeptMatch::Keep(MatchRecord::Of(*match.board, level_, match.score));
 }
 
 bool MatchKeeper::CountEnded(Main& match) {
   if (!match.board || match.board->history.empty()) return false;
-  const Outcome outcome = OutcomeOf(match.board->GetLastBoard());
-  if (!outcome.Ended()) return false;
+  const GameResult result = match.Result();
+  if (!result.Over()) return false;
   if (counted_) return true;
   counted_ = true;
   const MatchRecord record = MatchRecord::Of(*match.board, level_, match.score);
-  StatisticsStore::Count(ResultOf(record, outcome));
-  if (outcome.winner == 0) {
-    ++match.score.firstWins;
-  } else if (outcome.winner == 1) {
-    ++match.score.secondWins;
-  } else {
-    ++match.score.draws;
-  }
+  StatisticsStore::Count(CountedGameOf(record, result));
   return true;
 }
 

@@ -6,7 +6,7 @@
 //   Resume    the screen starts: takes up the match Continue handed over, if any
 //   Started   a new game is set up: kept
 //   Changed   a move or an undo: kept
-//   MoveOn    a restart is accepted: an ended game is counted first
+//   MoveOn    the next game is set up (Restart, Play again): an ended game is counted first
 //   Leave     Close: an ended game is counted and the file goes; an unfinished one is kept for
 //             Continue (nothing after this is kept: the screen is on its way out)
 //   Stopping  the program is told to stop or goes to the background: kept and on disk before
@@ -14,9 +14,9 @@
 //             file goes
 //   Frame     every frame: the first one after Resume draws the board and starts the turn; a game
 //             that ends on a clock (no move tells of that) is kept as ended
-// A game counts once, with its final result, when the players move on from its end; an undo after
-// the end reopens it and nothing is counted yet; a game left unfinished is never counted. Each
-// count also goes into the sitting's score.
+// A game counts once, with its final result (the controller's), when the players move on from its
+// end; an undo after the end reopens it and nothing is counted yet; a game left unfinished is
+// never counted. The sitting's score is the controller's own; the keeper keeps and restores it.
 //
 // Main thread only.
 #pragma once
@@ -53,7 +53,7 @@ class MatchKeeper {
   bool left_ = false;                             // Close was tapped
   bool opening_ = false;                          // restored; drawn at the first frame
   int64_t resumeTimeLeftMs_ = 0;                  // the side to move's clock when it was kept
-  Outcome kept_;                                  // how the game stood when last kept
+  GameResult kept_;                               // how the game stood when last kept
 };
 
 }  // namespace Engine::Scene::Match

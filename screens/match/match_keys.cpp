@@ -2,15 +2,10 @@
 
 #include <algorithm>
 #include <string>
-#include <string_view>
 
 #include "core/main.h"
 #include "model/match_settings.h"
-#include "platform/object.h"
-#include "platform/runtime.h"
-#include "platform/ui.h"
 #include "screens/common/screen_keys.h"
-#include "theme/colored_component.h"
 
 namespace Engine::Scene::Match {
 
@@ -19,57 +14,25 @@ namespace {
 using App::Events;
 using kolumo_scenes::RaiseAsTap;
 
-// The column cursor's marker: it follows its column's top cell, which moves when the window's
-// shape changes. It lives in the match scene, so it only runs there, and only once a key has
-// shown it; the keyboard itself never needs a frame.
-class KeyCursorMarker : public platform::Component {
- public:
-  int column = 0;
-
-  void Update() override { Place(); }
-
-  void Place() {
-    const platform::Object* cell =
-        GetRuntime().Find("Match/Board/Frame/Empty/Row 0/Cell " + std::to_string(column));
-    if (!cell) return;
-    const platform::Rect box = cell->Rect().WorldRect();
-    const float side = box.width * 0.55f;
-    Rect().SetSize(side, side);
-    Rect().SetWorldPosition({box.x + (box.width - side) * 0.5f, box.y + side * 1.05f, 0});
-  }
-};
-
-constexpr std::string_view MARKER = "KeyCursor";
-
 }  // namespace
 
 void MatchKeys::ShowCursor() {
-  // Under the board section, so the overlay covers it when the match is left.
-  platform::Object* board = GetRuntime().Find("Match/Board");
-  if (!board) return;
-  platform::Object* marker = board->FindChild(MARKER);
-  if (!marker) {
-    marker = &board->CreateChild(std::string(MARKER));
-    marker->Rect().SetIgnoreLayout(true);
-    auto& image = marker->AddComponent<platform::Image>();
-    image.sprite = platform::Sprite::Icon("caret-down");
-    image.raycastTarget = false;
-    App::Components::KColor::AddTo(*marker, std::string(App::Defines::BUTTON_SPECIAL_BG_COLOR_KEY));
-    marker->AddComponent<KeyCursorMarker>();
-  }
-  marker->SetActive(true);
-  auto* place = marker->GetComponent<KeyCursorMarker>();
-  place->column = cursor_;
-  place->Place();
+  if (aim) aim->Cursor(cursor_);
 }
 
 void MatchKeys::HideCursor() {
-  if (platform::Object* marker = GetRuntime().Find("Match/Board/" + std::string(MARKER)))
-    marker->SetActive(false);
+  if (aim) aim->HideCursor();
 }
 
 void MatchKeys::OnKey(const platform::KeyEvent& key) {
   if (!key.down) return;
+  // The restart's question takes the keys while it is asked.
+  if (restart && restart->IsOpen()) {
+    if (key.repeat) return;
+    if (key.name == "Return" || key.name == "Keypad Enter") restart->Confirm();
+    if (key.name == "Escape") restart->Cancel();
+    return;
+  }
   const std::string& name = key.name;
   const int width = App::ToInt(Engine::Scene::MatchSetup::MatchSetupSettings::boardWidth.Get());
   if (cursor_ < 0 || cursor_ >= width) cursor_ = width / 2;
@@ -87,6 +50,9 @@ void MatchKeys::OnKey(const platform::KeyEvent& key) {
     ShowCursor();
   } else if (key.repeat) {
     return;  // only the cursor and the look steps repeat while a key is held
+  } else if ((name == "Return" || name == "Keypad Enter") && match &&
+             match->Accepts(MatchAction::PlayAgain)) {
+    RaiseAsTap(Events::Local_Game_Start);  // the end banner's Play again
   } else if (name == "Return" || name == "Keypad Enter" || name == "Space" || name == "Down") {
     DropIn(cursor_);
   } else if (name.size() == 1 && name[0] >= '0' && name[0] <= '9') {
@@ -99,7 +65,12 @@ void MatchKeys::OnKey(const platform::KeyEvent& key) {
   } else if (name == "U") {
     RaiseAsTap(Events::Undo);
   } else if (name == "R") {
-    RaiseAsTap(Events::Game_Start);
+    if (restart)
+      restart->Ask();
+    else
+      RaiseAsTap(Events::Game_Start);
+  } else if (name == "H") {
+    RaiseAsTap(Events::HintClick);
   } else if (name == "Escape") {
     HideCursor();
     RaiseAsTap(Events::CloseMatch);

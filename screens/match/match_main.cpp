@@ -5,7 +5,10 @@
 #include "model/match_settings.h"
 #include "opponent/bot.h"
 #include "platform/runtime.h"
+#include "platform/debug_assert.h"
+#include "opponent/hint_hand_over.h"
 #include "screens/match/board_size.h"
+#include "screens/match/hint_pulse.h"
 #include "screens/match/match_main.h"
 #include "screens/match/match_section_generate.h"
 #include "screens/match/player_piece_section.h"
@@ -29,6 +32,7 @@ void Main::OnDestroy() {
   subscribed_ = false;
   // Leaving does not wait for a search still running; its column is never played.
   AbandonTurn();
+  CancelHint();
 }
 
 void Main::OnStopping() {
@@ -47,14 +51,17 @@ void Main::Kolumo_LoadScene() {
 void Main::MainHandler(Events e, const App::Payload& p) {
   if (e == Events::CloseMatch) {
     keeper_.Leave(*this);
+    CancelHint();
     Leave(&Main::UnLoadScene);
   } else if (e == Events::SlotColumn_Click) {
     Kolumo_SlotClick(e, p);
   }
   Kolumo_GameStart(e, p);
+  Kolumo_PlayAgain(e, p);
   Kolumo_Undo(e, p);
   Kolumo_LookBack(e, p);
   Kolumo_LookForward(e, p);
+  Kolumo_Hint(e, p);
 }
 
 void Main::UnLoadScene() {
@@ -87,6 +94,7 @@ void Main::Kolumo_ResetBoard() {
   first->turn = 1;
   board->history.push_back(std::move(first));
   ++board->index;
+  CheckHistory();
 }
 
 void Main::Engine_ResetPlayersPieces() {
@@ -94,10 +102,14 @@ void Main::Engine_ResetPlayersPieces() {
   IPlayer& a = *last.Engine_GetPlayerByIndex(0);
   IPlayer& b = *last.Engine_GetPlayerByIndex(1);
   Piece first = MatchSetupMain::Piece;
-  if (first != Piece::First && first != Piece::Second) {
-    // No side chosen (None, Random): the sides are drawn for every game.
+  if (nextOpener_) {
+    // A restart opens as the game it replaces, a rematch the other way round.
+    first = *nextOpener_ == 0 ? Piece::First : Piece::Second;
+  } else if (first != Piece::First && first != Piece::Second) {
+    // No side chosen (None, Random): the sides are drawn for the screen's first game.
     first = std::uniform_int_distribution<int>(0, 1)(sideDraw_) == 0 ? Piece::First : Piece::Second;
   }
+  opener_ = first == Piece::First ? 0 : 1;
   a.SetPiece(first);
   b.SetPiece(first == Piece::First ? Piece::Second : Piece::First);
   if (firstPlayerPieceSection) firstPlayerPieceSection->UpdateColor(a.GetPiece());
@@ -122,6 +134,8 @@ void Main::Engine_ResetPlayersTimers() {
 }
 
 void Main::Kolumo_ResetGame() {
+  result_ = {};
+  CancelHint();
   Kolumo_ResetBoard();
   Engine_ResetPlayersPieces();
   Engine_ResetPlayersTypes();
@@ -136,10 +150,19 @@ void Main::Kolumo_ResetGame() {
 }
 
 void Main::Kolumo_GameStart(Events e, const App::Payload&) {
-  if (e != Events::Game_Start) return;
-  const IPlayer* side = SideToMove();
-  if (isPlaying && !(side && side->IsHuman())) return;
+  if (e != Events::Game_Start || !Accepts(MatchAction::Restart)) return;
+  NextGame(opener_);
+}
+
+void Main::Kolumo_PlayAgain(Events e, const App::Payload&) {
+  if (e != Events::Local_Game_Start || !Accepts(MatchAction::PlayAgain)) return;
+  NextGame(1 - opener_);
+}
+
+void Main::NextGame(int32_t opener) {
   keeper_.MoveOn(*this);
+  score = score.With(result_);
+  nextOpener_ = opener;
   Kolumo_ResetGame();
   App::Main::Handle(Events::Slot_ClearAll);
 }
@@ -169,15 +192,21 @@ void Main::Engine_RestartTurn() {
 
 void Main::Update() {
   keeper_.Frame(*this);
-  // Step 1 and 2. The computer's column, when it belongs to this game.
+  // The computer's column, when it belongs to this game and turn.
   if (const auto move = Take()) Kolumo_BotMove(*move);
+  // A hint is only ever shown: Take() drops one whose position has changed.
+  if (const std::optional<Kolumo::Hint> hint = Kolumo::HintHandOver::Take())
+    if (hintPulse && MayHint()) hintPulse->Show(*hint);
   if (!board || board->history.empty()) return;
-  // Step 3. A spent clock ends the game.
+  // A spent clock ends the game.
   Board& last = board->GetLastBoard();
-  for (const auto& player : last.Engine_GetPlayers()) {
-    if (player && player->GetTimer().IsSpent()) isPlaying = false;
+  for (int32_t i = 0; i < std::ssize(last.Engine_GetPlayers()); ++i) {
+    const IPlayer* player = last.Engine_GetPlayerByIndex(i);
+    if (!player || !player->GetTimer().IsSpent()) continue;
+    if (isPlaying && !result_.Over()) result_ = {GameResult::End::Time, i};
+    isPlaying = false;
   }
-  // Step 4. While no game is in progress the clocks stay stopped.
+  // While no game is in progress the clocks stay stopped.
   if (!isPlaying) EndGame();
 }
 
@@ -185,6 +214,55 @@ void Main::EndGame() {
   for (const auto& player : board->GetLastBoard().Engine_GetPlayers()) {
     if (player) player->Engine_EndGame();
   }
+}
+
+void Main::EndAs(GameResult result) {
+  result_ = result;
+  isPlaying = false;
+  EndGame();
+}
+
+int32_t Main::SideIndexOf(Piece piece) const {
+  const Board& last = board->GetLastBoard();
+  for (int32_t i = 0; i < std::ssize(last.Engine_GetPlayers()); ++i) {
+    const IPlayer* player = last.Engine_GetPlayerByIndex(i);
+    if (player && player->GetPiece() == piece) return i;
+  }
+  return -1;
+}
+
+// ---- What the controller accepts ---------------------------------------------------------------
+
+bool Main::ComputerThinks() const {
+  const IPlayer* side = SideToMove();
+  return isPlaying && !(side && side->IsHuman());
+}
+
+bool Main::Accepts(MatchAction action) const {
+  if (!board || board->history.empty()) return false;
+  const auto count = std::ssize(board->history);
+  const IPlayer* side = SideToMove();
+  switch (action) {
+    case MatchAction::Drop:
+      return isPlaying && side && side->IsHuman() && board->index == count - 1;
+    case MatchAction::Restart:
+      // Also while the computer thinks: the game's new index makes its search stale.
+      return true;
+    case MatchAction::Undo:
+      // Also while the computer thinks (its search is abandoned and the person's turn comes
+      // back), and an ended game may be reopened whoever would be to move, except one lost on
+      // time: undo takes back moves, not time. On the start board there is nothing to take back.
+      return result_.end != GameResult::End::Time && count > 1;
+    case MatchAction::Back:
+      return !ComputerThinks() && board->index > 0;
+    case MatchAction::Forward:
+      return !ComputerThinks() && board->index < count - 1;
+    case MatchAction::PlayAgain:
+      return result_.Over();
+    case MatchAction::Hint:
+      return Accepts(MatchAction::Drop);
+  }
+  return false;
 }
 
 }  // namespace Engine::Scene::Match

@@ -9,15 +9,27 @@
 //   Slot_Highlight      row, column, piece
 //   Slot_Clear          row, column, piece
 //   Slot_ClearAll       none
-//   Slot_Highlight_Win  BoardCells: the winning line; the list is a copy, its cells are the
-//                       board's own objects (shared pointers), so a slot or a recorder that
-//                       keeps the payload never points into a board that undo has removed
+//   Slot_Highlight_Win  BoardCells: every cell of the lines the winning move made, whole (a run
+//                       longer than the win length, and a second line made by the same move,
+//                       included); the list is a copy, its cells are the board's own objects
+//                       (shared pointers), so a slot or a recorder that keeps the payload never
+//                       points into a board that undo has removed
 //   DimSlot, UnDimSlot  BoardCell: one cell, shared
 //   UnDimSlotAll        none
 //   Turn_Start          none
 //
+// Besides the spec's requests it answers Local_Game_Start, the end banner's Play again: after the
+// end of a game, a new game in which the other side opens (the stored setting stays as it is). A
+// restart (Game_Start) opens the same way as the game it replaces. Each game that ended is counted
+// once, with its final result, in the sitting's score when the next game begins.
+//
 // How the match treats what the rules leave open:
 //   - A tap on a full column, or outside the board, is no move: the mover's turn and clock go on.
+//   - A tap on the board while looking back returns to the live board and plays nothing; an undo
+//     while looking back returns to it first, then undoes.
+//   - Undo takes back moves, not time; a game lost on time stays lost.
+//   - Undo and restart are accepted while the computer thinks: its search is abandoned (its
+//     ticket goes stale) and the person's turn comes back, or a new game begins.
 //   - A piece setting other than First or Second draws the sides at random for every game.
 //   - Untimed clocks (Timer None) never run out; the game ends only on the board.
 //   - A move that ends the game starts no further turn, so no search starts for a game that is
@@ -26,6 +38,8 @@
 //   - Undo of an ended game goes back to a person's turn whoever would be to move, and first
 //     takes the winning line's marks away (Slot_Highlight_Win with an empty line).
 //   - The last move that fills the board is marked like any other move.
+//   - A hint is never played; it is dropped by a move, an undo, a restart, a look back or
+//     leaving, whichever comes before it arrives.
 //
 // Lifecycle: Start() builds the board view, sets up the first game (or takes up the match that
 // Continue handed over), clears the overlay and subscribes; OnDestroy() unsubscribes and abandons
@@ -39,6 +53,7 @@
 
 #include <cstdint>
 #include <memory>
+#include <optional>
 #include <random>
 
 #include "core/main.h"
@@ -52,6 +67,7 @@
 
 namespace Engine::Scene::Match {
 
+class HintPulse;
 class MatchSectionGenerate;
 class PlayerPieceSection;
 
@@ -62,9 +78,13 @@ class Main : public ScreenMain<platform::Component>, public MatchHandOver, publi
   PlayerPieceSection* firstPlayerPieceSection = nullptr;
   PlayerPieceSection* secondPlayerPieceSection = nullptr;
   MatchSectionGenerate* generateUI = nullptr;
+  HintPulse* hintPulse = nullptr;  // shows a hint that arrives; none in bare tests
 
-  // The sitting's score: the games counted since the screen opened; Continue brings it back.
+  // The score of this sitting: the games that ended before the one on the board (Score() counts
+  // that one too once it has ended). Starts empty with the screen; whoever keeps a sitting across
+  // runs saves it and restores it here before the next game ends.
   SittingScore score;
+
 
   // True while a game is in progress; column taps and computer moves count only then.
   static inline bool isPlaying = false;
@@ -82,6 +102,8 @@ class Main : public ScreenMain<platform::Component>, public MatchHandOver, publi
   void Engine_ResetPlayersTypes();
   void Engine_ResetPlayersTimers();
   void Kolumo_GameStart(App::Events e, const App::Payload& p);
+  // Local_Game_Start after the end of a game: the rematch, the other side opening.
+  void Kolumo_PlayAgain(App::Events e, const App::Payload& p);
 
   void Engine_StartTurn();
   void Engine_EndTurn();
@@ -93,6 +115,11 @@ class Main : public ScreenMain<platform::Component>, public MatchHandOver, publi
   void Kolumo_Undo(App::Events e, const App::Payload& p);
   void Kolumo_LookBack(App::Events e, const App::Payload& p);
   void Kolumo_LookForward(App::Events e, const App::Payload& p);
+  // HintClick: in a person's turn of a game in progress, viewing the present board, asks the
+  // Master for the column (Bot::StartHintTask); the answer pulses when it arrives.
+  void Kolumo_Hint(App::Events e, const App::Payload& p);
+  // Whether a hint may be asked for now.
+  bool MayHint() const;
 
   // ---- Engine callbacks -----------------------------------------------------------------------
   void Start() override;
@@ -103,6 +130,11 @@ class Main : public ScreenMain<platform::Component>, public MatchHandOver, publi
   // ---- IMatchState ----------------------------------------------------------------------------
   const BoardHistory* GetBoardHistory() const override { return board.get(); }
   bool IsGamePlaying() const override { return isPlaying; }
+  bool Accepts(MatchAction action) const override;
+  GameResult Result() const override { return result_; }
+  SittingScore Score() const override { return score.With(result_); }
+  // The player index of the side that opened the game on the board.
+  int32_t Opener() const { return opener_; }
 
   // The side to move on the last board; nullptr when no side holds the piece to move.
   IPlayer* SideToMove() const;
@@ -112,6 +144,12 @@ class Main : public ScreenMain<platform::Component>, public MatchHandOver, publi
  private:
   // Ends the game after the move that made the last board: both clocks stop.
   void EndGame();
+  // The game is over, as `result` says: no game in progress, both clocks stopped.
+  void EndAs(GameResult result);
+  // The player index of the side holding `piece` on the last board; -1 when none does.
+  int32_t SideIndexOf(App::Piece piece) const;
+  // The computer is searching its move in a game in progress.
+  bool ComputerThinks() const;
   // The move count that fills the board: the history then holds this many boards.
   std::size_t FullHistorySize() const;
   bool IsFull() const;
@@ -123,11 +161,26 @@ class Main : public ScreenMain<platform::Component>, public MatchHandOver, publi
   void EndWonGame(const Board& won);
   // Raises Slot_Highlight for the last move of the last board, when there is one.
   void HighlightLastMove();
-  // Undo and the review wait while the computer thinks in a running game.
-  bool MayReview() const;
+  // Debug builds: the history is whole (never empty, the viewed board inside it).
+  void CheckHistory() const;
+  // Ends a look back: the live board is viewed again and every dimmed move shown. False when the
+  // live board was already viewed.
+  bool ReturnToLive();
+  // A move, an undo, a restart, a look back or leaving: the hint asked for, if any, is stale and
+  // the one showing goes.
+  void CancelHint();
 
+  // Counts the game on the board in the score, when it has ended, and sets up the next one with
+  // `opener` (a player index) to move first.
+  void NextGame(int32_t opener);
+
+  GameResult result_;                  // how the game on the board ended
+  int32_t opener_ = -1;                // the player index that opened the game on the board
+  std::optional<int32_t> nextOpener_;  // for the next game set up; else the setting decides
   std::mt19937_64 sideDraw_{std::random_device{}()};
   MatchKeeper keeper_;
+  // Continue restores the match on the board, its opener among it.
+  friend class MatchKeeper;
   bool subscribed_ = false;
 };
 

@@ -12,10 +12,13 @@
 #include "core/defines.h"
 #include "platform/platform.h"
 #include "screens/common/widgets.h"
+#include "screens/match/board_aim.h"
 #include "screens/match/board_fit.h"
 #include "screens/match/board_size.h"
 #include "screens/match/column_manager.h"
 #include "screens/match/column_refusal.h"
+#include "screens/match/end_banner.h"
+#include "screens/match/hint_pulse.h"
 #include "screens/match/match_actions.h"
 #include "screens/match/match_keys.h"
 #include "screens/match/match_main.h"
@@ -23,6 +26,7 @@
 #include "screens/match/player_piece_section.h"
 #include "screens/match/player_time_section.h"
 #include "screens/match/player_turn_section.h"
+#include "screens/match/restart_confirm.h"
 #include "screens/match/slot.h"
 #include "screens/match/ui_board_generate.h"
 #include "theme/color_registry.h"
@@ -61,6 +65,21 @@ constexpr float ACTION_WIDTH = 176;
 constexpr float CAPTION_SIZE = 30;
 constexpr float CAPTION_HEIGHT = 44;
 constexpr float CAPTION_LIFT = 14;  // the caption's gap above the button's bottom edge
+constexpr float BANNER_PAD = 40;
+constexpr float BANNER_TITLE_SIZE = 84;
+constexpr float BANNER_TITLE_HEIGHT = 110;
+constexpr float BANNER_SCORE_SIZE = 44;
+constexpr float BANNER_SCORE_HEIGHT = 60;
+constexpr float BANNER_BUTTON_WIDTH = 560;
+constexpr float BANNER_BUTTON_HEIGHT = 130;
+constexpr float BANNER_RIM_ALPHA = 0.9f;
+constexpr float BANNER_FACE_ALPHA = 0.9f;  // the board shows through the banner a little
+constexpr float CONFIRM_WIDTH = 860;
+constexpr float CONFIRM_HEIGHT = 400;
+constexpr float CONFIRM_TITLE_SIZE = 64;
+constexpr float CONFIRM_BUTTON_WIDTH = 360;
+constexpr float CONFIRM_BUTTON_HEIGHT = 120;
+constexpr float CONFIRM_SHADE_ALPHA = 0.7f;
 
 platform::Image& Shape(Object& o, platform::Sprite sprite) {
   auto& image = o.AddComponent<platform::Image>();
@@ -125,29 +144,37 @@ std::shared_ptr<const platform::AnimatorController> PieceLook() {
   return controller;
 }
 
-// The ring of the last move, and of every piece of a winning line. It appears once the piece
-// has landed.
+// The marks of a cell: a thin ring around the last move, a bold ring in the special color around
+// every piece of a winning line, so the two never look alike. Each appears once the piece has
+// landed.
 std::shared_ptr<const platform::AnimatorController> MarkLook() {
   static const auto controller = [] {
     platform::AnimatorController c;
+    const auto appear = [](const char* mark) {
+      return std::vector<Track>{
+          Tween(mark, AnimatedProperty::GroupAlpha, {0}, {1}, 0.18f, Ease::OutQuad, 0.3f),
+          Tween(mark, AnimatedProperty::Scale, {1.35f, 1.35f}, {1, 1}, 0.3f, Ease::OutBack, 0.3f)};
+    };
+    const auto gone = [](const char* mark, float seconds) {
+      return FromCurrent(mark, AnimatedProperty::GroupAlpha, {0}, seconds);
+    };
+    std::vector<Track> last = appear("Mark");
+    last.push_back(gone("WinMark", 0.15f));
+    std::vector<Track> won = appear("WinMark");
+    won.push_back(gone("Mark", 0.15f));
     c.states = {
         {"PieceNoHighlight",
          {Tween("Mark", AnimatedProperty::GroupAlpha, {0}, {0}, 0),
-          Tween("Mark", AnimatedProperty::Scale, {1, 1}, {1, 1}, 0)},
+          Tween("Mark", AnimatedProperty::Scale, {1, 1}, {1, 1}, 0),
+          Tween("WinMark", AnimatedProperty::GroupAlpha, {0}, {0}, 0),
+          Tween("WinMark", AnimatedProperty::Scale, {1, 1}, {1, 1}, 0)},
          false,
          {}},
-        {"Highlighted",
-         {Tween("Mark", AnimatedProperty::GroupAlpha, {0}, {1}, 0.18f, Ease::OutQuad, 0.3f),
-          Tween("Mark", AnimatedProperty::Scale, {1.35f, 1.35f}, {1, 1}, 0.3f, Ease::OutBack,
-                0.3f)},
-         false,
-         {}},
-        {"Unhighlight",
-         {FromCurrent("Mark", AnimatedProperty::GroupAlpha, {0}, 0.15f)},
-         false,
-         "PieceNoHighlight"},
+        {"Highlighted", last, false, {}},
+        {"Won", won, false, {}},
+        {"Unhighlight", {gone("Mark", 0.15f), gone("WinMark", 0.15f)}, false, "PieceNoHighlight"},
     };
-    c.transitions = {{"", "Highlighted", "Show"}, {"", "Unhighlight", "Hide"}};
+    c.transitions = {{"", "Highlighted", "Show"}, {"", "Won", "Win"}, {"", "Unhighlight", "Hide"}};
     c.defaultState = "PieceNoHighlight";
     return platform::MakeController(std::move(c));
   }();
@@ -203,7 +230,8 @@ struct Panel {
   Engine::Scene::Match::PlayerPieceSection* piece = nullptr;
 };
 
-Panel SidePanel(Object& header, std::string name, int index, Engine::Scene::Match::Main& match) {
+Panel SidePanel(Object& header, std::string name, int index, Engine::Scene::Match::Main& match,
+                const std::shared_ptr<Kolumo::PieceFalls>& falls) {
   using namespace Engine::Scene::Match;
   Object& panel = header.CreateChild(std::move(name));
   Object& glow = Cover(panel, "Glow");
@@ -222,7 +250,7 @@ Panel SidePanel(Object& header, std::string name, int index, Engine::Scene::Matc
   icon.Rect().SetLocalPosition(PANEL_PAD, -PANEL_PAD);
   Shape(icon, platform::Sprite::Circle());
   auto& pieceColor =
-      Themed(icon, index == 0 ? Defines::FIRST_PIECE_COLOR_KEY : Defines::SECOND_PIECE_COLOR_KEY);
+      Themed(icon, index == 0 ? Defines::FIRST_STONE_COLOR_KEY : Defines::SECOND_STONE_COLOR_KEY);
   auto& pieceSection = icon.AddComponent<PlayerPieceSection>();
   pieceSection.playerIndex = index == 0 ? App::PlayerIndex::First : App::PlayerIndex::Second;
   pieceSection.colorComponent = &pieceColor;
@@ -253,8 +281,9 @@ Panel SidePanel(Object& header, std::string name, int index, Engine::Scene::Matc
   time.Rect().SetSize(0, TIME_HEIGHT);
   time.Rect().SetLocalPosition(0, PANEL_PAD + BAR_HEIGHT + 8);
   Label(time, "", TIME_SIZE, Defines::MAIN_FG_COLOR_KEY, true, platform::TextAnchor::MiddleLeft);
-  Themed(time, {}, Defines::MAIN_FG_COLOR_KEY);
   auto& clock = time.AddComponent<PlayerTimeSection>();
+  clock.textColor = time.GetComponent<App::Components::KColor>();  // the label's own
+  clock.pulse = &time.AddComponent<platform::CanvasGroup>();
   clock.firstPlayer = index == 0;
   clock.secondPlayer = index == 1;
   clock.matchComponent = &match;
@@ -281,6 +310,7 @@ Panel SidePanel(Object& header, std::string name, int index, Engine::Scene::Matc
   turn.matchComponent = &match;
   turn.name = nameText.GetText();
   turn.status = status.GetText();
+  turn.falls = falls;
   auto& look = panel.AddComponent<platform::Animator>();
   look.controller = PanelLook();
   turn.animator = &look;
@@ -324,6 +354,41 @@ class CaptionsWhenReadable final : public platform::Component {
   float checkedPixels_ = -1;
 };
 
+// Where the captions are too small to read, a press on an action button shows its word in a
+// label above it, large enough to read, until a moment after the release.
+class CaptionOnPress final : public platform::Component {
+ public:
+  Object* caption = nullptr;  // the button's own caption, shown or not by CaptionsWhenReadable
+  Object* tip = nullptr;      // the one label the strip's buttons share
+  float minPixels = 14;       // the label's letters at least this high on the screen
+  float linger = 0.8f;        // seconds it stays after the release
+
+  void OnPointerDown(const platform::PointerData&) override {
+    if (!caption || !tip || caption->ActiveSelf()) return;
+    CancelInvoke();
+    platform::Text* words = tip->GetText();
+    const platform::Text* source = caption->GetText();
+    if (!words || !source) return;
+    const float pixels = std::max(GetRuntime().GetCanvas().ScaleFactor(), 1e-3f);
+    const float size = std::max(CAPTION_SIZE, minPixels / pixels);
+    words->text = source->text;
+    words->fontSize = size;
+    const float width = static_cast<float>(words->text.size()) * size * 0.62f + size;
+    const float height = size * 1.6f;
+    const platform::Rect button = GetObject().Rect().WorldRect();
+    tip->Rect().SetSize(width, height);
+    tip->Rect().SetWorldPosition(
+        {button.x + (button.width - width) * 0.5f, button.y + height + size * 0.3f, 0});
+    tip->SetActive(true);
+  }
+  void OnPointerUp(const platform::PointerData&) override {
+    if (tip && tip->ActiveSelf()) Invoke(&CaptionOnPress::HideTip, linger);
+  }
+  void HideTip() {
+    if (tip) tip->SetActive(false);
+  }
+};
+
 // A word under an action button's icon, so that a newcomer can tell the steps through the moves
 // from restart and undo. The icon moves up to make room.
 Object& Caption(Object& button, std::string text) {
@@ -340,6 +405,103 @@ Object& Caption(Object& button, std::string text) {
   return caption;
 }
 
+// ---- The end of a game
+// ---------------------------------------------------------------------------
+
+// The banner over the board at the end of a game: a lit rim and a face the board shows through a
+// little, the result, the sitting's score and Play again. Built at the size the fit's banner box
+// has unscaled; the fit places and scales it.
+Object& EndOfGameBanner(Object& root, Engine::Scene::Match::Main& match,
+                        const std::shared_ptr<Kolumo::PieceFalls>& falls, float width,
+                        float height) {
+  Object& banner = root.CreateChild("Banner");
+  banner.Rect().SetSize(width, height);
+  auto& group = banner.AddComponent<platform::CanvasGroup>();
+  Object& rim = Cover(banner, "Rim");
+  Shape(rim, platform::Sprite::Rounded(CORNER + PANEL_GLOW));
+  Themed(rim, Defines::MAIN_FG_COLOR_KEY);
+  rim.AddComponent<platform::CanvasGroup>().alpha = BANNER_RIM_ALPHA;
+  Object& face = Cover(banner, "Face");
+  face.Rect().SetMargins({PANEL_GLOW, PANEL_GLOW, PANEL_GLOW, PANEL_GLOW});
+  Shape(face, platform::Sprite::Rounded(CORNER));
+  Themed(face, Defines::BUTTON_BG_COLOR_KEY);
+  face.AddComponent<platform::CanvasGroup>().alpha = BANNER_FACE_ALPHA;
+
+  Object& title = Box(banner, "Title", width, BANNER_TITLE_HEIGHT);
+  title.Rect().SetLocalPosition(0, -BANNER_PAD);
+  Label(title, "", BANNER_TITLE_SIZE, Defines::MAIN_FG_COLOR_KEY, true);
+  Object& score = Box(banner, "Score", width, BANNER_SCORE_HEIGHT);
+  score.Rect().SetLocalPosition(0, -BANNER_PAD - BANNER_TITLE_HEIGHT);
+  Label(score, "", BANNER_SCORE_SIZE, Defines::MAIN_FG_COLOR_KEY);
+  Object& again =
+      Button(banner, "PlayAgain", "Play again", BANNER_BUTTON_WIDTH, BANNER_BUTTON_HEIGHT,
+             ButtonStyle::Special, App::Events::Local_Game_Start, "refresh");
+  again.Rect().SetLocalPosition((width - BANNER_BUTTON_WIDTH) * 0.5f,
+                                -(height - BANNER_PAD - BANNER_BUTTON_HEIGHT - SHADOW_DROP));
+
+  auto& end = banner.AddComponent<Engine::Scene::Match::EndBanner>();
+  end.matchComponent = &match;
+  end.falls = falls;
+  end.group = &group;
+  end.title = title.GetText();
+  end.score = score.GetText();
+  end.titleSize = BANNER_TITLE_SIZE;
+  end.titleWidth = width - 2 * BANNER_PAD;
+  return banner;
+}
+
+// The question a restart asks when it would throw moves away, over a backdrop that keeps taps off
+// the screen: "Keep playing" or "Restart".
+Engine::Scene::Match::RestartConfirm& RestartDialog(
+    Object& root, const Engine::Scene::Match::IMatchState& match) {
+  using Engine::Scene::Match::RestartControl;
+  Object& dialog = root.CreateChild("Confirm");
+  dialog.Rect().SetStretch(true);
+  auto& group = dialog.AddComponent<platform::CanvasGroup>();
+  Object& backdrop = Cover(dialog, "Backdrop");
+  auto& shade = backdrop.AddComponent<platform::Image>();
+  shade.sprite = platform::Sprite::Rectangle();
+  Themed(backdrop, Defines::MAIN_BG_COLOR_KEY);
+  backdrop.AddComponent<platform::CanvasGroup>().alpha = CONFIRM_SHADE_ALPHA;
+
+  Object& card = Box(dialog, "Card", CONFIRM_WIDTH, CONFIRM_HEIGHT);
+  card.Rect().SetAnchor({0.5f, 0.5f});
+  card.Rect().SetPivot({0.5f, 0.5f});
+  Object& rim = Cover(card, "Rim");
+  Shape(rim, platform::Sprite::Rounded(CORNER + PANEL_GLOW));
+  Themed(rim, Defines::MAIN_FG_COLOR_KEY);
+  // The screen's own background inside the rim, so that both answers stand out as buttons.
+  Object& face = Cover(card, "Face");
+  face.Rect().SetMargins({PANEL_GLOW, PANEL_GLOW, PANEL_GLOW, PANEL_GLOW});
+  Shape(face, platform::Sprite::Rounded(CORNER));
+  Themed(face, Defines::MAIN_BG_COLOR_KEY);
+  Object& title = Box(card, "Title", CONFIRM_WIDTH, BANNER_TITLE_HEIGHT);
+  title.Rect().SetLocalPosition(0, -BANNER_PAD);
+  Label(title, "Restart this game?", CONFIRM_TITLE_SIZE, Defines::MAIN_FG_COLOR_KEY, true);
+  Object& why = Box(card, "Why", CONFIRM_WIDTH, BANNER_SCORE_HEIGHT);
+  why.Rect().SetLocalPosition(0, -BANNER_PAD - BANNER_TITLE_HEIGHT);
+  Label(why, "The moves played so far are lost.", BANNER_SCORE_SIZE, Defines::MAIN_FG_COLOR_KEY);
+
+  auto& confirm = dialog.AddComponent<Engine::Scene::Match::RestartConfirm>();
+  confirm.match = &match;
+  confirm.group = &group;
+  const float buttonsTop = CONFIRM_HEIGHT - BANNER_PAD - CONFIRM_BUTTON_HEIGHT - SHADOW_DROP;
+  const float side = (CONFIRM_WIDTH - 2 * CONFIRM_BUTTON_WIDTH - ACTION_GAP) * 0.5f;
+  const auto answer = [&](const char* name, const char* words, ButtonStyle style, float x,
+                          RestartControl::Does does) {
+    Object& button = Button(card, name, words, CONFIRM_BUTTON_WIDTH, CONFIRM_BUTTON_HEIGHT, style,
+                            App::Events::None);
+    button.Rect().SetLocalPosition(x, -buttonsTop);
+    auto& control = button.AddComponent<RestartControl>();
+    control.confirm = &confirm;
+    control.does = does;
+  };
+  answer("Keep", "Keep playing", ButtonStyle::Common, side, RestartControl::Does::Cancel);
+  answer("Restart", "Restart", ButtonStyle::Special, side + CONFIRM_BUTTON_WIDTH + ACTION_GAP,
+         RestartControl::Does::Confirm);
+  return confirm;
+}
+
 // ---- The board ---------------------------------------------------------------------------------
 
 enum class Kind { Empty, Plain, Dim, Mark };
@@ -353,8 +515,9 @@ std::string_view PieceKey(Piece piece, Kind kind) {
 
 // The cell of a layer. The empty board's cells are the column taps; the others are slots, whose
 // group hides them until a piece is put, and that never catch a tap.
-platform::Prefab CellTemplate(Kind kind, Piece piece) {
-  return platform::Prefab("Cell", [kind, piece](Object& cell) {
+platform::Prefab CellTemplate(Kind kind, Piece piece,
+                              const std::shared_ptr<Kolumo::PieceFalls>& falls) {
+  return platform::Prefab("Cell", [kind, piece, falls](Object& cell) {
     if (kind == Kind::Empty) {
       Shape(cell, platform::Sprite::Circle());
       Themed(cell, Defines::SLOT_BG_COLOR_KEY);
@@ -374,6 +537,10 @@ platform::Prefab CellTemplate(Kind kind, Piece piece) {
       Shape(mark, platform::Sprite::Icon("circle-thin"));
       Themed(mark, Defines::MAIN_FG_COLOR_KEY);
       mark.AddComponent<platform::CanvasGroup>().alpha = 0;
+      Object& win = Cover(cell, "WinMark");
+      Shape(win, platform::Sprite::Icon("circle-o"));
+      Themed(win, Defines::BUTTON_SPECIAL_BG_COLOR_KEY);
+      win.AddComponent<platform::CanvasGroup>().alpha = 0;
       auto& look = cell.AddComponent<platform::Animator>();
       look.controller = MarkLook();
       slot.animators.push_back(&look);
@@ -391,6 +558,7 @@ platform::Prefab CellTemplate(Kind kind, Piece piece) {
     slot.stone = &stone.AddComponent<App::Components::Stone>();
     auto& drop = cell.AddComponent<Kolumo::PieceDrop>();
     drop.target = &stone.Rect();
+    drop.falls = falls;
     slot.drop = &drop;
     if (kind == Kind::Plain) {
       auto& look = cell.AddComponent<platform::Animator>();
@@ -410,7 +578,8 @@ platform::Prefab RowTemplate() {
   });
 }
 
-Engine::UI::Board::UIBoardGenerate& Layer(Object& frame, std::string name, Kind kind, Piece piece) {
+Engine::UI::Board::UIBoardGenerate& Layer(Object& frame, std::string name, Kind kind, Piece piece,
+                                          const std::shared_ptr<Kolumo::PieceFalls>& falls) {
   Object& layer = frame.CreateChild(std::move(name));
   auto& rows = layer.AddComponent<platform::VerticalLayoutGroup>();
   rows.childAlignment = platform::TextAnchor::UpperLeft;
@@ -420,7 +589,7 @@ Engine::UI::Board::UIBoardGenerate& Layer(Object& frame, std::string name, Kind 
   }
   auto& generate = layer.AddComponent<Engine::UI::Board::UIBoardGenerate>();
   generate.rowTemplate = RowTemplate();
-  generate.columnTemplate = CellTemplate(kind, piece);
+  generate.columnTemplate = CellTemplate(kind, piece, falls);
   return generate;
 }
 
@@ -442,7 +611,8 @@ void BuildMatch(platform::Scene& scene) {
   // Before the controller too: it hears a tap on a full column before the controller does.
   auto& refusal = root.AddComponent<ColumnRefusal>();
   auto& match = root.AddComponent<Main>();
-  root.AddComponent<MatchKeys>();
+  auto& keys = root.AddComponent<MatchKeys>();
+  keys.match = &match;
   fit.rows = size.rows;
   fit.columns = size.columns;
 
@@ -451,8 +621,10 @@ void BuildMatch(platform::Scene& scene) {
   auto& panels = header.AddComponent<platform::HorizontalLayoutGroup>();
   panels.spacing = PANEL_GAP;
   panels.childControlWidth = panels.childControlHeight = panels.childForceExpandWidth = true;
-  const Panel first = SidePanel(header, "First", 0, match);
-  const Panel second = SidePanel(header, "Second", 1, match);
+  // The pieces in flight: what shows the end of a game waits for the last one to land.
+  const auto falls = std::make_shared<Kolumo::PieceFalls>();
+  const Panel first = SidePanel(header, "First", 0, match, falls);
+  const Panel second = SidePanel(header, "Second", 1, match, falls);
 
   // The board: the empty board (the taps) at the bottom, the dimmed pieces under the pieces, the
   // marks on top.
@@ -460,13 +632,15 @@ void BuildMatch(platform::Scene& scene) {
   Object& frame = board.CreateChild("Frame");
   Shape(frame, platform::Sprite::Rounded(CORNER));
   Themed(frame, Defines::BOARD_BG_COLOR_KEY);
-  sections.boardEmpty = &Layer(frame, "Empty", Kind::Empty, Piece::None);
-  sections.boardFirstPlainDim = &Layer(frame, "First Dim", Kind::Dim, Piece::First);
-  sections.boardSecondPlainDim = &Layer(frame, "Second Dim", Kind::Dim, Piece::Second);
-  sections.boardFirstPlain = &Layer(frame, "First", Kind::Plain, Piece::First);
-  sections.boardSecondPlain = &Layer(frame, "Second", Kind::Plain, Piece::Second);
-  sections.boardFirstPlainHighlighted = &Layer(frame, "First Mark", Kind::Mark, Piece::First);
-  sections.boardSecondPlainHighlighted = &Layer(frame, "Second Mark", Kind::Mark, Piece::Second);
+  sections.boardEmpty = &Layer(frame, "Empty", Kind::Empty, Piece::None, falls);
+  sections.boardFirstPlainDim = &Layer(frame, "First Dim", Kind::Dim, Piece::First, falls);
+  sections.boardSecondPlainDim = &Layer(frame, "Second Dim", Kind::Dim, Piece::Second, falls);
+  sections.boardFirstPlain = &Layer(frame, "First", Kind::Plain, Piece::First, falls);
+  sections.boardSecondPlain = &Layer(frame, "Second", Kind::Plain, Piece::Second, falls);
+  sections.boardFirstPlainHighlighted =
+      &Layer(frame, "First Mark", Kind::Mark, Piece::First, falls);
+  sections.boardSecondPlainHighlighted =
+      &Layer(frame, "Second Mark", Kind::Mark, Piece::Second, falls);
   // Over every layer: the bar that shakes over a full column when it is tapped.
   Object& bar = frame.CreateChild("Refusal");
   Shape(bar, platform::Sprite::Rounded(CORNER));
@@ -478,11 +652,35 @@ void BuildMatch(platform::Scene& scene) {
   refusal.taps = &sections.boardEmpty->GetObject();
   refusal.bar = &bar.Rect();
   refusal.group = &barGroup;
+  // The rule of the game on a tab on the frame's top edge, in the frame's color.
+  Object& rule = root.CreateChild("Rule");
+  Shape(rule, platform::Sprite::Rounded(CORNER));
+  auto& ruleText = rule.AddComponent<platform::Text>();
+  ruleText.text = std::to_string(size.winRow) + " in a row";
+  ruleText.bold = true;
+  Themed(rule, Defines::BOARD_BG_COLOR_KEY, Defines::MAIN_FG_COLOR_KEY);
+  // Over the refusal bar: the hint's bar, which breathes over the suggested column, and its words
+  // along the top of the board.
+  Object& hintBar = frame.CreateChild("Hint");
+  Shape(hintBar, platform::Sprite::Rounded(CORNER));
+  Themed(hintBar, Defines::BUTTON_SPECIAL_BG_COLOR_KEY);
+  auto& hintGroup = hintBar.AddComponent<platform::CanvasGroup>();
+  hintGroup.alpha = 0;
+  hintGroup.blocksRaycasts = false;
+  Object& hintWords = frame.CreateChild("HintWords");
+  hintWords.Rect().SetIgnoreLayout(true);
+  auto& hint = root.AddComponent<HintPulse>();
+  hint.taps = &sections.boardEmpty->GetObject();
+  hint.bar = &hintBar.Rect();
+  hint.group = &hintGroup;
+  hint.verdict = &Label(hintWords, "", SMALL_TEXT_SIZE * 0.8f, Defines::MAIN_FG_COLOR_KEY, true);
+  hint.words = &hintWords.Rect();
+  match.hintPulse = &hint;
   sections.firstPlayerSection = &first.root->Rect();
   sections.secondPlayerSection = &second.root->Rect();
   sections.boardSection = &board.Rect();
 
-  // The actions: restart, undo, one move back, one move forward, leave.
+  // The actions: restart, undo, one move back, one move forward, a hint, leave.
   Object& actions = root.CreateChild("Actions");
   auto& strip = actions.AddComponent<platform::HorizontalLayoutGroup>();
   strip.spacing = ACTION_GAP;
@@ -495,16 +693,30 @@ void BuildMatch(platform::Scene& scene) {
   };
   auto& available = actions.AddComponent<MatchActions>();
   auto& captions = actions.AddComponent<CaptionsWhenReadable>();
+  // The label a press shows where the captions cannot be read: over the strip, ignoring its layout.
+  Object& tip = root.CreateChild("Tip");
+  Shape(tip, platform::Sprite::Rounded(SMALL_CORNER));
+  auto& tipWords = tip.AddComponent<platform::Text>();
+  tipWords.bold = true;
+  Themed(tip, Defines::MAIN_FG_COLOR_KEY, Defines::MAIN_BG_COLOR_KEY);
+  tip.SetActive(false);
   available.matchComponent = &match;
   int index = 0;
   for (const Action& a : {Action{"Restart", "refresh", "Restart", App::Events::Game_Start},
                           Action{"Undo", "undo", "Undo", App::Events::Undo},
                           Action{"Back", "step-backward", "Previous", App::Events::ClientLookBack},
                           Action{"Forward", "step-forward", "Next", App::Events::ClientLookForward},
+                          Action{"Hint", "lightbulb-o", "Hint", App::Events::HintClick},
                           Action{"Close", "times", "Close", App::Events::CloseMatch}}) {
-    Object& button = Button(actions, a.name, "", ACTION_WIDTH, fit.actionsHeight - SHADOW_DROP,
-                            ButtonStyle::Common, a.event, a.icon);
+    // Restart asks first when it would throw moves away: its control comes with the dialog.
+    const App::Events raised = a.event == App::Events::Game_Start ? App::Events::None : a.event;
+    Object& button =
+        Button(actions, a.name, "", ACTION_WIDTH, fit.sizes.actionsHeight - SHADOW_DROP,
+               ButtonStyle::Common, raised, a.icon);
     captions.captions.push_back(&Caption(button, a.caption));
+    auto& onPress = button.AddComponent<CaptionOnPress>();
+    onPress.caption = captions.captions.back();
+    onPress.tip = &tip;
     // A button whose action would be ignored now is shown faded (Close always works).
     if (index < MatchActions::COUNT)
       available.buttons[static_cast<std::size_t>(index)] =
@@ -512,6 +724,29 @@ void BuildMatch(platform::Scene& scene) {
     ++index;
   }
 
+  // Aiming: the faint piece above the column a finger, the mouse or the cursor points at, over
+  // the board and its rule tab.
+  auto& aim = root.CreateChild("Aim").AddComponent<AimPreview>();
+  aim.match = &match;
+  aim.fit = &fit;
+  auto& pointing = sections.boardEmpty->GetObject().AddComponent<BoardAim>();
+  pointing.match = &match;
+  pointing.fit = &fit;
+  pointing.preview = &aim;
+  keys.aim = &aim;
+
+  // Over the board and the actions, under the overlay: the end of a game, and the question a
+  // restart asks.
+  fit.banner =
+      &EndOfGameBanner(root, match, falls, fit.sizes.bannerWidth, fit.sizes.bannerHeight).Rect();
+  Engine::Scene::Match::RestartConfirm& confirm = RestartDialog(root, match);
+  keys.restart = &confirm;
+  if (Object* restart = actions.FindChild("Restart")) {
+    auto& control = restart->AddComponent<Engine::Scene::Match::RestartControl>();
+    control.confirm = &confirm;
+  }
+
+  fit.rule = &rule.Rect();
   fit.header = &header.Rect();
   fit.boardSection = &board.Rect();
   fit.frame = &frame.Rect();

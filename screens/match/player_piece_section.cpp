@@ -9,9 +9,9 @@ namespace Engine::Scene::Match {
 void PlayerPieceSection::UpdateColor(App::Piece piece) {
   if (!colorComponent) return;
   if (piece == App::Piece::First)
-    colorComponent->imageColorKey = std::string(App::Defines::FIRST_PIECE_COLOR_KEY);
+    colorComponent->imageColorKey = std::string(App::Defines::FIRST_STONE_COLOR_KEY);
   else if (piece == App::Piece::Second)
-    colorComponent->imageColorKey = std::string(App::Defines::SECOND_PIECE_COLOR_KEY);
+    colorComponent->imageColorKey = std::string(App::Defines::SECOND_STONE_COLOR_KEY);
   colorComponent->Refresh();
 }
 

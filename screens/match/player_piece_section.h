@@ -1,5 +1,6 @@
 // screens/match/player_piece_section.h - a side's piece icon, in the theme color of the piece it
-// holds.
+// holds: the piece colors the board draws with and the colors screen edits ("first_stone",
+// "second_stone"), so an edited color reaches the panels as it reaches the board.
 #pragma once
 
 #include "core/defines.h"
@@ -16,7 +17,7 @@ class PlayerPieceSection : public platform::Component {
   App::PlayerIndex playerIndex = App::PlayerIndex::First;  // the side; read by nothing
   App::Components::KColor* colorComponent = nullptr;       // paints the icon
 
-  // The icon takes the color of "first_piece" or "second_piece"; any other piece keeps the key
+  // The icon takes the color of "first_stone" or "second_stone"; any other piece keeps the key
   // it had. The icon is repainted at once either way.
   void UpdateColor(App::Piece piece);
 };

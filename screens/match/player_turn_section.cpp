@@ -2,20 +2,9 @@
 
 #include <string_view>
 
+#include "platform/runtime.h"
+
 namespace Engine::Scene::Match {
-
-namespace {
-
-bool HasWon(const Board& b) {
-  return b.winRow > 0 && std::ssize(b.winSeq.sequence) >= b.winRow;
-}
-
-bool IsFull(const Board& b) {
-  return b.Engine_GetHistory().size() >=
-         static_cast<std::size_t>(b.width) * static_cast<std::size_t>(b.height);
-}
-
-}  // namespace
 
 PlayerTurnSection::Status PlayerTurnSection::StatusOf(const IMatchState& match, int playerIndex) {
   const BoardHistory* history = match.GetBoardHistory();
@@ -23,19 +12,19 @@ PlayerTurnSection::Status PlayerTurnSection::StatusOf(const IMatchState& match, 
   const Board& last = history->GetLastBoard();
   const IPlayer* player = last.Engine_GetPlayerByIndex(playerIndex);
   if (!player) return Status::None;
-  if (match.IsGamePlaying()) {
-    if (!player->IsTurn()) return Status::Idle;
-    return player->IsHuman() ? Status::ToMove : Status::Thinking;
+  using End = GameResult::End;
+  const GameResult result = match.Result();
+  switch (result.end) {
+    case End::None:
+      if (!match.IsGamePlaying() || !player->IsTurn()) return Status::Idle;
+      return player->IsHuman() ? Status::ToMove : Status::Thinking;
+    case End::Win:
+      return result.side == playerIndex ? Status::Won : Status::Lost;
+    case End::Draw:
+      return Status::Draw;
+    case End::Time:
+      return result.side == playerIndex ? Status::OutOfTime : Status::Won;
   }
-  if (HasWon(last)) {
-    const BoardCell& first = last.winSeq.sequence.front();
-    return first && first->piece == player->GetPiece() ? Status::Won : Status::Lost;
-  }
-  if (IsFull(last)) return Status::Draw;
-  if (player->GetTimer().IsSpent()) return Status::OutOfTime;
-  // The other side ran out of time.
-  const IPlayer* other = last.Engine_GetPlayerByIndex(1 - playerIndex);
-  if (other && other->GetTimer().IsSpent()) return Status::Won;
   return Status::Idle;
 }
 
@@ -87,13 +76,28 @@ std::string PlayerTurnSection::NameOf(const IMatchState& match, int playerIndex)
   return playerIndex == 0 ? "Player 1" : "Player 2";
 }
 
+std::string PlayerTurnSection::ThinkingText(double seconds) {
+  // "Thinking", then one, two and three dots, over and over: the search is alive.
+  const auto dots = static_cast<int>(seconds / DOT_SECONDS) % 4;
+  return "Thinking" + std::string(static_cast<std::size_t>(dots), '.');
+}
+
 void PlayerTurnSection::Update() {
   if (!matchComponent) return;
   const Status now = StatusOf(*matchComponent, playerIndex);
+  if (now == Status::Thinking && status) {
+    if (shown_ != Status::Thinking) thinkingSince_ = GetRuntime().Time();
+    std::string text = ThinkingText(GetRuntime().Time() - thinkingSince_);
+    if (status->text != text) status->text = std::move(text);
+  }
   if (now == shown_) return;
+  // Who won, or that it is a draw, shows once the last piece has landed.
+  const bool ending =
+      now == Status::Won || now == Status::Lost || now == Status::Draw || now == Status::OutOfTime;
+  if (ending && falls && falls->Any()) return;
   // Written only when the state changes, so a still frame costs one comparison.
   if (name) name->text = NameOf(*matchComponent, playerIndex);
-  if (status) status->text = StatusText(now);
+  if (status && now != Status::Thinking) status->text = StatusText(now);
   if (animator && (shown_ == Status::None || StateName(now) != std::string_view(StateName(shown_))))
     animator->Play(StateName(now));
   shown_ = now;

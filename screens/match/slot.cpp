@@ -6,6 +6,7 @@
 #include <string>
 
 #include "model/board.h"
+#include "platform/layout.h"
 #include "platform/object.h"
 #include "platform/runtime.h"
 
@@ -75,6 +76,13 @@ void Slot::Highlight() {
     a->SetTrigger("Show");
 }
 
+void Slot::HighlightWin() {
+  isHighlighted = true;
+  // A mark of a highlight layer tells the winning line from the last move by its own look.
+  for (platform::Animator* a : animators)
+    a->SetTrigger(isHighlight ? "Win" : "Show");
+}
+
 void Slot::Hide() {
   for (platform::Animator* a : animators)
     a->SetTrigger("Hide");
@@ -90,6 +98,7 @@ void Slot::Clear() {
     a->Play("PieceNoHighlight");
     a->ResetTrigger("Hide");
     a->ResetTrigger("Show");
+    a->ResetTrigger("Win");
   }
 }
 
@@ -174,7 +183,7 @@ void Slot::OnWin(const App::Payload& p) {
     return cell && IsCell(cell->row, cell->column);
   });
   if (inLine)
-    Highlight();
+    HighlightWin();
   else if (isHighlighted)
     Hide();
 }
@@ -201,19 +210,30 @@ void PieceDrop::Start() {
   if (!falling_) enabled = false;  // no frame work while the piece rests
 }
 
+float PieceDrop::Pitch() const {
+  // The row's height is the cell's and is set at once by the board fit; the gap is the spacing
+  // of the layer's rows. Both hold already in the frame of a resize, before the layout pass.
+  const platform::Object* row = GetObject().Parent();
+  const platform::Object* layer = row ? row->Parent() : nullptr;
+  const platform::LayoutGroup* rows = layer ? layer->GetLayoutGroup() : nullptr;
+  const float cell = row ? row->Rect().Height() : Rect().Height();
+  return cell + (rows ? rows->spacing : space);
+}
+
 void PieceDrop::Drop(int row) {
   if (!target) return;
-  pitch_ = Rect().Height() + space;
-  const float cells = static_cast<float>(std::max(row, 0) + 1);
-  distance_ = cells * pitch_;
-  duration_ = ONE_CELL * std::sqrt(cells);
+  if (!falling_ && falls) ++falls->falling;
+  // From the top row: a piece into row 0 only bounces.
+  cells_ = static_cast<float>(std::max(row, 0));
+  duration_ = ONE_CELL * std::sqrt(cells_);
   time_ = 0;
   falling_ = true;
   enabled = true;
-  target->SetLocalPosition(0, distance_);
+  Place();
 }
 
 void PieceDrop::Land() {
+  if (falling_ && falls) --falls->falling;
   falling_ = false;
   enabled = false;
   if (target) target->SetLocalPosition(0, 0);
@@ -225,18 +245,23 @@ void PieceDrop::Update() {
     return;
   }
   time_ += GetRuntime().DeltaTime();
-  float y = 0;
-  if (time_ < duration_) {
-    const float t = time_ / duration_;
-    y = distance_ * (1 - t * t);  // accelerating, as a dropped piece does
-  } else if (time_ < duration_ + BOUNCE) {
-    const float t = (time_ - duration_) / BOUNCE;
-    y = BOUNCE_HEIGHT * pitch_ * 4 * t * (1 - t);
-  } else {
+  if (time_ >= duration_ + BOUNCE) {
     Land();
     return;
   }
-  target->SetLocalPosition(0, y);
+  Place();
+}
+
+void PieceDrop::Place() {
+  float above = 0;  // in cells
+  if (time_ < duration_) {
+    const float t = time_ / duration_;
+    above = cells_ * (1 - t * t);  // accelerating, as a dropped piece does
+  } else {
+    const float t = (time_ - duration_) / BOUNCE;
+    above = BOUNCE_HEIGHT * 4 * t * (1 - t);
+  }
+  target->SetLocalPosition(0, above * Pitch());
 }
 
 }  // namespace Kolumo

@@ -5,7 +5,9 @@
 // never reads the board: every slot hears every slot event of the match controller and decides
 // from the event's cell and piece and its own flags what to do (the table in slot.cpp). "Shown"
 // is its group's alpha 1, "hidden" alpha 0; "highlighted" is the state of its animators, which
-// play "Show" and "Hide" and rest in "PieceNoHighlight".
+// play "Show" and "Hide" and rest in "PieceNoHighlight". A highlight slot of a winning line is
+// triggered with "Win" instead of "Show", so that the winning line and the last move wear
+// different marks.
 //
 // Payloads read, by position (a wrong type throws std::bad_any_cast and ends that raise):
 //   Slot_Put            row, column, piece, turn
@@ -19,12 +21,14 @@
 #pragma once
 
 #include <cstdint>
+#include <memory>
 #include <vector>
 
 #include "core/main.h"
 #include "platform/animator.h"
 #include "platform/ui.h"
 #include "screens/match/column_manager.h"
+#include "screens/match/piece_falls.h"
 #include "ui/k_component.h"
 
 namespace Kolumo {
@@ -71,6 +75,8 @@ class Slot : public Engine::ColumnManager {
   void HideAlpha();
   void Show();
   void Highlight();
+  // Highlight() for a cell of the winning line: "Win" on a highlight slot's animators.
+  void HighlightWin();
   void Hide();
   void Clear();
 
@@ -87,25 +93,31 @@ class SlotColumn : public Engine::ColumnManager {
   void OnPointerClick(const platform::PointerData& data) override;
 };
 
-// Lets a slot's piece fall from above the board into its cell. It moves `target`, a child of the
-// cell, never the cell itself, whose place belongs to its row's layout.
+// Lets a slot's piece fall down its column from the top row into its cell, with gravity and a
+// small bounce. It moves `target`, a child of the cell, never the cell itself, whose place belongs
+// to its row's layout. The fall is kept in cells, not canvas units, and placed from the cell's
+// current pitch every frame, so a window resized during a fall keeps the piece inside its column.
 class PieceDrop : public platform::Component {
  public:
   platform::RectTransform* target = nullptr;
-  float space = 0;  // the gap between rows, for the pitch of a cell
+  float space = 0;  // the gap between rows, when the cell's layer has no layout to say it
+  std::shared_ptr<PieceFalls> falls;  // counts this piece while it falls; optional
 
-  // Starts the fall from just above row 0 into row `row`.
+  // Starts the fall from the top row into row `row`.
   void Drop(int row);
   // Puts the piece in its cell at once.
   void Land();
   bool IsFalling() const { return falling_; }
+  // One cell and the gap below it, as the board is laid out now.
+  float Pitch() const;
 
   void Start() override;
   void Update() override;
 
  private:
-  float pitch_ = 0;     // one cell and the gap below it
-  float distance_ = 0;  // canvas units above the cell where the fall starts
+  void Place();
+
+  float cells_ = 0;  // rows above the cell where the fall starts
   float duration_ = 0;
   float time_ = 0;
   bool falling_ = false;

@@ -10,15 +10,14 @@
 namespace Engine::UI::Board {
 
 void UIBoardGenerate::Refresh() {
-  // Step 1 and 2.
   platform::Log("Refreshing");
   const float W = GetRectWidth();
-  // Step 3. A layer without columns gets no rows: there is no cell to size them by.
+  // A layer without columns gets no rows: there is no cell to size them by.
   const bool makesRows = height >= 1 && width >= 1;
   const float cell = makesRows ? W / static_cast<float>(width) : 0.0f;
   const float rowWidth = cell * static_cast<float>(width);
   const float rowHeight = cell - static_cast<float>(space);
-  // Step 4. Rows from the top down, each row's cells from the left.
+  // Rows from the top down, each row's cells from the left.
   for (int32_t r = 0; makesRows && r < height; ++r) {
     platform::Object& row = NewChild(rowTemplate, "Row " + std::to_string(r));
     if (auto* marker = row.GetComponent<Engine::RowManager>()) marker->Init();
@@ -30,7 +29,7 @@ void UIBoardGenerate::Refresh() {
       if (auto* target = cellObject.GetComponent<Engine::ColumnManager>()) target->Init(r, c);
     }
   }
-  // Step 5.
+  // The layer's height follows the rows it holds, none included.
   if (rectHeightScript) rectHeightScript->Refresh();
 }
 

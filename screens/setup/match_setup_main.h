@@ -41,7 +41,8 @@ class MatchSetupMain : public ScreenMain<KComponent>, public MatchSetupSettings 
   void CloseMatchSetup();
 
   // The six setting handlers, subscribed by Load().
-  // SelectSetOpponent, SelectSetWinRow, SelectSetBoardHeight, SelectSetBoardWidth.
+  // SelectSetOpponent, SelectSetWinRow, SelectSetBoardHeight, SelectSetBoardWidth; after a size or
+  // a length, the length is lowered to the longest the board can hold when it is longer.
   static void StoreSetting(App::Events e, const App::Payload& p);
   // SelectSetTimer: stores the kind, then the length by the clock-length rule.
   static void StoreTimer(App::Events e, const App::Payload& p);

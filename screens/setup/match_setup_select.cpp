@@ -4,6 +4,7 @@
 #include <string>
 
 #include "model/match_settings.h"
+#include "model/preferences.h"
 
 namespace Engine::Scene::MatchSetup {
 
@@ -52,6 +53,27 @@ void MatchSetupSelectAILevel::MainHandler(Events e, const Payload& p) {
 
 void MatchSetupSelectAILevel::Refresh(App::AILevel value) {
   Paint(value == level, Foreground::Text);
+}
+
+// ---- Vary -----------------------------------------------------------------------------------
+
+void MatchSetupSelectVary::Start() {
+  shown_ = -1;
+  Update();
+}
+
+void MatchSetupSelectVary::Update() {
+  const int now = Preferences::vary.Get() ? 1 : 0;
+  if (now == shown_) return;
+  shown_ = now;
+  if (label) label->text = now ? "Vary play: on" : "Vary play: off";
+  Paint(now == 1, Foreground::Text);
+}
+
+void MatchSetupSelectVary::OnPointerClick(const platform::PointerData&) {
+  Preferences::vary = !Preferences::vary.Get();
+  Preferences::Save();
+  Update();
 }
 
 // ---- Height ---------------------------------------------------------------------------------
@@ -161,8 +183,15 @@ void MatchSetupSelectTime::Refresh(App::Time value) {
 // ---- Win length -----------------------------------------------------------------------------
 
 void MatchSetupSelectWinRow::Start() {
+  group_ = GetObject().GetCanvasGroup();
+  if (!group_) group_ = &GetObject().AddComponent<platform::CanvasGroup>();
   App::Main::Subscribe(Handler::Of<&MatchSetupSelectWinRow::MainHandler>(this));
   Refresh(Settings::winRow);
+}
+
+bool MatchSetupSelectWinRow::Offered() const {
+  return App::ToInt(winRow) <=
+         App::ToInt(LongestWinRowFor(Settings::boardWidth.Get(), Settings::boardHeight.Get()));
 }
 
 void MatchSetupSelectWinRow::OnPointerClick(const platform::PointerData&) {
@@ -170,11 +199,21 @@ void MatchSetupSelectWinRow::OnPointerClick(const platform::PointerData&) {
 }
 
 void MatchSetupSelectWinRow::MainHandler(Events e, const Payload& p) {
-  if (e == Events::SelectSetWinRow) Refresh(std::any_cast<App::WinRow>(p.at(0)));
+  if (e == Events::SelectSetWinRow)
+    Refresh(std::any_cast<App::WinRow>(p.at(0)));
+  else if (e == Events::SelectSetBoardWidth || e == Events::SelectSetBoardHeight)
+    Refresh(Settings::winRow);
 }
 
 void MatchSetupSelectWinRow::Refresh(App::WinRow value) {
+  // The length the settings hold, after the handler has fitted it to the board.
+  if (App::ToInt(value) > App::ToInt(Settings::winRow.Get())) value = Settings::winRow;
   Paint(value == winRow, Foreground::Text);
+  if (group_) {
+    const bool offered = Offered();
+    group_->alpha = offered ? 1 : unavailableAlpha;
+    group_->interactable = offered;
+  }
 }
 
 }  // namespace Engine::Scene::MatchSetup

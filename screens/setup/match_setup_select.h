@@ -20,6 +20,7 @@
 
 #include "core/main.h"
 #include "platform/component.h"
+#include "platform/ui.h"
 #include "theme/colored_component.h"
 
 namespace Engine::Scene::MatchSetup {
@@ -46,6 +47,19 @@ class MatchSetupSelectAILevel : public MatchSetupSelect {
 
  private:
   void Refresh(App::AILevel value);
+};
+
+// The switch "Vary the computer's play": a tap turns the preference over and saves its file;
+// it shows lit, and says "on", while the preference is on.
+class MatchSetupSelectVary : public MatchSetupSelect {
+ public:
+  platform::Text* label = nullptr;
+  void Start() override;
+  void Update() override;
+  void OnPointerClick(const platform::PointerData& data) override;
+
+ private:
+  int shown_ = -1;
 };
 
 class MatchSetupSelectBoardHeight : public MatchSetupSelect {
@@ -104,15 +118,22 @@ class MatchSetupSelectTime : public MatchSetupSelect {
   void Refresh(App::Time value);
 };
 
+// A win length is offered only while it fits the board (at most its longer side): one that does
+// not is faded and lets taps through. A size tap repaints the row, since it may have lowered the
+// length (the settings handler, subscribed first, has stored it by then).
 class MatchSetupSelectWinRow : public MatchSetupSelect {
  public:
   App::WinRow winRow = App::WinRow::Row_4;
+  float unavailableAlpha = 0.3f;
   void Start() override;
   void OnPointerClick(const platform::PointerData& data) override;
   void MainHandler(App::Events e, const App::Payload& p);
+  // Whether this length fits the board of the current settings.
+  bool Offered() const;
 
  private:
   void Refresh(App::WinRow value);
+  platform::CanvasGroup* group_ = nullptr;  // the button's, made at start when it has none
 };
 
 }  // namespace Engine::Scene::MatchSetup

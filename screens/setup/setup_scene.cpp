@@ -4,6 +4,8 @@
 #include <string>
 #include <vector>
 
+#include "core/ai_levels.h"
+#include "model/preferences.h"
 #include "screens/common/screen_keys.h"
 #include "screens/common/widgets.h"
 #include "screens/setup/match_setup_main.h"
@@ -39,6 +41,26 @@ class ShownForTheComputer final : public platform::Component {
   platform::CanvasGroup* group = nullptr;
   void Update() override {
     if (group) group->alpha = Setup::MatchSetupSettings::Opponent == App::Opponent::AI ? 1 : 0.35f;
+  }
+};
+
+// The row of who moves first reads as the player's own choice against the computer ("You move":
+// First, Second) and as who starts between two people ("Who starts": Player 1, Player 2).
+class WhoStartsWords final : public platform::Component {
+ public:
+  platform::Text* title = nullptr;
+  platform::Text* first = nullptr;
+  platform::Text* second = nullptr;
+  void Update() override {
+    const bool people = Setup::MatchSetupSettings::Opponent == App::Opponent::Human;
+    Write(title, people ? "Who starts" : "You move");
+    Write(first, people ? "Player 1" : "First");
+    Write(second, people ? "Player 2" : "Second");
+  }
+
+ private:
+  static void Write(platform::Text* text, const char* words) {
+    if (text && text->text != words) text->text = words;
   }
 };
 
@@ -107,6 +129,36 @@ Selector& Choice(const Row& row, std::string name, std::string text, std::string
   return selector;
 }
 
+// The level row's title names the chosen level: the buttons show only their marks, which is all
+// that stays readable on a small window.
+class LevelTitle final : public platform::Component {
+ public:
+  platform::Text* text = nullptr;
+  void Update() override {
+    const auto info = App::FindAILevel(Setup::MatchSetupSettings::AILevel);
+    const std::string want = "Level: " + (info ? std::string(info->name) : std::string("-"));
+    if (text && text->text != want) text->text = want;
+  }
+};
+
+// "Vary the computer's play", a switch at the right of the level row's title line, so the
+// screen keeps its height.
+void VaryToggle(const Row& row) {
+  Object* title = row.row->FindChild("Title");
+  if (!title) return;
+  constexpr float width = 480;
+  Object& button = Box(*title, "Vary", width, ROW_TITLE_HEIGHT);
+  button.Rect().SetIgnoreLayout(true);
+  button.Rect().SetLocalPosition(PAGE_WIDTH - width, 0);
+  button.AddComponent<platform::Image>().sprite = platform::Sprite::Rounded(SMALL_CORNER);
+  auto& toggle = button.AddComponent<Setup::MatchSetupSelectVary>();
+  toggle.colorComponent = &Themed(button, App::Defines::BUTTON_BG_COLOR_KEY);
+  Object& label = Box(button, "Label", width, ROW_TITLE_HEIGHT);
+  toggle.label = &Label(label, "", SMALL_TEXT_SIZE, {}, false);
+  toggle.textColorComponent = &Themed(label, {}, App::Defines::BUTTON_FG_COLOR_KEY);
+  PressResponse(button);
+}
+
 }  // namespace
 
 void BuildMatchSetup(platform::Scene& scene) {
@@ -125,18 +177,34 @@ void BuildMatchSetup(platform::Scene& scene) {
   Choice<Setup::MatchSetupSelectOpponent>(opponent, "Computer", "Computer", "desktop").opponent =
       App::Opponent::AI;
 
-  const Row level = MakeRow(page, "Level", "Computer level", 5);
+  // Every level of the one list by its mark; the title names the chosen one.
+  const Row level =
+      MakeRow(page, "Level", "Computer level", static_cast<int>(App::AI_LEVELS.size()));
   auto& level_group = level.row->AddComponent<platform::CanvasGroup>();
   level.row->AddComponent<ShownForTheComputer>().group = &level_group;
-  for (int n = 1; n <= 5; ++n)
-    Choice<Setup::MatchSetupSelectAILevel>(level, std::to_string(n), std::to_string(n)).level =
-        static_cast<App::AILevel>(n);
+  for (const App::AILevelInfo& info : App::AI_LEVELS) {
+    // Levels 1 to 5 keep their numbers as names, so scripts find them as they always did.
+    const int number = App::ToInt(info.level);
+    const std::string name =
+        number >= 1 && number <= 5 ? std::to_string(number) : std::string(info.name);
+    auto& choice = Choice<Setup::MatchSetupSelectAILevel>(level, name, std::string(info.mark));
+    choice.level = info.level;
+  }
+
+  VaryToggle(level);
+  if (Object* title = level.row->FindChild("Title"))
+    level.row->AddComponent<LevelTitle>().text = title->GetComponent<platform::Text>();
 
   const Row piece = MakeRow(page, "Piece", "You move", 2);
-  Choice<Setup::MatchSetupSelectPiece>(piece, "First", "First", "angle-right").piece =
+  // Built with the longer words, so that either set fits its buttons.
+  Choice<Setup::MatchSetupSelectPiece>(piece, "First", "Player 1", "angle-right").piece =
       App::Piece::First;
-  Choice<Setup::MatchSetupSelectPiece>(piece, "Second", "Second", "angle-double-right").piece =
+  Choice<Setup::MatchSetupSelectPiece>(piece, "Second", "Player 2", "angle-double-right").piece =
       App::Piece::Second;
+  auto& words = piece.row->AddComponent<WhoStartsWords>();
+  words.title = piece.row->Find("Title")->GetText();
+  words.first = piece.buttons->Find("First/Face/Label")->GetText();
+  words.second = piece.buttons->Find("Second/Face/Label")->GetText();
 
   const Row width = MakeRow(page, "Width", "Board width", 13);
   for (int n = 3; n <= 15; ++n)

@@ -38,7 +38,7 @@ struct BarRow {
 
 class StatisticsView : public platform::Component {
  public:
-  std::vector<BarRow> opponents;         // fixed keys: person, level1 to level5
+  std::vector<BarRow> opponents;         // fixed keys: person, beginner, level1 to level5, master
   std::vector<BarRow> boards;            // filled with the shapes played most, the rest hidden
   platform::Object* noBoards = nullptr;  // shown while no game has been counted
   float barWidth = 0;

@@ -19,10 +19,10 @@ using App::Scenes::Statistics::BarRow;
 using platform::Object;
 
 // Every text reads at 12 px or more on a phone of 360 x 640, where a unit is a third of a pixel.
-constexpr float LINE_HEIGHT = 52;
-constexpr float BAR_HEIGHT = 56;
+constexpr float LINE_HEIGHT = 48;
+constexpr float BAR_HEIGHT = 50;
 constexpr float ROW_HEIGHT = LINE_HEIGHT + 8 + BAR_HEIGHT;
-constexpr float ROW_GAP = 14;
+constexpr float ROW_GAP = 10;
 constexpr float NAME_SIZE = 44;
 constexpr float DETAIL_SIZE = 38;
 constexpr float COUNT_SIZE = 38;
@@ -120,15 +120,17 @@ void BuildStatistics(platform::Scene& scene) {
   Object& page = *screen.page;
   Header(page, "Statistics", App::Events::CloseStatisticsClick);
 
-  Object& opponents = Section(page, "Opponents", 6, LEGEND_HEIGHT + ROW_GAP);
+  Object& opponents = Section(page, "Opponents", 8, LEGEND_HEIGHT + ROW_GAP);
   Heading(opponents, "Opponents");
   Legend(opponents);
   BarRow person = Row(opponents, "person", "A person");
   person.person = true;
   view.opponents.push_back(person);
+  view.opponents.push_back(Row(opponents, "beginner", "Beginner"));
   for (int level = 1; level <= 5; ++level)
     view.opponents.push_back(
         Row(opponents, "level" + std::to_string(level), "Level " + std::to_string(level)));
+  view.opponents.push_back(Row(opponents, "master", "Master"));
 
   Object& boards = Section(page, "Boards", BOARD_ROWS, 0);
   Heading(boards, "Boards");

@@ -6,6 +6,7 @@
 #include "core/main.h"
 #include "model/kept_match.h"
 #include "model/match_settings.h"
+#include "model/preferences.h"
 #include "model/statistics.h"
 #include "opponent/bot.h"
 #include "opponent/hand_over.h"
@@ -32,6 +33,7 @@ void ResetProcessState() {
   App::Main::Reset();
   App::FileManager::Reset();
   Engine::Scene::MatchSetup::MatchSetupSettings::Reset();
+  Engine::Scene::MatchSetup::Preferences::Reset();
   Engine::Scene::Match::MatchHandOver::Reset();
   Kolumo::Bot::ResetToStart();
   App::Settings::KColor::Reset();

@@ -33,6 +33,15 @@ std::string DumpTexts(const fs::path& dump) {
   return all;
 }
 
+// The text of the object at `path` in a dump, or "<none>".
+std::string TextAt(const fs::path& dump, const std::string& path) {
+  const auto json = platform::ParseOrderedJson(kolumo_test::ReadBytes(dump));
+  if (!json || !json->contains("objects")) return "<none>";
+  for (const auto& object : (*json)["objects"])
+    if (object.value("path", "") == path) return object.value("text", "<none>");
+  return "<none>";
+}
+
 // Where an object of a screen is drawn in a window of `size`, worked out by the same scenes run
 // headless: the center of its rectangle in window pixels.
 struct Spot {
@@ -126,7 +135,8 @@ class Play : public ::testing::Test {
 
   // Runs the program offscreen on a fresh data folder with `script` (artifact names in it are
   // written as @name); returns its exit status and keeps what it printed.
-  int Run(std::string script, const std::string& size = "540x960") {
+  int Run(std::string script, const std::string& size = "540x960",
+          const std::string& options = "") {
     for (std::size_t at; (at = script.find('@')) != std::string::npos;) {
       std::size_t end = script.find_first_of(" \n", at);
       const std::string name = script.substr(at + 1, end - at - 1);
@@ -135,7 +145,7 @@ class Play : public ::testing::Test {
     const fs::path file = Artifact("script.txt");
     std::ofstream(file) << script;
     const std::string command =
-        "timeout 240 '" + std::string(KOLUMO_EXE) + "' --offscreen --size " + size +
+        "timeout 240 '" + std::string(KOLUMO_EXE) + "' --offscreen " + options + " --size " + size +
         " --data-dir '" + (dir_ / "data").string() + "' --script '" + file.string() + "' 2>&1";
     return kolumo_test::RunShell(command, output_);
   }
@@ -173,6 +183,23 @@ quit
       WhereIs(kolumo_scenes::MATCH_SETUP_SCENE, "MatchSetup/Page/Width/Buttons/5/Face");
   EXPECT_TRUE(Near(PixelAt(Artifact("setup.png"), five.x, five.y - 10), SELECTED_BUTTON));
   EXPECT_TRUE(fs::exists(Artifact("menu-again.png")));
+}
+
+// A normal run prints nothing unless something is wrong; the debug log's lines (a board build,
+// the advertising stand-in) show with --verbose.
+TEST_F(Play, ANormalRunPrintsNothingAndVerboseShowsTheDebugLog) {
+  const std::string script = R"(wait 0.5
+tap MainMenu/Page/Buttons/Play
+wait 0.5
+tap MatchSetup/Page/Start
+wait 0.6
+quit
+)";
+  ASSERT_EQ(Run(script), 0) << output_;
+  EXPECT_EQ(output_, "");
+  ASSERT_EQ(Run(script, "540x960", "--verbose"), 0) << output_;
+  EXPECT_NE(output_.find("Refreshing"), std::string::npos) << output_;
+  EXPECT_NE(output_.find("Advertising SDK stand-in initialized"), std::string::npos) << output_;
 }
 
 TEST_F(Play, TheLevelLastsForTheRunButANewRunStartsAtThree) {
@@ -233,6 +260,7 @@ screenshot @3-match.png
     script += TapCell(cells[0][column]) + "wait 0.5\n";
   script += R"(wait 0.5
 screenshot @4-won.png
+dump @4-won.json
 tap Match/Actions/Close
 wait 0.6
 screenshot @5-menu.png
@@ -243,11 +271,15 @@ quit
   EXPECT_EQ(SettingsFile(), R"({"Piece":1,"Opponent":1,"Timer":1,"Time":6,"AITime":0,"Rules":0,)"
                             R"("boardHeight":4,"boardWidth":5,"winRow":3})");
   // The board: three first pieces up column 0 (the bottom row is 3), two second pieces beside.
+  // The end banner lies over the board's top rows: the third piece, in row 1, is seen by its
+  // move number on the first piece's layer.
   const std::string won = "4-won.png";
-  for (int r : {3, 2, 1}) {
+  for (int r : {3, 2}) {
     const Rgb p = PixelAt(Artifact(won), cells[r][0].x, cells[r][0].y + cells[r][0].width / 4);
     EXPECT_TRUE(Near(p, FIRST_PIECE, 40)) << "row " << r << ": " << p.r << "," << p.g << "," << p.b;
   }
+  EXPECT_EQ(TextAt(Artifact("4-won.json"), "Match/Board/Frame/First/Row 1/Cell 0/Piece"), "5");
+  EXPECT_EQ(TextAt(Artifact("4-won.json"), "Match/Banner/Title"), "Player 1 wins");
   for (int r : {3, 2}) {
     const Rgb p = PixelAt(Artifact(won), cells[r][1].x, cells[r][1].y + cells[r][1].width / 4);
     EXPECT_TRUE(Near(p, SECOND_PIECE, 40))
@@ -262,6 +294,61 @@ quit
   EXPECT_TRUE(
       Near(PixelAt(Artifact("5-menu.png"), play.x + play.width / 3, play.y), SPECIAL_BUTTON))
       << "back on the menu";
+}
+
+// Two games in a row between two people on a 5 x 4 board to three in a row: the first won by
+// the first side, Play again on the end banner, the rematch opened by the second side and won by
+// it. The banner says who won and keeps the sitting's score; the stored setting of who moves
+// first stays as it was.
+TEST_F(Play, TwoGamesInARowWithPlayAgainKeepTheScoreAndAlternateWhoStarts) {
+  std::string script = R"(wait 0.5
+tap MainMenu/Page/Buttons/Play
+wait 0.5
+tap MatchSetup/Page/Width/Buttons/5
+tap MatchSetup/Page/Height/Buttons/4
+tap MatchSetup/Page/WinRow/Buttons/3
+tap MatchSetup/Page/Opponent/Buttons/Person
+tap MatchSetup/Page/Start
+wait 0.6
+dump @1-start.json
+)";
+  // Keys 1 and 2 drop in columns 0 and 1: whoever opens makes three up column 0.
+  const std::string game =
+      "key 1\nwait 0.3\nkey 2\nwait 0.3\nkey 1\nwait 0.3\nkey 2\nwait 0.3\n"
+      "key 1\nwait 1.5\n";
+  script += game + R"(dump @2-first-won.json
+screenshot @2-first-won.png
+tap Match/Banner/PlayAgain
+wait 0.6
+dump @3-rematch.json
+)" + game + R"(dump @4-second-won.json
+screenshot @4-second-won.png
+quit
+)";
+  ASSERT_EQ(Run(script), 0) << output_;
+
+  const auto text = [this](const char* dump, const std::string& path) {
+    return TextAt(Artifact(dump), path);
+  };
+  const std::string firstStatus = "Match/Header/First/Face/Status";
+  const std::string secondStatus = "Match/Header/Second/Face/Status";
+  EXPECT_EQ(text("1-start.json", firstStatus), "Your move") << "the first side opens";
+  EXPECT_EQ(text("2-first-won.json", "Match/Banner/Title"), "Player 1 wins");
+  EXPECT_EQ(text("2-first-won.json", "Match/Banner/Score"), "Player 1: 1 \xC2\xB7 Player 2: 0");
+  EXPECT_EQ(text("3-rematch.json", secondStatus), "Your move") << "the second side opens";
+  EXPECT_EQ(text("3-rematch.json", firstStatus), "");
+  EXPECT_EQ(text("4-second-won.json", "Match/Banner/Title"), "Player 2 wins");
+  EXPECT_EQ(text("4-second-won.json", "Match/Banner/Score"), "Player 1: 1 \xC2\xB7 Player 2: 1");
+  EXPECT_EQ(text("4-second-won.json", secondStatus), "Wins!");
+  // Whoever opens holds the opening piece: move 1, the first side's then, the second side's now,
+  // and the second side's move 2 in the other piece beside it.
+  for (const char* dump : {"2-first-won.json", "4-second-won.json"}) {
+    EXPECT_EQ(text(dump, "Match/Board/Frame/First/Row 3/Cell 0/Piece"), "1") << dump;
+    EXPECT_EQ(text(dump, "Match/Board/Frame/Second/Row 3/Cell 1/Piece"), "2") << dump;
+  }
+  // Play again changes no stored setting: the first side still moves first next time.
+  EXPECT_EQ(SettingsFile(), R"({"Piece":1,"Opponent":1,"Timer":1,"Time":6,"AITime":0,"Rules":0,)"
+                            R"("boardHeight":4,"boardWidth":5,"winRow":3})");
 }
 
 // A whole game against the computer at level 1: the person taps the columns in turn, and each

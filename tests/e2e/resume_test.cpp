@@ -118,11 +118,16 @@ std::vector<std::string> Panel(const Dump& dump, const char* side) {
   return texts;
 }
 
-// A clock as the panel shows it: whole minutes and seconds within the hour.
+// A clock as the panel shows it: whole seconds rounded up, minutes and seconds under an hour.
 std::string Shown(int64_t ms) {
-  const int64_t s = std::max<int64_t>(0, ms / 1000) % 3600;
-  char text[8];
-  std::snprintf(text, sizeof text, "%02d:%02d", static_cast<int>(s / 60), static_cast<int>(s % 60));
+  const int64_t s = std::max<int64_t>(0, (ms + 999) / 1000);
+  char text[16];
+  if (s >= 3600)
+    std::snprintf(text, sizeof text, "%d:%02d:%02d", static_cast<int>(s / 3600),
+                  static_cast<int>(s / 60 % 60), static_cast<int>(s % 60));
+  else
+    std::snprintf(text, sizeof text, "%02d:%02d", static_cast<int>(s / 60),
+                  static_cast<int>(s % 60));
   return text;
 }
 

@@ -285,10 +285,10 @@ TEST_F(Screens, TheKeyboardsColumnIsMarkedOverTheRealBoard) {
   TapAndWait("MainMenu/Page/Buttons/Play");
   TapAndWait("MatchSetup/Page/Start");
   ASSERT_EQ(Shown(), kolumo_scenes::MATCH_SCENE);
-  EXPECT_EQ(driver.Find("Match/Board/KeyCursor"), nullptr) << "no marker before a key";
+  EXPECT_EQ(driver.Find("Match/Aim/Piece"), nullptr) << "no marker before a key";
   Key("Right");  // from the middle column, 3, to 4
   driver.Step();
-  const platform::Rect marker = driver.RectOf("Match/Board/KeyCursor");
+  const platform::Rect marker = driver.RectOf("Match/Aim/Piece");
   const platform::Rect cell = driver.RectOf("Match/Board/Frame/Empty/Row 0/Cell 4");
   EXPECT_NEAR(marker.x + marker.width / 2, cell.x + cell.width / 2, 1.0f);
   EXPECT_GT(marker.y - marker.height, cell.y) << "above the top row";

@@ -319,3 +319,43 @@ TEST(Board, RandomGamesOnEverySizeAgreeWithABruteForceLineFinder) {
 }
 
 }  // namespace
+
+namespace kolumo_test {
+namespace {
+
+// What a player sees lit: every cell of every line the winning move made, not only the first
+// winRow cells that winSeq holds.
+TEST(Board, WinningRunsAreTheWholeLinesTheLastMoveMade) {
+  struct Case {
+    const char* what;
+    std::vector<int> columns;
+    std::vector<RowColumn> runs;
+  };
+  const Case cases[] = {
+      {"five in a row on a four-to-win board, joined in the middle",
+       {1, 1, 2, 2, 4, 4, 5, 6, 3},
+       {{5, 1}, {5, 2}, {5, 3}, {5, 4}, {5, 5}}},
+      {"a line of exactly four", {0, 1, 0, 1, 0, 1, 0}, {{2, 0}, {3, 0}, {4, 0}, {5, 0}}},
+      {"a row and a column made by one move",
+       {1, 0, 2, 4, 5, 3, 2, 3, 5, 3, 4, 1, 3, 6, 3, 0, 3, 6, 0, 1, 1, 4, 5, 5, 2, 5, 4, 1, 2},
+       {{2, 1}, {2, 2}, {2, 3}, {2, 4}, {2, 2}, {3, 2}, {4, 2}, {5, 2}}},
+      {"nobody has won", {0, 1, 2}, {}},
+  };
+  for (const Case& c : cases) {
+    SCOPED_TRACE(c.what);
+    const auto boards = Play(NewBoard(7, 6, 4), c.columns);
+    ASSERT_EQ(boards.size(), c.columns.size() + 1);
+    const Board& last = *boards.back();
+    // Every cell once, in the order: row, column, diagonals, each from its start.
+    std::vector<RowColumn> want;
+    for (const RowColumn& cell : c.runs)
+      if (std::find(want.begin(), want.end(), cell) == want.end()) want.push_back(cell);
+    const auto runs = last.Kolumo_GetWinningRuns();
+    EXPECT_EQ(Positions(runs), want);
+    for (const auto& cell : runs)
+      EXPECT_EQ(cell, last.board[cell->row][cell->column]);  // the board's own cells
+  }
+}
+
+}  // namespace
+}  // namespace kolumo_test

@@ -19,12 +19,12 @@ namespace {
 using namespace std::chrono_literals;
 using Engine::Scene::Match::Board;
 using Engine::Scene::Match::BoardHistory;
+using Engine::Scene::Match::GameResult;
 using Engine::Scene::Match::MatchRecord;
-using Engine::Scene::Match::Outcome;
-using Engine::Scene::Match::OutcomeOf;
 using Engine::Scene::Match::PlayerTimer;
+using Engine::Scene::Match::ResultOf;
 using Engine::Scene::Match::SittingScore;
-using Kind = Outcome::Kind;
+using End = GameResult::End;
 
 // A match between two people on the clocks, played the way the match controller plays it: each
 // turn starts the mover's clock, `think` passes, the turn ends and the board after the move is
@@ -164,15 +164,15 @@ TEST_F(Record, AFinishedGameIsAcceptedAndSaysHowItEnded) {
     std::vector<int> columns;
     int width, height, winRow;
     std::chrono::milliseconds lastThink;
-    Outcome outcome;
+    GameResult result;
   };
   const std::vector<Case> cases = {
-      {"still playing", {0, 1, 0}, 7, 6, 4, 1s, {Kind::Playing, -1}},
-      {"a line of the first side", {0, 1, 0, 1, 0, 1, 0}, 7, 6, 4, 1s, {Kind::Won, 0}},
-      {"a line of the second side", {0, 1, 2, 1, 3, 1, 5, 1}, 7, 6, 4, 1s, {Kind::Won, 1}},
+      {"still playing", {0, 1, 0}, 7, 6, 4, 1s, {End::None, -1}},
+      {"a line of the first side", {0, 1, 0, 1, 0, 1, 0}, 7, 6, 4, 1s, {End::Win, 0}},
+      {"a line of the second side", {0, 1, 2, 1, 3, 1, 5, 1}, 7, 6, 4, 1s, {End::Win, 1}},
       // Seven in a row cannot be made on 3 x 3: nine moves fill it.
-      {"a full board", {0, 0, 0, 1, 1, 1, 2, 2, 2}, 3, 3, 7, 1s, {Kind::Draw, -1}},
-      {"the mover's clock ran out", {0, 1}, 7, 6, 4, 360s, {Kind::Time, 0}},
+      {"a full board", {0, 0, 0, 1, 1, 1, 2, 2, 2}, 3, 3, 7, 1s, {End::Draw, -1}},
+      {"the mover's clock ran out", {0, 1}, 7, 6, 4, 360s, {End::Time, 1}},
   };
   for (const Case& c : cases) {
     MatchRecord settings = Settings();
@@ -187,8 +187,8 @@ TEST_F(Record, AFinishedGameIsAcceptedAndSaysHowItEnded) {
     std::string why;
     const auto read = MatchRecord::FromJson(kept.ToJson(), why);
     ASSERT_TRUE(read) << c.name << ": " << why;
-    EXPECT_EQ(read->GetOutcome(), c.outcome) << c.name;
-    EXPECT_EQ(OutcomeOf(match.History().GetLastBoard()), c.outcome) << c.name;
+    EXPECT_EQ(read->Result(), c.result) << c.name;
+    EXPECT_EQ(ResultOf(match.History().GetLastBoard()), c.result) << c.name;
   }
 }
 
@@ -265,8 +265,8 @@ TEST_F(Record, EveryDamagedOrForeignFileIsRefusedWithAReason) {
       {"a move that is not a pair", with("moves", {{3}}), "not a column and a time"},
       {"moves that are no list", with("moves", "3,3,4"), "\"moves\""},
       {"a clock that gained time", gained.dump(), "more than it had"},
-      {"a waiting side's time the moves do not say", with("timeLeftMs", {356500, 354000}),
-       "waiting side"},
+      {"a waiting side with more time than its last move left it",
+       with("timeLeftMs", {356500, 355500}), "waiting side"},
       {"a side to move with more time than it had", with("timeLeftMs", {357500, 355000}),
        "more than it had"},
       {"one time left", with("timeLeftMs", {356500}), "timeLeftMs"},

@@ -25,6 +25,21 @@ TEST(MatchSetupMain, HoldsTheDefaultsBeforeAnythingIsChosen) {
   EXPECT_EQ(MatchSetupMain::winRow, App::WinRow::Row_4);
 }
 
+TEST(MatchSetupMain, AWinLengthFitsTheBoardOrIsLoweredToTheLongestThatDoes) {
+  namespace Setup = Engine::Scene::MatchSetup;
+  struct Case {
+    int width, height, winRow, fitted;
+  };
+  const Case cases[] = {{3, 3, 7, 3},  {3, 3, 3, 3},  {5, 4, 7, 5}, {4, 5, 7, 5}, {7, 6, 4, 4},
+                        {3, 15, 7, 7}, {15, 3, 6, 6}, {6, 6, 7, 6}, {4, 4, 5, 4}};
+  for (const Case& c : cases) {
+    const auto w = static_cast<App::BoardWidth>(c.width);
+    const auto h = static_cast<App::BoardHeight>(c.height);
+    EXPECT_EQ(App::ToInt(Setup::WinRowThatFits(static_cast<App::WinRow>(c.winRow), w, h)), c.fitted)
+        << c.width << "x" << c.height << " in " << c.winRow;
+  }
+}
+
 TEST_F(MatchSettingsState, KeepsValuesOutsideTheDeclaredMembersUnchanged) {
   MatchSetupMain::Piece = App::Piece::Random;
   MatchSetupMain::boardWidth = static_cast<App::BoardWidth>(99);

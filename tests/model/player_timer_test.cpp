@@ -154,6 +154,43 @@ TEST(PlayerTimer, RestartGivesATurnClockItsFullBudgetEvenOnACopy) {
   EXPECT_FALSE(copy.IsSpent());
 }
 
+TEST(PlayerTimer, TimeLeftThatIsSetWaitsThereUntilTheTurnStartsAgain) {
+  platform::ScopedFakeClock fake;
+  struct Case {
+    App::Timer kind;
+    App::Time length;
+    PlayerTimer::Duration set;
+    PlayerTimer::Duration afterRestart;  // and 5 s into the turn
+  };
+  // A game clock goes on from what was set; a move clock's turn starts with its full budget.
+  const Case cases[] = {{App::Timer::Game, App::Time::Match_1, seconds(30), seconds(25)},
+                        {App::Timer::Turn, App::Time::Turn_10, seconds(3), seconds(5)}};
+  for (const Case& c : cases) {
+    PlayerTimer clock = MakeClock(c.kind, c.length);
+    clock.Start();
+    fake->Advance(seconds(7));  // a turn that is running when the time is set
+    clock.SetTimeLeft(c.set);
+    EXPECT_EQ(clock.GetTimeLeft(), c.set);
+    fake->Advance(seconds(4));
+    EXPECT_EQ(clock.GetTimeLeft(), c.set) << "it waits while no turn runs";
+    clock.Restart();
+    fake->Advance(seconds(5));
+    EXPECT_EQ(clock.GetTimeLeft(), c.afterRestart);
+  }
+}
+
+TEST(PlayerTimer, UnlimitedGameClockCountsDownButIsNeverSpent) {
+  platform::ScopedFakeClock fake;
+  PlayerTimer clock = MakeClock(App::Timer::Game, App::Time::Match_1000000);
+  EXPECT_TRUE(clock.IsUnlimited());
+  clock.Start();
+  fake->Advance(minutes(2'000'000));
+  EXPECT_LT(clock.GetTimeLeft(), PlayerTimer::Duration::zero());
+  EXPECT_FALSE(clock.IsSpent());
+  EXPECT_FALSE(MakeClock(App::Timer::Game, App::Time::Match_30).IsUnlimited());
+  EXPECT_FALSE(MakeClock(App::Timer::Turn, App::Time::Turn_10).IsUnlimited());
+}
+
 TEST(PlayerTimer, StopFreezesTheClock) {
   platform::ScopedFakeClock fake;
   PlayerTimer clock = MakeClock(App::Timer::Game, App::Time::Match_2);

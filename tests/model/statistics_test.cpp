@@ -16,16 +16,16 @@
 namespace {
 
 namespace fs = std::filesystem;
-using Engine::Scene::Match::GameResult;
+using Engine::Scene::Match::CountedGame;
 using Engine::Scene::Match::Statistics;
 using Engine::Scene::Match::STATISTICS_PATH;
 using Engine::Scene::Match::StatisticsStore;
 using Engine::Scene::Match::Tally;
-using For = GameResult::For;
+using For = CountedGame::For;
 
-GameResult Game(For result, App::Opponent opponent = App::Opponent::AI,
-                App::AILevel level = App::AILevel::AILevel_3, bool onTime = false) {
-  GameResult game;
+CountedGame Game(For result, App::Opponent opponent = App::Opponent::AI,
+                 App::AILevel level = App::AILevel::AILevel_3, bool onTime = false) {
+  CountedGame game;
   game.opponent = opponent;
   game.level = level;
   game.result = result;
@@ -69,6 +69,8 @@ TEST(Statistics, EveryEndOfEveryOpponentCountsInItsTallyAndItsBoards) {
       {App::Opponent::AI, App::AILevel::AILevel_3, "level3"},
       {App::Opponent::AI, App::AILevel::AILevel_4, "level4"},
       {App::Opponent::AI, App::AILevel::AILevel_5, "level5"},
+      {App::Opponent::AI, App::AILevel::Beginner, "beginner"},
+      {App::Opponent::AI, App::AILevel::Master, "master"},
   };
   Statistics s;
   for (const Opponent& o : opponents) {
@@ -77,7 +79,7 @@ TEST(Statistics, EveryEndOfEveryOpponentCountsInItsTallyAndItsBoards) {
                                   {For::Drawn, false},
                                   {For::Lost, true},
                                   {For::Won, true}}) {
-      GameResult game = Game(result, o.who, o.level, onTime);
+      CountedGame game = Game(result, o.who, o.level, onTime);
       game.width = 5;
       game.height = 4;
       game.winRow = 3;
@@ -87,16 +89,18 @@ TEST(Statistics, EveryEndOfEveryOpponentCountsInItsTallyAndItsBoards) {
     EXPECT_EQ(t, (Tally{2, 1, 2, 1, 1, 1})) << o.key;
   }
   ASSERT_EQ(s.boards.size(), 1u);
-  EXPECT_EQ(s.boards.at("5x4/3"), (Tally{12, 6, 12, 6, 1, 2}))
+  EXPECT_EQ(s.boards.at("5x4/3"), (Tally{16, 8, 16, 8, 1, 2}))
       << "a win ends one opponent and opens the next";
-  EXPECT_EQ(s.opponents.size(), 6u);
+  EXPECT_EQ(s.opponents.size(), 8u);
+  // Levels the game does not offer count for their board only.
+  EXPECT_EQ(Statistics::OpponentKey(App::Opponent::AI, App::AILevel::AILevel_7), "");
 }
 
 TEST(Statistics, TheFileReadsBackToTheSameTallies) {
   Statistics s;
   s.Count(Game(For::Won));
   s.Count(Game(For::Lost, App::Opponent::Human));
-  GameResult big = Game(For::Drawn, App::Opponent::AI, App::AILevel::AILevel_5);
+  CountedGame big = Game(For::Drawn, App::Opponent::AI, App::AILevel::AILevel_5);
   big.width = 15;
   big.height = 13;
   big.winRow = 7;
@@ -131,6 +135,7 @@ TEST(Statistics, ADamagedOrForeignFileIsRefusedWhole) {
       {"another version", R"({"version":2,"opponents":{},"boards":{}})"},
       {"no boards", R"({"version":1,"opponents":{}})"},
       {"a level of 6", file(R"({"level6":)" + good + "}")},
+      {"a level by its number", file(R"({"level12":)" + good + "}")},
       {"a board of 99", file("{}", R"({"99x6/4":)" + good + "}")},
       {"a board without its line", file("{}", R"({"7x6":)" + good + "}")},
       {"a board written 07x6", file("{}", R"({"07x6/4":)" + good + "}")},

@@ -745,4 +745,12 @@ TEST(Runtime, NineFramesOfASixtiethMakeTheDelayOfAModalTransition) {
   EXPECT_TRUE(modal.parked);
 }
 
+TEST(Runtime, ACancelledQuitRequestIsNoLongerPending) {
+  platform::Runtime runtime;
+  runtime.RequestQuit();
+  EXPECT_TRUE(runtime.QuitRequested());
+  runtime.CancelQuit();
+  EXPECT_FALSE(runtime.QuitRequested());
+}
+
 }  // namespace

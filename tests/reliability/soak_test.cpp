@@ -370,7 +370,14 @@ class Soak : public KolumoTest, public ::testing::WithParamInterface<std::uint64
     } else if (roll < 80) {
       Tap("undo", "Match/Actions/Undo");
     } else if (roll < 83) {
-      Tap("restart", "Match/Actions/Restart");
+      if (Tap("restart", "Match/Actions/Restart")) {
+        // A restart that would lose moves asks first: mostly it goes ahead, now and then not.
+        Driver().Run(0.2f);
+        if (Driver().IsTappable("Match/Confirm/Card/Restart"))
+          Tap("restart asked",
+              Roll(4) == 0 ? "Match/Confirm/Card/Keep" : "Match/Confirm/Card/Restart");
+        Driver().Run(0.2f);
+      }
     } else if (roll < 89) {
       Tap("back", "Match/Actions/Back");
     } else if (roll < 93) {

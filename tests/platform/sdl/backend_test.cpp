@@ -27,6 +27,9 @@ TEST(CommandLine, ReadsEveryOptionInBothForms) {
   EXPECT_TRUE(options.offscreen);
   EXPECT_TRUE(options.software);
   EXPECT_FALSE(options.help);
+  EXPECT_FALSE(options.verbose);
+  ASSERT_TRUE(Parse({"--verbose"}, options, error)) << error;
+  EXPECT_TRUE(options.verbose);
 }
 
 TEST(CommandLine, DefaultsToAPortraitWindowWithADisplay) {
@@ -76,7 +79,7 @@ TEST(CommandLine, HelpAndVersionAreOptionsNotErrors) {
 TEST(CommandLine, TheHelpListsEveryOption) {
   const std::string usage = Usage("kolumo");
   for (const char* option : {"--script FILE", "--data-dir DIR", "--scene NAME", "--size WxH",
-                             "--offscreen", "--software", "--version", "--help"}) {
+                             "--offscreen", "--software", "--verbose", "--version", "--help"}) {
     EXPECT_NE(usage.find(std::string("[") + option + "]"), std::string::npos) << option;
     EXPECT_NE(usage.find(std::string("\n  ") + option), std::string::npos) << option;
   }

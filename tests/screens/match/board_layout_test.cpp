@@ -4,6 +4,7 @@
 
 #include "model/match_settings.h"
 #include "platform/platform.h"
+#include "screens/match/board_fit.h"
 #include "screens/match/column_manager.h"
 #include "screens/match/match_section_generate.h"
 #include "screens/match/ui_board_generate.h"
@@ -120,6 +121,98 @@ TEST_F(BoardLayout, SectionGeneratorBuildsEveryLayerForTheSettings) {
   }
   EXPECT_EQ(cells, 1575);
   EXPECT_FALSE(sections.sectionsRefreshed);
+}
+
+}  // namespace
+}  // namespace kolumo_test
+
+namespace kolumo_test {
+namespace {
+
+using Engine::Scene::Match::BoardFitLayout;
+using Engine::Scene::Match::BoardFitSizes;
+using Engine::Scene::Match::ComputeBoardFit;
+using Engine::Scene::Match::FitBox;
+
+float Bottom(const FitBox& b) {
+  return b.y + b.height;
+}
+
+// The fit as arithmetic alone: canvases of a tall, a wide and a square window, boards from the
+// smallest to the largest.
+TEST(BoardFitArithmetic, EveryBoardFitsEveryCanvasInOneColumnOfBlocks) {
+  struct Canvas {
+    float width, height;
+    bool wide;  // the panels beside the board
+  };
+  const Canvas canvases[] = {{1080, 1920, false}, {3413, 1920, true}, {1920, 1920, false}};
+  const std::pair<int, int> boards[] = {{3, 3}, {6, 7}, {15, 15}, {3, 15}, {15, 3}};
+  const BoardFitSizes sizes;
+  for (const Canvas& canvas : canvases) {
+    for (const auto& [rows, columns] : boards) {
+      const BoardFitLayout fit =
+          ComputeBoardFit(sizes, rows, columns, {canvas.width, canvas.height});
+      const std::string where = std::to_string(static_cast<int>(canvas.width)) + "x" +
+                                std::to_string(static_cast<int>(canvas.height)) + " board " +
+                                std::to_string(rows) + "x" + std::to_string(columns);
+      if (rows == 6) {
+        EXPECT_EQ(fit.wide, canvas.wide) << where;
+      }
+      // The frame holds the cells and its border, inside the canvas's margins.
+      EXPECT_FLOAT_EQ(fit.frame.width, fit.pitch * columns + 2 * fit.border) << where;
+      EXPECT_FLOAT_EQ(fit.frame.height, fit.pitch * rows + 2 * fit.border) << where;
+      EXPECT_GE(fit.frame.x, sizes.margin - 1) << where;
+      EXPECT_LE(fit.frame.x + fit.frame.width, canvas.width - sizes.margin + 1) << where;
+      EXPECT_NEAR(fit.frame.x + fit.frame.width / 2, canvas.width / 2, 1) << where;
+      EXPECT_GT(fit.Cell(), 0) << where;
+      EXPECT_GE(fit.space, 2) << where;
+      // Top to bottom: the header (above the board, or beside it at its top), the cursor's
+      // room, the frame, the actions; all within the canvas.
+      EXPECT_FLOAT_EQ(fit.boardTop + fit.cursorRoom, fit.frame.y) << where;
+      EXPECT_GE(fit.cursorRoom, fit.pitch * sizes.cursorShare) << where;
+      if (fit.wide) {
+        EXPECT_FLOAT_EQ(fit.header.y, fit.frame.y) << where;
+      } else {
+        EXPECT_LE(Bottom(fit.header), fit.boardTop) << where;
+      }
+      EXPECT_GE(fit.header.y, 0) << where;
+      EXPECT_GT(fit.actions.y, Bottom(fit.frame)) << where;
+      // The end-of-game banner lies over the board, inside the window and clear of the actions.
+      EXPECT_LE(Bottom(fit.banner), fit.actions.y) << where;
+      EXPECT_GE(fit.banner.x, 0) << where;
+      EXPECT_LE(fit.banner.x + fit.banner.width, canvas.width) << where;
+      EXPECT_GE(fit.banner.y, fit.boardTop - sizes.gap) << where;
+      // The rule's tab rises from the frame's top edge and keeps off the cells.
+      EXPECT_LT(fit.rule.y, fit.frame.y) << where;
+      EXPECT_LE(Bottom(fit.rule), fit.frame.y + fit.border) << where;
+      EXPECT_GE(fit.rule.x, fit.frame.x) << where;
+      // The aimed piece stands over its column, above the top cells, below the window's top.
+      for (int c : {0, columns - 1}) {
+        const FitBox aim = fit.AimAbove(c);
+        const float cellsLeft = fit.frame.x + fit.border + fit.pitch * static_cast<float>(c);
+        EXPECT_NEAR(aim.x + aim.width / 2, cellsLeft + fit.pitch / 2, 1) << where;
+        EXPECT_LE(Bottom(aim), fit.frame.y + fit.border + fit.space / 2.0f) << where;
+        EXPECT_GE(aim.y, 0) << where;
+      }
+      EXPECT_LE(Bottom(fit.actions), canvas.height) << where;
+      // A larger canvas never gives smaller cells.
+      const BoardFitLayout larger =
+          ComputeBoardFit(sizes, rows, columns, {canvas.width * 1.5f, canvas.height * 1.5f});
+      EXPECT_GE(larger.pitch, fit.pitch) << where;
+    }
+  }
+}
+
+TEST(BoardFitArithmetic, ColumnUnderAPointIsTheCellsColumnAndNoneBesideTheCells) {
+  const BoardFitLayout fit = ComputeBoardFit(BoardFitSizes{}, 6, 7, {1080, 1920});
+  const float left = fit.frame.x + fit.border;
+  for (int c = 0; c < 7; ++c) {
+    EXPECT_EQ(fit.ColumnAt(left + fit.pitch * (c + 0.5f)), c);
+    EXPECT_EQ(fit.ColumnAt(left + fit.pitch * c + 0.5f), c);  // the gap left of a cell is its own
+  }
+  EXPECT_EQ(fit.ColumnAt(left - 1), -1);
+  EXPECT_EQ(fit.ColumnAt(left + fit.pitch * 7 + 1), -1);
+  EXPECT_EQ(fit.ColumnAt(0), -1);
 }
 
 }  // namespace

@@ -8,6 +8,7 @@
 #include <chrono>
 #include <cstdint>
 #include <memory>
+#include <optional>
 #include <string>
 #include <vector>
 
@@ -39,6 +40,8 @@ struct MatchSettings {
   int rows = 6;
   int columns = 7;
   int winRow = 4;
+  // Seeds the draw of sides (for a piece setting without a side) before the screen starts.
+  std::optional<std::uint64_t> sideDraw = std::nullopt;
 };
 
 class MatchTest : public KolumoTest {
@@ -53,13 +56,13 @@ class MatchTest : public KolumoTest {
     MatchSetupMain::boardHeight = static_cast<App::BoardHeight>(s.rows);
     MatchSetupMain::boardWidth = static_cast<App::BoardWidth>(s.columns);
     MatchSetupMain::winRow = static_cast<App::WinRow>(s.winRow);
-    OpenAsSet();
+    OpenAsSet(s.sideDraw);
   }
   // Opens the match scene with the settings as they are (Continue sets them itself).
-  void OpenAsSet() {
+  void OpenAsSet(std::optional<std::uint64_t> sideDraw = std::nullopt) {
     recorder_.reset();
     EndDriver();  // one runtime at a time
-    RegisterScene(Driver());
+    RegisterScene(Driver(), sideDraw);
     recorder_ = std::make_unique<EventRecorder>();
     ASSERT_TRUE(Driver().Load(TEST_MATCH_SCENE)) << Driver().Log().Texts().back();
     main_ = FindMain();
@@ -68,8 +71,12 @@ class MatchTest : public KolumoTest {
   }
 
   // The scene the tests run: the game's own match screen.
-  void RegisterScene(platform::HeadlessDriver& driver) {
-    driver.Register(TEST_MATCH_SCENE, kolumo_scenes::BuildMatch);
+  void RegisterScene(platform::HeadlessDriver& driver,
+                     std::optional<std::uint64_t> sideDraw = std::nullopt) {
+    driver.Register(TEST_MATCH_SCENE, [sideDraw](platform::Scene& scene) {
+      kolumo_scenes::BuildMatch(scene);
+      if (sideDraw) scene.GetRuntime().Find("Match")->GetComponent<Main>()->SeedSideDraw(*sideDraw);
+    });
   }
   Main* FindMain() { return Driver().Get("Match").GetComponent<Main>(); }
 

@@ -9,6 +9,7 @@
 #include <chrono>
 #include <map>
 #include <optional>
+#include <ostream>
 #include <string>
 #include <tuple>
 #include <vector>
@@ -24,7 +25,7 @@ namespace kolumo_test {
 namespace {
 
 using namespace std::chrono_literals;
-using Engine::Scene::Match::GameResult;
+using Engine::Scene::Match::CountedGame;
 using Engine::Scene::Match::KeptMatch;
 using Engine::Scene::Match::MatchRecord;
 using Engine::Scene::Match::SittingScore;
@@ -86,7 +87,7 @@ TEST_F(Keeper, TheFileHoldsTheMatchAfterEveryMoveUndoAndRestart) {
   TapAction("Undo");
   EXPECT_EQ(FileColumns(), (std::vector<int32_t>{3}));
   EXPECT_EQ(File()->toMove, 1);
-  TapAction("Restart");
+  Raise(Events::Game_Start);  // a restart, as its dialog's answer raises it
   EXPECT_TRUE(FileColumns().empty());
   EXPECT_TRUE(StatisticsStore::Get().Empty()) << "a game left unfinished is not counted";
 }
@@ -124,8 +125,8 @@ TEST_F(Keeper, AnUndoAfterTheEndCountsNothingAndRestartCountsTheFinalResultOnce)
   TapColumn(4);
   TapColumn(1);
   ASSERT_FALSE(Main::isPlaying);
-  TapAction("Restart");
-  TapAction("Restart");  // a new game moved on from: nothing more to count
+  Raise(Events::Game_Start);
+  Raise(Events::Game_Start);  // a new game moved on from: nothing more to count
   EXPECT_EQ(Of("person"), (Tally{0, 0, 1, 0, 0, 0}));
   EXPECT_EQ(M().score, (SittingScore{0, 1, 0}));
   EXPECT_EQ(File()->score, (SittingScore{0, 1, 0})) << "the score is kept with the match";
@@ -164,7 +165,7 @@ TEST_F(Keeper, AGameThatEndsOnAClockIsKeptAsEndedAndCountedAsALossOnTime) {
   Driver().Run(61);
   ASSERT_FALSE(Main::isPlaying);
   ASSERT_TRUE(File());
-  EXPECT_EQ(File()->GetOutcome().kind, Engine::Scene::Match::Outcome::Kind::Time);
+  EXPECT_EQ(File()->Result().end, Engine::Scene::Match::GameResult::End::Time);
   Close();
   EXPECT_EQ(Of("level2"), (Tally{0, 0, 1, 1, 0, 0}));
 }
@@ -182,7 +183,9 @@ TEST_F(Keeper, EveryWayAGameEndsIsCountedForEveryOpponent) {
                             Opponent{App::Opponent::AI, App::AILevel::AILevel_2, "level2"},
                             Opponent{App::Opponent::AI, App::AILevel::AILevel_3, "level3"},
                             Opponent{App::Opponent::AI, App::AILevel::AILevel_4, "level4"},
-                            Opponent{App::Opponent::AI, App::AILevel::AILevel_5, "level5"}}) {
+                            Opponent{App::Opponent::AI, App::AILevel::AILevel_5, "level5"},
+                            Opponent{App::Opponent::AI, App::AILevel::Beginner, "beginner"},
+                            Opponent{App::Opponent::AI, App::AILevel::Master, "master"}}) {
     const bool computer = o.who == App::Opponent::AI;
     const auto other = [&](int32_t column) {
       if (computer)
@@ -202,9 +205,9 @@ TEST_F(Keeper, EveryWayAGameEndsIsCountedForEveryOpponent) {
       other(1);
     }
     Close();
-    // A full 3 x 3 board: seven in a row cannot be made there.
-    Open({.opponent = o.who, .level = o.level, .rows = 3, .columns = 3, .winRow = 7});
-    const int32_t fill[9] = {0, 0, 0, 1, 1, 1, 2, 2, 2};
+    // A full 3 x 3 board without a line of three.
+    Open({.opponent = o.who, .level = o.level, .rows = 3, .columns = 3, .winRow = 3});
+    const int32_t fill[9] = {1, 0, 2, 1, 0, 2, 0, 1, 2};
     for (int k = 0; k < 9; ++k) {
       if (k % 2 == 0)
         TapColumn(fill[k]);
@@ -222,8 +225,8 @@ TEST_F(Keeper, EveryWayAGameEndsIsCountedForEveryOpponent) {
     EXPECT_EQ(Of(o.key), (Tally{1, 1, 2, 1, 0, 1})) << o.key;
   }
   const auto& boards = StatisticsStore::Get().boards;
-  EXPECT_EQ(boards.at("5x4/3"), (Tally{6, 0, 12, 6, 0, 1}));
-  EXPECT_EQ(boards.at("3x3/7").drawn, 6);
+  EXPECT_EQ(boards.at("5x4/3"), (Tally{8, 0, 16, 8, 0, 1}));
+  EXPECT_EQ(boards.at("3x3/3").drawn, 8);
 }
 
 // ---- Continue -----------------------------------------------------------------------------------
@@ -235,6 +238,15 @@ struct Shown {
   std::vector<std::string> panels;
   friend bool operator==(const Shown&, const Shown&) = default;
 };
+
+void PrintTo(const Shown& shown, std::ostream* out) {
+  for (const auto& [cell, text] : shown.slots)
+    *out << "[" << std::get<0>(cell) << "," << std::get<1>(cell) << " piece " << std::get<2>(cell)
+         << (std::get<3>(cell) ? " dim" : "") << (std::get<4>(cell) ? " mark" : "") << ": " << text
+         << "] ";
+  for (const std::string& text : shown.panels)
+    *out << "\"" << text << "\" ";
+}
 
 void CollectSlots(platform::Object& o, std::vector<Kolumo::Slot*>& out) {
   if (auto* slot = o.GetComponent<Kolumo::Slot>()) out.push_back(slot);
@@ -330,15 +342,20 @@ TEST_F(Continue, OnTheComputersTurnItsSearchStartsAgainAndItsClockGoesOnFromWher
 
   ContinueKept();
   EXPECT_EQ(Tasks().Pending(), 1u) << "the computer searches again";
-  EXPECT_EQ(Screen(), closed);
-  EXPECT_EQ(Screen().panels[4], "Thinking");
+  const Shown now = Screen();
+  EXPECT_EQ(now.slots, closed.slots);
+  // The panels as they were; the thinking side's dots count on by themselves.
+  for (std::size_t i : {0u, 1u, 2u, 3u, 5u})
+    EXPECT_EQ(now.panels[i], closed.panels[i]) << i;
+  EXPECT_EQ(now.panels[4].substr(0, 8), "Thinking");
   EXPECT_EQ(Screen().panels[5].substr(0, 4), "00:1") << "the move clock goes on, no fresh 30 s";
   ASSERT_TRUE(RunSearch());
   EXPECT_EQ(Last().history.size(), 2u);
   EXPECT_EQ(FileColumns().size(), 2u);
 }
 
-TEST_F(Continue, UndoAfterContinueGivesBackTheTimeOfTheTurnsItTakesBack) {
+// Undo takes back moves, not time, after Continue as before it.
+TEST_F(Continue, UndoAfterContinueTakesBackMovesAndKeepsTheClocks) {
   Open({.opponent = App::Opponent::Human});
   TapColumn(0);
   Driver().Run(10);
@@ -349,10 +366,9 @@ TEST_F(Continue, UndoAfterContinueGivesBackTheTimeOfTheTurnsItTakesBack) {
   ContinueKept();
   TapAction("Undo");
   TapAction("Undo");
-  // The second side is to move on board 1 again, with the whole clock its first turn began with
-  // (not the 350 s that turn left it).
+  // The second side is to move on board 1 again, with the 350 s its first move left it.
   EXPECT_EQ(Last().history.size(), 1u);
-  EXPECT_EQ(Screen().panels[5], "06:00");
+  EXPECT_EQ(Screen().panels[5], "05:50");
 }
 
 }  // namespace

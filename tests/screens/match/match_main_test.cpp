@@ -3,6 +3,7 @@
 #include <gtest/gtest.h>
 
 #include <algorithm>
+#include <array>
 #include <chrono>
 #include <string>
 #include <vector>
@@ -78,21 +79,22 @@ TEST_F(MatchController, ComputerThatOpensSearchesDuringSetUpAndItsMoveIsPlayedLa
   EXPECT_EQ(NativeRows(), BoardRows(Last()));
 }
 
+// The sides of the screen's first game are drawn; a restart opens as the game it replaces.
 TEST_F(MatchController, PieceSettingWithoutASideDrawsTheSidesAtRandom) {
   for (Piece setting : {Piece::None, Piece::Random}) {
     bool personOpened = false;
     bool computerOpened = false;
-    MatchSettings s{.piece = setting, .opponent = App::Opponent::Human};
-    Open(s);
     for (uint64_t seed = 0; seed < 32 && !(personOpened && computerOpened); ++seed) {
-      M().SeedSideDraw(seed);
-      Raise(Events::Game_Start);
+      Open({.piece = setting, .opponent = App::Opponent::Human, .sideDraw = seed});
       const Piece a = Last().Engine_GetPlayerByIndex(0)->GetPiece();
       const Piece b = Last().Engine_GetPlayerByIndex(1)->GetPiece();
       ASSERT_TRUE((a == Piece::First && b == Piece::Second) ||
                   (a == Piece::Second && b == Piece::First));
       (a == Piece::First ? personOpened : computerOpened) = true;
       EXPECT_NE(M().SideToMove(), nullptr);  // somebody can always move
+      TapColumn(3);
+      Raise(Events::Game_Start);
+      EXPECT_EQ(Last().Engine_GetPlayerByIndex(0)->GetPiece(), a) << "seed " << seed;
     }
     EXPECT_TRUE(personOpened && computerOpened) << "setting " << App::ToInt(setting);
   }
@@ -259,6 +261,36 @@ TEST_F(MatchController, DrawOnThreeByThreeAfterNineMoves) {
   EXPECT_EQ(IntAt(Recorded().Of(Events::Slot_Highlight)[0].payload, 1), 1);
 }
 
+TEST_F(MatchController, ResultSaysHowTheGameEndedAndForWhom) {
+  using End = Engine::Scene::Match::GameResult::End;
+  struct Case {
+    const char* name;
+    MatchSettings settings;
+    std::vector<int> columns;  // the two people's moves
+    float idle;                // seconds waited after them
+    Engine::Scene::Match::GameResult result;
+  };
+  const Case cases[] = {
+      {"first side's line", {}, {0, 1, 0, 1, 0, 1, 0}, 0, {End::Win, 0}},
+      {"second side's line", {}, {6, 0, 1, 0, 1, 0, 1, 0}, 0, {End::Win, 1}},
+      {"full board",
+       {.rows = 3, .columns = 3, .winRow = 3},
+       {0, 0, 0, 1, 1, 2, 2, 2, 1},
+       0,
+       {End::Draw, -1}},
+      {"second side's clock", {.time = App::Time::Match_1}, {3}, 61, {End::Time, 1}},
+      {"still played", {}, {3, 3}, 0, {End::None, -1}},
+  };
+  for (const Case& c : cases) {
+    Open(c.settings);
+    for (int column : c.columns)
+      TapColumn(column);
+    if (c.idle > 0) Driver().Step(c.idle);
+    EXPECT_EQ(M().Result(), c.result) << c.name;
+    EXPECT_EQ(Main::isPlaying, !c.result.Over()) << c.name;
+  }
+}
+
 // ---- Restart -----------------------------------------------------------------------------------
 
 TEST_F(MatchController, RestartSetsUpANewGameAndEmptiesTheBoardView) {
@@ -273,24 +305,114 @@ TEST_F(MatchController, RestartSetsUpANewGameAndEmptiesTheBoardView) {
             (std::vector<Events>{Events::Game_Start, Events::Turn_Start, Events::Slot_ClearAll}));
 }
 
-TEST_F(MatchController, RestartWhileTheComputerThinksIsIgnoredButAfterTheEndAccepted) {
+TEST_F(MatchController, RestartIsAcceptedWhileTheComputerThinksAndAfterTheEnd) {
   Open({.opponent = App::Opponent::AI});
   TapColumn(0);
+  ASSERT_EQ(Tasks().Pending(), 1u);  // the computer thinks
   const auto game = Main::gameIndex.load();
   Raise(Events::Game_Start);
-  EXPECT_EQ(Main::gameIndex.load(), game);
-  EXPECT_EQ(Boards(), 2u);
+  EXPECT_EQ(Main::gameIndex.load(), game + 1);
+  EXPECT_EQ(Boards(), 1u);
+  EXPECT_TRUE(Last().Engine_GetPlayerByIndex(0)->IsTurn());
+  ASSERT_TRUE(RunSearch());  // the abandoned search: never played
+  EXPECT_EQ(Boards(), 1u);
   // After the person's win the computer would be to move; a restart is accepted all the same.
-  for (int i = 0; i < 2; ++i) {
-    ComputerPlays(1);
+  for (int i = 0; i < 3; ++i) {
     TapColumn(0);
+    ComputerPlays(1);
   }
-  ComputerPlays(1);
   TapColumn(0);  // four in column 0
   ASSERT_FALSE(Main::isPlaying);
   Raise(Events::Game_Start);
-  EXPECT_EQ(Main::gameIndex.load(), game + 1);
+  EXPECT_EQ(Main::gameIndex.load(), game + 2);
   EXPECT_TRUE(Main::isPlaying);
+}
+
+// ---- Play again and the score -------------------------------------------------------------------
+
+TEST_F(MatchController, PlayAgainAlternatesWhoOpensAndRestartKeepsIt) {
+  Open();
+  EXPECT_EQ(M().Opener(), 0);
+  const auto game = Main::gameIndex.load();
+  Raise(Events::Local_Game_Start);  // nothing while the game is played
+  EXPECT_EQ(Main::gameIndex.load(), game);
+  for (int c : {0, 1, 0, 1, 0, 1, 0})
+    TapColumn(c);
+  ASSERT_FALSE(Main::isPlaying);
+  EXPECT_TRUE(M().Accepts(Engine::Scene::Match::MatchAction::PlayAgain));
+  Recorded().Clear();
+  Raise(Events::Local_Game_Start);
+  EXPECT_EQ(Recorded().Of(Events::Slot_ClearAll).size(), 1u);
+  EXPECT_TRUE(Main::isPlaying);
+  EXPECT_EQ(Boards(), 1u);
+  EXPECT_EQ(M().Opener(), 1);
+  EXPECT_EQ(Last().Engine_GetPlayerByIndex(1)->GetPiece(), Piece::First);
+  EXPECT_TRUE(Last().Engine_GetPlayerByIndex(1)->IsTurn());
+  EXPECT_EQ(MatchSetupMain::Piece, Piece::First);  // the stored setting stays
+  // A restart opens as the game it replaces.
+  TapColumn(3);
+  Raise(Events::Game_Start);
+  EXPECT_EQ(M().Opener(), 1);
+  EXPECT_TRUE(Last().Engine_GetPlayerByIndex(1)->IsTurn());
+  // The next rematch turns it round again.
+  for (int c : {0, 1, 0, 1, 0, 1, 0})
+    TapColumn(c);
+  Raise(Events::Local_Game_Start);
+  EXPECT_EQ(M().Opener(), 0);
+}
+
+TEST_F(MatchController, PlayAgainAgainstTheComputerLetsItOpenWithItsSearch) {
+  Open({.opponent = App::Opponent::AI});
+  for (int i = 0; i < 3; ++i) {
+    TapColumn(0);
+    ComputerPlays(1);
+  }
+  TapColumn(0);
+  ASSERT_FALSE(Main::isPlaying);
+  const auto pending = Tasks().Pending();
+  Raise(Events::Local_Game_Start);
+  EXPECT_EQ(M().Opener(), 1);
+  EXPECT_EQ(Tasks().Pending(), pending + 1);
+  while (Tasks().Pending() > 1)
+    ASSERT_TRUE(RunSearch());  // older searches: stale
+  ASSERT_TRUE(RunSearch());
+  EXPECT_EQ(Boards(), 2u);
+  EXPECT_TRUE(Last().Engine_GetPlayerByIndex(0)->IsTurn());
+  EXPECT_EQ(NativeRows(), BoardRows(Last()));
+}
+
+TEST_F(MatchController, TheScoreCountsEachGameOnceWithItsFinalResult) {
+  using Score = Engine::Scene::Match::SittingScore;
+  Open();
+  EXPECT_EQ(M().Score(), (Score{0, 0, 0}));
+  for (int c : {0, 1, 0, 1, 0, 1, 0})
+    TapColumn(c);
+  EXPECT_EQ(M().Score(), (Score{1, 0, 0}));
+  // Undone and played on to another end: the game counts as it ended last.
+  Raise(Events::Undo);
+  EXPECT_EQ(M().Score(), (Score{0, 0, 0}));
+  for (int c : {2, 1})
+    TapColumn(c);
+  ASSERT_FALSE(Main::isPlaying);
+  EXPECT_EQ(M().Score(), (Score{0, 1, 0}));
+  Raise(Events::Local_Game_Start);
+  EXPECT_EQ(M().Score(), (Score{0, 1, 0}));
+  EXPECT_EQ(M().score, (Score{0, 1, 0}));
+  // A game restarted before its end counts nothing; one lost on time counts for the other side.
+  TapColumn(3);
+  Raise(Events::Game_Start);
+  EXPECT_EQ(M().Score(), (Score{0, 1, 0}));
+  Driver().Step(361);  // the second side, to move, runs out
+  ASSERT_EQ(M().Result().end, Engine::Scene::Match::GameResult::End::Time);
+  EXPECT_EQ(M().Score(), (Score{1, 1, 0}));
+  // A draw, on a new screen: the score starts again with the screen.
+  Open({.rows = 3, .columns = 3, .winRow = 3});
+  EXPECT_EQ(M().Score(), (Score{0, 0, 0}));
+  for (int c : {0, 0, 0, 1, 1, 2, 2, 2, 1})
+    TapColumn(c);
+  EXPECT_EQ(M().Score(), (Score{0, 0, 1}));
+  Raise(Events::Game_Start);
+  EXPECT_EQ(M().Score(), (Score{0, 0, 1}));
 }
 
 TEST_F(MatchController, StaleSearchAfterARestartIsDroppedAndTheNewOneIsPlayed) {
@@ -337,32 +459,41 @@ TEST_F(MatchController, GameClockRunningOutEndsTheGameOnTheNextFrame) {
   EXPECT_EQ(person.GetTimer().GetTimeLeft(), left);  // stopped, on every frame
 }
 
-TEST_F(MatchController, UndoReopensAGameEndedOnTime) {
-  Open({.time = App::Time::Match_1});
-  TapColumn(0);
-  Driver().Step(1);
-  TapColumn(1);       // the second side used a second
-  Driver().Step(60);  // the first side runs out
-  ASSERT_FALSE(Main::isPlaying);
-  Raise(Events::Undo);  // back to the second side's turn, one move
-  EXPECT_TRUE(Main::isPlaying);
-  EXPECT_EQ(Boards(), 2u);
-  EXPECT_TRUE(Last().Engine_GetPlayerByIndex(1)->IsTurn());
-  EXPECT_NEAR(
-      std::chrono::duration<double>(Last().Engine_GetPlayerByIndex(1)->GetTimer().GetTimeLeft())
-          .count(),
-      60, 0.1);  // the undone turn's second is given back
-}
-
-TEST_F(MatchController, UndoReopensAGameEndedOnTimeAndItsClockCanRunOutAgain) {
-  Open({.timer = App::Timer::Turn, .time = App::Time::Turn_5});
-  Driver().Step(6);
-  ASSERT_FALSE(Main::isPlaying);
-  Raise(Events::Undo);  // the start board: the person's turn restarts with a fresh budget
-  EXPECT_TRUE(Main::isPlaying);
-  EXPECT_EQ(Boards(), 1u);
-  Driver().Step(6);
-  EXPECT_FALSE(Main::isPlaying);
+TEST_F(MatchController, AGameLostOnTimeStaysLost) {
+  struct Case {
+    const char* name;
+    MatchSettings settings;
+    std::vector<int> columns;  // the people's moves, a second apart
+    float idle;                // then this long, until a clock runs out
+  };
+  const Case cases[] = {
+      {"game clock", {.time = App::Time::Match_1}, {0, 1}, 60},
+      {"move clock on the start board",
+       {.timer = App::Timer::Turn, .time = App::Time::Turn_5},
+       {},
+       6},
+      {"the computer's clock",
+       {.opponent = App::Opponent::AI, .time = App::Time::Match_1},
+       {3},
+       61},
+  };
+  for (const Case& c : cases) {
+    Open(c.settings);
+    for (int column : c.columns) {
+      TapColumn(column);
+      Driver().Step(1);
+    }
+    Driver().Step(c.idle);
+    ASSERT_FALSE(Main::isPlaying) << c.name;
+    const auto boards = Boards();
+    EXPECT_FALSE(M().Accepts(Engine::Scene::Match::MatchAction::Undo)) << c.name;
+    Recorded().Clear();
+    Raise(Events::Undo);
+    EXPECT_EQ(Recorded().Events(), std::vector<Events>{Events::Undo}) << c.name;
+    EXPECT_FALSE(Main::isPlaying) << c.name;
+    EXPECT_EQ(Boards(), boards) << c.name;
+    EXPECT_EQ(M().Result().end, Engine::Scene::Match::GameResult::End::Time) << c.name;
+  }
 }
 
 // ---- Undo --------------------------------------------------------------------------------------
@@ -399,6 +530,63 @@ TEST_F(MatchController, UndoAgainstTheComputerAfterThreePairsOfMoves) {
   EXPECT_TRUE(Last().Engine_GetPlayerByIndex(0)->IsTurn());
 }
 
+// Undo gives no time back: the side whose turn returns goes on from what its clock has left
+// now (a move clock from a fresh move time, as every turn), and the other side keeps its own.
+TEST_F(MatchController, UndoTakesBackMovesNotTime) {
+  struct Case {
+    const char* name;
+    MatchSettings settings;
+    // Seconds before each move; against the computer every second move is its own.
+    std::vector<float> thinking;
+    float beforeUndo;
+    int backTo;                     // the side whose turn comes back
+    std::array<int, 2> leftAtUndo;  // seconds each side has left just after the undo
+    std::array<int, 2> fiveSecondsOn;
+  };
+  const Case cases[] = {
+      {"two people, game clock", {.time = App::Time::Match_1}, {10, 10}, 20, 1, {30, 50}, {30, 45}},
+      {"two people, move clock",
+       {.timer = App::Timer::Turn, .time = App::Time::Turn_20},
+       {5, 12},
+       3,
+       1,
+       {17, 20},
+       {17, 15}},
+      {"against the computer",
+       {.opponent = App::Opponent::AI},
+       {30, 20},
+       40,
+       0,
+       {290, 340},
+       {285, 340}},
+  };
+  for (const Case& c : cases) {
+    Open(c.settings);
+    for (std::size_t k = 0; k < c.thinking.size(); ++k) {
+      Driver().Step(c.thinking[k]);
+      if (c.settings.opponent == App::Opponent::AI && k % 2 == 1)
+        ComputerPlays(4);
+      else
+        TapColumn(static_cast<int>(k));
+    }
+    Driver().Step(c.beforeUndo);
+    Raise(Events::Undo);
+    ASSERT_TRUE(Main::isPlaying) << c.name;
+    EXPECT_TRUE(Last().Engine_GetPlayerByIndex(c.backTo)->IsTurn()) << c.name;
+    // Each tap and raise runs a frame of its own: a few frames' time either way.
+    const auto left = [this](int side) {
+      return std::chrono::duration<double>(
+                 Last().Engine_GetPlayerByIndex(side)->GetTimer().GetTimeLeft())
+          .count();
+    };
+    EXPECT_NEAR(left(0), c.leftAtUndo[0], 0.1) << c.name;
+    EXPECT_NEAR(left(1), c.leftAtUndo[1], 0.1) << c.name;
+    Driver().Step(5);
+    EXPECT_NEAR(left(0), c.fiveSecondsOn[0], 0.1) << c.name;
+    EXPECT_NEAR(left(1), c.fiveSecondsOn[1], 0.1) << c.name;
+  }
+}
+
 TEST_F(MatchController, UndoOnTheStartBoardOnlyRestartsTheTurn) {
   Open();
   Recorded().Clear();
@@ -417,10 +605,29 @@ TEST_F(MatchController, UndoBetweenTwoPeopleTakesBackOneMove) {
   EXPECT_TRUE(Last().Engine_GetPlayerByIndex(1)->IsTurn());
 }
 
-TEST_F(MatchController, UndoWhileTheComputerThinksIsIgnored) {
+TEST_F(MatchController, UndoWhileTheComputerThinksAbandonsItsSearchAndGivesThePersonTheTurn) {
   Open({.opponent = App::Opponent::AI});
   TapColumn(0);
+  TapColumn(1);  // ignored: the computer is to move
+  ASSERT_EQ(Tasks().Pending(), 1u);
+  EXPECT_TRUE(M().Accepts(Engine::Scene::Match::MatchAction::Undo));
   Raise(Events::Undo);
+  EXPECT_EQ(Boards(), 1u);
+  EXPECT_TRUE(Main::isPlaying);
+  EXPECT_TRUE(Last().Engine_GetPlayerByIndex(0)->IsTurn());
+  EXPECT_EQ(NativeRows(), BoardRows(Last()));
+  ASSERT_TRUE(RunSearch());  // it finishes, and is never played
+  EXPECT_EQ(Boards(), 1u);
+  TapColumn(3);
+  EXPECT_EQ(Boards(), 2u);
+  ASSERT_TRUE(RunSearch());  // the new turn's own search is
+  EXPECT_EQ(Boards(), 3u);
+  // A computer that opens and thinks on the start board has no move of the person to take back.
+  Open({.piece = Piece::Second, .opponent = App::Opponent::AI});
+  EXPECT_FALSE(M().Accepts(Engine::Scene::Match::MatchAction::Undo));
+  Raise(Events::Undo);
+  EXPECT_EQ(Tasks().Pending(), 1u);
+  ASSERT_TRUE(RunSearch());
   EXPECT_EQ(Boards(), 2u);
 }
 
@@ -454,11 +661,11 @@ TEST_F(MatchController, UndoOfAnEndedGameGoesBackToThePersonsLastTurn) {
   }
 }
 
-TEST_F(MatchController, UndoAfterTheComputersClockRanOutGoesBackToThePersonsTurn) {
-  Open({.opponent = App::Opponent::AI, .time = App::Time::Match_1});
+TEST_F(MatchController, SearchOfATurnThatWasUndoneIsNeverPlayed) {
+  Open({.opponent = App::Opponent::AI});
   TapColumn(3);
-  Driver().Step(61);  // the computer never answered
-  ASSERT_FALSE(Main::isPlaying);
+  ASSERT_EQ(Tasks().Pending(), 1u);
+  ComputerPlays(2);  // an answer, while the search of that turn has not yet run
   Raise(Events::Undo);
   EXPECT_TRUE(Main::isPlaying);
   EXPECT_EQ(Boards(), 1u);
@@ -496,12 +703,18 @@ TEST_F(MatchController, LookBackFiveAndSixTimesOverFiveMoves) {
   Raise(Events::ClientLookBack);
   EXPECT_EQ(Recorded().Of(Events::DimSlot).size(), 5u);
   EXPECT_EQ(Index(), 0);
-  // A move while looking back plays on the last board and returns to the present.
+  // A tap on the board while looking back returns to the present and plays nothing; the next
+  // tap plays.
   Recorded().Clear();
+  TapColumn(6);
+  EXPECT_EQ(Boards(), 6u);
+  EXPECT_EQ(Index(), 5);
+  EXPECT_EQ(Recorded().Events(),
+            (std::vector<Events>{Events::SlotColumn_Click, Events::UnDimSlotAll}));
+  EXPECT_TRUE(Last().Engine_GetPlayerByIndex(1)->IsTurn());
   TapColumn(6);
   EXPECT_EQ(Boards(), 7u);
   EXPECT_EQ(Index(), 6);
-  EXPECT_EQ(Recorded().Events()[1], Events::UnDimSlotAll);
 }
 
 TEST_F(MatchController, LookForwardAtThePresentShowsTheLastMoveAgain) {

@@ -4,6 +4,7 @@
 
 #include <algorithm>
 #include <string>
+#include <tuple>
 #include <utility>
 #include <vector>
 
@@ -12,6 +13,8 @@
 #include "screens/match/match_main.h"
 #include "screens/match/slot.h"
 #include "tests/screens/match/match_fixture.h"
+#include "theme/color_registry.h"
+#include "theme/colored_component.h"
 
 namespace kolumo_test {
 namespace {
@@ -20,6 +23,18 @@ struct Window {
   int width;
   int height;
 };
+
+bool Overlaps(const platform::Rect& a, const platform::Rect& b) {
+  // Rectangles are (x, y) top-left with y up; they overlap when both extents do.
+  const bool x = a.x < b.x + b.width && b.x < a.x + a.width;
+  const bool y = a.y - a.height < b.y && b.y - b.height < a.y;
+  return x && y;
+}
+
+bool Inside(const platform::Rect& inner, const platform::Rect& outer) {
+  return inner.x >= outer.x - 0.5f && inner.x + inner.width <= outer.x + outer.width + 0.5f &&
+         inner.y <= outer.y + 0.5f && inner.y - inner.height >= outer.y - outer.height - 0.5f;
+}
 
 class MatchScreen : public MatchTest {
  protected:
@@ -87,6 +102,7 @@ TEST_F(MatchScreen, ATapDropsThePieceIntoItsCellWithItsNumberAndRing) {
   Driver().Run(1);
   EXPECT_EQ(Driver().Get(CellPath("First", 5, 3) + "/Piece").Rect().LocalPosition().y, 0);
   EXPECT_EQ(Driver().AlphaOf(CellPath("First Mark", 5, 3) + "/Mark"), 1);
+  EXPECT_EQ(Driver().AlphaOf(CellPath("First Mark", 5, 3) + "/WinMark"), 0);
   // The next move takes the ring.
   TapColumn(3);
   Driver().Run(1);
@@ -114,12 +130,14 @@ TEST_F(MatchScreen, WinMarksTheLineAndUndoClearsTheMarks) {
     EXPECT_TRUE(SlotAt("First Mark", row, 0).isHighlighted) << row;
   }
   EXPECT_FALSE(SlotAt("Second Mark", 3, 1).isHighlighted);
-  EXPECT_EQ(Driver().TextOf("Match/Header/First/Face/Status"), "Wins!");
   // The line breathes for a few seconds, then rests with its rings on: the end screen is still.
   EXPECT_EQ(Driver().AnimatorStateOf(CellPath("First", 2, 0)), "Highlighted");
   Driver().Run(4);
   EXPECT_EQ(Driver().AnimatorStateOf(CellPath("First", 2, 0)), "Marked");
-  EXPECT_EQ(Driver().AlphaOf(CellPath("First Mark", 2, 0) + "/Mark"), 1);
+  EXPECT_EQ(Driver().TextOf("Match/Header/First/Face/Status"), "Wins!");
+  // The winning line's rings are its own, not the last move's ring.
+  EXPECT_EQ(Driver().AlphaOf(CellPath("First Mark", 2, 0) + "/WinMark"), 1);
+  EXPECT_EQ(Driver().AlphaOf(CellPath("First Mark", 2, 0) + "/Mark"), 0);
   // The loser's panel steps back; the winner's stays bright.
   EXPECT_LT(Driver().AlphaOf("Match/Header/Second/Face"), 0.6f);
   EXPECT_EQ(Driver().AlphaOf("Match/Header/First/Face"), 1);
@@ -130,6 +148,81 @@ TEST_F(MatchScreen, WinMarksTheLineAndUndoClearsTheMarks) {
   EXPECT_TRUE(SlotAt("Second Mark", 3, 1).isHighlighted);
   Driver().Run(0.5f);
   EXPECT_EQ(Driver().AlphaOf("Match/Header/Second/Face"), 1);
+  EXPECT_EQ(Driver().AlphaOf(CellPath("First Mark", 2, 0) + "/WinMark"), 0);
+  EXPECT_EQ(Driver().AlphaOf(CellPath("Second Mark", 3, 1) + "/Mark"), 1);
+  EXPECT_EQ(Driver().AlphaOf(CellPath("Second Mark", 3, 1) + "/WinMark"), 0);
+}
+
+TEST_F(MatchScreen, ALongerLineIsLitWhole) {
+  Open();
+  for (int c : {1, 1, 2, 2, 4, 4, 5, 6, 3})  // the first side joins five in the bottom row
+    TapColumn(c);
+  ASSERT_FALSE(Main::isPlaying);
+  for (int column = 1; column <= 5; ++column) {
+    EXPECT_TRUE(SlotAt("First", 5, column).isHighlighted) << column;
+    EXPECT_TRUE(SlotAt("First Mark", 5, column).isHighlighted) << column;
+  }
+  EXPECT_FALSE(SlotAt("First", 5, 0).isHighlighted);
+  EXPECT_FALSE(SlotAt("Second", 4, 1).isHighlighted);
+}
+
+// The result shows when the piece that decided the game has landed, not while it falls.
+TEST_F(MatchScreen, TheResultShowsOnceTheDecidingPieceHasLanded) {
+  struct Case {
+    const char* name;
+    MatchSettings settings;
+    std::vector<int> columns;
+    const char* first;  // the first side's status at the end
+  };
+  const Case cases[] = {{"a line", {}, {0, 1, 0, 1, 0, 1, 0}, "Wins!"},
+                        {"a full board",
+                         {.rows = 3, .columns = 3, .winRow = 3},
+                         {0, 0, 0, 1, 1, 2, 2, 2, 1},
+                         "Draw"}};
+  for (const Case& c : cases) {
+    Open(c.settings);
+    for (std::size_t k = 0; k + 1 < c.columns.size(); ++k) {
+      TapColumn(c.columns[k]);
+      Driver().Run(1);
+    }
+    const std::string before = Driver().TextOf("Match/Header/First/Face/Status");
+    TapColumn(c.columns.back());
+    ASSERT_FALSE(Main::isPlaying) << c.name;
+    const platform::Object& piece =
+        Driver().Get(CellPath("First", Last().Engine_GetLastPosition()->row,
+                              Last().Engine_GetLastPosition()->column) +
+                     "/Piece");
+    int frames = 0;
+    for (; piece.Rect().LocalPosition().y > 0 && frames < 100; ++frames) {
+      EXPECT_EQ(Driver().TextOf("Match/Header/First/Face/Status"), before) << c.name;
+      Driver().Step();
+    }
+    EXPECT_GT(frames, 3) << c.name;
+    Driver().Step();
+    EXPECT_EQ(Driver().TextOf("Match/Header/First/Face/Status"), c.first) << c.name;
+  }
+}
+
+// A window resized while a piece falls keeps the piece inside its column on the board.
+TEST_F(MatchScreen, AResizeDuringAFallKeepsThePieceInsideItsColumn) {
+  for (const Window to : {Window{540, 960}, Window{1920, 1080}, Window{2160, 3840}}) {
+    Open();
+    const std::string piece = CellPath("First", 5, 3) + "/Piece";
+    TapColumn(3);
+    Driver().Step();
+    ASSERT_GT(Driver().Get(piece).Rect().LocalPosition().y, 0);
+    Driver().Screen().Resize({to.width, to.height});
+    for (int frame = 0; frame < 40; ++frame) {
+      Driver().Step();
+      const platform::Rect top = Driver().RectOf(CellPath("Empty", 0, 3));
+      const platform::Rect bottom = Driver().RectOf(CellPath("Empty", 5, 3));
+      const platform::Rect at = Driver().RectOf(piece);
+      EXPECT_GE(at.x, top.x - 1) << frame;
+      EXPECT_LE(at.x + at.width, top.x + top.width + 1) << frame;
+      EXPECT_LE(at.y, top.y + 1) << to.width << "x" << to.height << " frame " << frame;
+      EXPECT_GE(at.y - at.height, bottom.y - bottom.height - 1) << frame;
+    }
+  }
 }
 
 // Every slot's group alpha and fill, layer by layer, row by row.
@@ -212,9 +305,91 @@ TEST_F(MatchScreen, LookBackDimsAndRestartClearsTheBoard) {
   EXPECT_EQ(Shown("Second Dim", 5, 4), 0);
   EXPECT_EQ(Shown("Second", 5, 4), 1);
   TapAction("Restart");
+  Driver().Run(0.3f);
+  ASSERT_TRUE(Driver().Tap("Match/Confirm/Card/Restart")) << Driver().LastError();
   EXPECT_EQ(Boards(), 1u);
   EXPECT_EQ(Shown("First", 5, 2), 0);
   EXPECT_EQ(Shown("Second", 5, 4), 0);
+}
+
+// After a draw: Previous, Previous, Undo. The undo first returns to the live board, so the screen
+// then shows the board the undo left: no move dimmed, nothing to step forward to.
+TEST_F(MatchScreen, UndoWhileLookingBackReturnsToTheLiveBoardFirst) {
+  Open({.rows = 3, .columns = 3, .winRow = 3});
+  for (int c : {0, 0, 0, 1, 1, 2, 2, 2, 1})
+    TapColumn(c);
+  ASSERT_FALSE(Main::isPlaying);
+  TapAction("Back");
+  TapAction("Back");
+  ASSERT_EQ(Shown("Second Dim", 0, 2), 1);  // the eighth move, dimmed
+  TapAction("Undo");
+  Driver().Run(0.5f);
+  EXPECT_TRUE(Main::isPlaying);
+  EXPECT_EQ(Boards(), 9u);
+  EXPECT_EQ(Index(), 8);
+  EXPECT_EQ(Shown("Second", 0, 2), 1);
+  EXPECT_EQ(Shown("Second Dim", 0, 2), 0);
+  EXPECT_EQ(Shown("First", 0, 1), 0);  // the ninth move, taken back
+  EXPECT_LT(Driver().AlphaOf("Match/Actions/Forward"), 1);
+  EXPECT_EQ(Driver().TextOf("Match/Header/First/Face/Status"), "Your move");
+}
+
+TEST_F(MatchScreen, ATapOnTheBoardWhileLookingBackReturnsToTheLiveBoardAndPlaysNothing) {
+  Open();
+  for (int c : {2, 4, 4})
+    TapColumn(c);
+  TapAction("Back");
+  TapAction("Back");
+  ASSERT_EQ(Shown("Second Dim", 5, 4), 1);
+  TapColumn(0);
+  EXPECT_EQ(Boards(), 4u);
+  EXPECT_EQ(Index(), 3);
+  EXPECT_EQ(Shown("Second", 5, 4), 1);
+  EXPECT_EQ(Shown("Second Dim", 5, 4), 0);
+  EXPECT_EQ(Shown("First", 4, 4), 1);
+  EXPECT_EQ(Shown("Second", 5, 0), 0);
+  TapColumn(0);
+  EXPECT_EQ(Shown("Second", 5, 0), 1);
+}
+
+// A restart that would throw moves of a game in progress away asks first.
+TEST_F(MatchScreen, RestartAsksFirstWhenMovesWouldBeLost) {
+  Open();
+  const std::string dialog = "Match/Confirm";
+  EXPECT_EQ(Driver().AlphaOf(dialog), 0);
+  EXPECT_FALSE(Driver().IsTappable(dialog + "/Card/Restart"));
+  // On the start board nothing is lost: at once.
+  TapAction("Restart");
+  EXPECT_EQ(Recorded().Of(Events::Game_Start).size(), 1u);
+  TapColumn(3);
+  TapAction("Restart");
+  Driver().Run(0.3f);
+  EXPECT_EQ(Recorded().Of(Events::Game_Start).size(), 1u) << "it asks";
+  EXPECT_EQ(Driver().AlphaOf(dialog), 1);
+  EXPECT_EQ(Driver().TextOf(dialog + "/Card/Title"), "Restart this game?");
+  EXPECT_FALSE(Driver().IsTappable(CellPath("Empty", 0, 2))) << "the board waits behind it";
+  ASSERT_TRUE(Driver().Tap(dialog + "/Card/Keep")) << Driver().LastError();
+  Driver().Run(0.3f);
+  EXPECT_EQ(Boards(), 2u);
+  EXPECT_EQ(Driver().AlphaOf(dialog), 0);
+  EXPECT_TRUE(Driver().IsTappable(CellPath("Empty", 0, 2)));
+  // The keys answer too: R asks, Escape keeps playing (the match is not left), Return restarts.
+  Driver().PressKey("R");
+  Driver().PressKey("Escape");
+  Driver().Run(0.5f);
+  EXPECT_TRUE(Recorded().Of(Events::CloseMatch).empty());
+  EXPECT_EQ(Boards(), 2u);
+  Driver().PressKey("R");
+  Driver().PressKey("Return");
+  EXPECT_EQ(Boards(), 1u);
+  EXPECT_EQ(Recorded().Of(Events::Game_Start).size(), 2u);
+  // After the end of a game nothing is lost either: at once.
+  for (int c : {0, 1, 0, 1, 0, 1, 0})
+    TapColumn(c);
+  ASSERT_FALSE(Main::isPlaying);
+  TapAction("Restart");
+  EXPECT_EQ(Boards(), 1u);
+  EXPECT_TRUE(Main::isPlaying);
 }
 
 TEST_F(MatchScreen, CloseFillsTheOverlayAndReturnsToTheMainMenu) {
@@ -226,6 +401,169 @@ TEST_F(MatchScreen, CloseFillsTheOverlayAndReturnsToTheMainMenu) {
   EXPECT_EQ(Driver().AlphaOf("Match/Overlay"), 1);
 }
 
+// The screen says how many in a row win, on a tab on the board's top edge.
+TEST_F(MatchScreen, TheRuleShowsOnATabOnTheBoard) {
+  for (const auto& [columns, win, text] :
+       {std::tuple{7, 4, "4 in a row"}, std::tuple{15, 7, "7 in a row"},
+        std::tuple{3, 3, "3 in a row"}}) {
+    Open({.rows = 6, .columns = columns, .winRow = win});
+    EXPECT_EQ(Driver().TextOf("Match/Rule"), text);
+    const platform::Rect tab = Driver().RectOf("Match/Rule");
+    const platform::Rect frame = Driver().RectOf("Match/Board/Frame");
+    const platform::Rect cell = Driver().RectOf(CellPath("Empty", 0, 0));
+    EXPECT_GT(tab.y, frame.y) << text;                     // it rises above the frame
+    EXPECT_GE(tab.y - tab.height, cell.y - 0.5f) << text;  // and keeps off the cells
+    EXPECT_TRUE(Inside(tab, Driver().RectOf("Match"))) << text;
+    EXPECT_FALSE(Overlaps(tab, Driver().RectOf("Match/Header/First"))) << text;
+  }
+}
+
+// ---- Aiming ------------------------------------------------------------------------------------
+
+class Aiming : public MatchScreen {
+ protected:
+  platform::Vector2 PointOf(const std::string& path) {
+    return *Driver().GetRuntime().TapPointOf(path);
+  }
+  void Press(platform::Vector2 at) {
+    Driver().GetRuntime().PointerDown(at);
+    Driver().Step();
+  }
+  void Move(platform::Vector2 to) {
+    Driver().GetRuntime().PointerMove(to);
+    Driver().Step();
+  }
+  void Release(platform::Vector2 at) {
+    Driver().GetRuntime().PointerUp(at);
+    Driver().Step();
+  }
+  bool AimShown() {
+    const platform::Object* aim = Driver().Find("Match/Aim/Piece");
+    return aim && aim->ActiveInHierarchy();
+  }
+  // The faint piece stands centred over `column`, above its top cell.
+  void ExpectAimOver(int column, const std::string& where) {
+    ASSERT_TRUE(AimShown()) << where;
+    const platform::Rect aim = Driver().RectOf("Match/Aim/Piece");
+    const platform::Rect cell = Driver().RectOf(CellPath("Empty", 0, column));
+    EXPECT_NEAR(aim.x + aim.width / 2, cell.x + cell.width / 2, 1) << where;
+    EXPECT_GE(aim.y - aim.height, cell.y - 0.5f) << where;
+    EXPECT_LT(Driver().AlphaOf("Match/Aim/Piece"), 0.6f) << where << ": faint";
+    EXPECT_GT(Driver().AlphaOf("Match/Aim/Piece"), 0.2f) << where;
+  }
+};
+
+TEST_F(Aiming, AHeldFingerShowsTheFaintPieceFollowsADragAndDropsWhereItIsReleased) {
+  Open();
+  Press(PointOf(CellPath("Empty", 2, 3)));
+  ExpectAimOver(3, "pressed over column 3");
+  const platform::Color first = Driver().Get("Match/Aim/Piece").GetImage()->color;
+  EXPECT_EQ(first, Driver().Get(CellPath("First", 5, 0) + "/Piece").GetImage()->color);
+  EXPECT_EQ(Boards(), 1u) << "nothing is played while the finger is held";
+  Move(PointOf(CellPath("Empty", 4, 4)));
+  ExpectAimOver(4, "dragged to column 4");
+  Move(PointOf(CellPath("Empty", 1, 5)));
+  ExpectAimOver(5, "dragged to column 5");
+  Release(PointOf(CellPath("Empty", 1, 5)));
+  EXPECT_EQ(Boards(), 2u);
+  EXPECT_EQ(Last().Engine_GetLastPosition()->column, 5);
+  EXPECT_FALSE(AimShown());
+  // The next mover's piece, in its own color.
+  Press(PointOf(CellPath("Empty", 0, 1)));
+  ExpectAimOver(1, "the second side's aim");
+  EXPECT_EQ(Driver().Get("Match/Aim/Piece").GetImage()->color,
+            Driver().Get(CellPath("Second", 5, 0) + "/Piece").GetImage()->color);
+  // Released on the element pressed, it is a plain tap: played once.
+  Release(PointOf(CellPath("Empty", 0, 1)));
+  EXPECT_EQ(Boards(), 3u);
+  EXPECT_EQ(Last().Engine_GetLastPosition()->column, 1);
+}
+
+TEST_F(Aiming, ReleasingOffTheBoardCancels) {
+  Open();
+  Press(PointOf(CellPath("Empty", 3, 2)));
+  ExpectAimOver(2, "pressed");
+  const platform::Vector2 off = PointOf("Match/Header/First");
+  Move(off);
+  EXPECT_FALSE(AimShown()) << "off the board nothing is aimed at";
+  Release(off);
+  EXPECT_EQ(Boards(), 1u);
+  EXPECT_FALSE(AimShown());
+  TapColumn(2);  // and a plain tap still plays at once
+  EXPECT_EQ(Boards(), 2u);
+}
+
+TEST_F(Aiming, TheKeyboardsCursorShowsTheSameFaintPieceWhileAMoveCanBeMade) {
+  Open({.opponent = App::Opponent::AI});
+  EXPECT_FALSE(AimShown());
+  Driver().PressKey("Right");  // from the middle column, 3, to 4
+  ExpectAimOver(4, "the cursor");
+  Driver().PressKey("Return");
+  EXPECT_EQ(Boards(), 2u);
+  EXPECT_FALSE(AimShown()) << "the computer is to move";
+  ASSERT_TRUE(RunSearch());
+  Driver().Step();
+  ExpectAimOver(4, "the person's turn again");
+  // While looking back no move is made, and none is aimed at.
+  TapAction("Back");
+  EXPECT_FALSE(AimShown());
+  Press(PointOf(CellPath("Empty", 1, 1)));
+  EXPECT_FALSE(AimShown());
+  Release(PointOf(CellPath("Empty", 1, 1)));
+  EXPECT_EQ(Boards(), 3u);
+}
+
+// ---- The end of a game -------------------------------------------------------------------------
+
+TEST_F(MatchScreen, ABannerOverTheBoardSaysHowTheGameEndedAndOffersPlayAgain) {
+  Open();
+  const std::string banner = "Match/Banner";
+  const std::string again = banner + "/PlayAgain";
+  for (int c : {1, 1, 2, 2, 3, 3})
+    TapColumn(c);
+  EXPECT_EQ(Driver().AlphaOf(banner), 0);
+  EXPECT_FALSE(Driver().IsTappable(again));
+  TapColumn(4);  // four in the bottom row
+  ASSERT_FALSE(Main::isPlaying);
+  EXPECT_LT(Driver().AlphaOf(banner), 0.5f) << "not before the piece has landed";
+  Driver().Run(1);
+  EXPECT_EQ(Driver().AlphaOf(banner), 1);
+  EXPECT_EQ(Driver().TextOf(banner + "/Title"), "Player 1 wins");
+  EXPECT_EQ(Driver().TextOf(banner + "/Score"), "Player 1: 1 \xC2\xB7 Player 2: 0");
+  EXPECT_TRUE(Driver().IsTappable(again));
+  // The board stays in sight around it: the winning line with its rings, and the actions.
+  for (int column = 1; column <= 4; ++column) {
+    EXPECT_FALSE(Overlaps(Driver().RectOf(CellPath("Empty", 5, column)), Driver().RectOf(banner)));
+    EXPECT_TRUE(SlotAt("First Mark", 5, column).isHighlighted);
+  }
+  EXPECT_TRUE(Driver().IsTappable("Match/Actions/Undo"));
+  // It steps aside while looking back, and comes back at the live board.
+  TapAction("Back");
+  Driver().Run(0.5f);
+  EXPECT_EQ(Driver().AlphaOf(banner), 0);
+  EXPECT_FALSE(Driver().IsTappable(again));
+  TapAction("Forward");
+  Driver().Run(0.5f);
+  EXPECT_EQ(Driver().AlphaOf(banner), 1);
+  // Play again: the second side opens the rematch; the banner goes.
+  ASSERT_TRUE(Driver().Tap(again)) << Driver().LastError();
+  Driver().Run(0.5f);
+  EXPECT_TRUE(Main::isPlaying);
+  EXPECT_EQ(Driver().AlphaOf(banner), 0);
+  EXPECT_EQ(Driver().TextOf("Match/Header/Second/Face/Status"), "Your move");
+  EXPECT_EQ(Shown("First", 5, 1), 0);
+  for (int c : {1, 1, 2, 2, 3, 3, 4})  // now the second side makes the line
+    TapColumn(c);
+  Driver().Run(1);
+  EXPECT_EQ(Driver().TextOf(banner + "/Title"), "Player 2 wins");
+  EXPECT_EQ(Driver().TextOf(banner + "/Score"), "Player 1: 1 \xC2\xB7 Player 2: 1");
+  // An undo reopens the game and takes the banner away.
+  TapAction("Undo");
+  Driver().Run(0.5f);
+  EXPECT_EQ(Driver().AlphaOf(banner), 0);
+  EXPECT_TRUE(Driver().IsTappable(CellPath("Empty", 0, 3)));
+}
+
 // ---- The panels --------------------------------------------------------------------------------
 
 TEST_F(MatchScreen, PanelsShowTheSidesTheirClocksAndTheComputerThinking) {
@@ -233,7 +571,7 @@ TEST_F(MatchScreen, PanelsShowTheSidesTheirClocksAndTheComputerThinking) {
   Driver().Run(1);
   EXPECT_EQ(Driver().TextOf("Match/Header/First/Face/Name"), "You");
   EXPECT_EQ(Driver().TextOf("Match/Header/Second/Face/Name"), "Computer");
-  EXPECT_EQ(Driver().TextOf("Match/Header/Second/Face/Status"), "Thinking");
+  EXPECT_EQ(Driver().TextOf("Match/Header/Second/Face/Status").substr(0, 8), "Thinking");
   EXPECT_EQ(Driver().AnimatorStateOf("Match/Header/Second"), "Thinking");
   EXPECT_EQ(Driver().TextOf("Match/Header/First/Face/Time"), "06:00");
   EXPECT_EQ(Driver().TextOf("Match/Header/Second/Face/Time").substr(0, 4), "05:5");
@@ -249,11 +587,32 @@ TEST_F(MatchScreen, PanelsShowTheSidesTheirClocksAndTheComputerThinking) {
   EXPECT_EQ(Driver().AnimatorStateOf("Match/Header/Second"), "Idle");
 }
 
-TEST_F(MatchScreen, EachBarShowsItsClockAfterAnUndoOrARestartGivesTimeBack) {
+// The colors screen edits the pieces' colors; the panels' icons follow them as the board does,
+// for whichever side holds which piece.
+TEST_F(MatchScreen, PanelIconsFollowTheEditedPieceColors) {
+  for (const Piece first : {Piece::First, Piece::Second}) {
+    Open({.piece = first});
+    const platform::Color red{0.9f, 0.1f, 0.1f, 1};
+    const platform::Color blue{0.1f, 0.2f, 0.9f, 1};
+    App::Settings::KColor::Set(App::Defines::FIRST_STONE_COLOR_KEY, red);
+    App::Settings::KColor::Set(App::Defines::SECOND_STONE_COLOR_KEY, blue);
+    ++App::Components::KColor::refreshedGlobalIndex;  // as the colors screen's picks do
+    Driver().Step();
+    const auto& icon0 = *Driver().Get("Match/Header/First/Face/Piece").GetImage();
+    const auto& icon1 = *Driver().Get("Match/Header/Second/Face/Piece").GetImage();
+    EXPECT_EQ(icon0.color, first == Piece::First ? red : blue);
+    EXPECT_EQ(icon1.color, first == Piece::First ? blue : red);
+  }
+}
+
+TEST_F(MatchScreen, EachBarFollowsItsClockThroughALossOnTimeARestartAndAnUndo) {
   Open({.timer = App::Timer::Turn, .time = App::Time::Turn_5});
   const auto bar = [this](const char* side) {
     return Driver().RectOf(std::string("Match/Header/") + side + "/Face/Track/Bar").width /
            Driver().RectOf(std::string("Match/Header/") + side + "/Face/Track").width;
+  };
+  const auto time = [this](const char* side) {
+    return Driver().TextOf(std::string("Match/Header/") + side + "/Face/Time");
   };
   Driver().Step(2);
   TapColumn(3);
@@ -263,20 +622,67 @@ TEST_F(MatchScreen, EachBarShowsItsClockAfterAnUndoOrARestartGivesTimeBack) {
   Driver().Run(0.5f);
   EXPECT_LT(Driver().AlphaOf("Match/Header/Second/Face"), 0.6f);  // lost on time
   EXPECT_EQ(Driver().AlphaOf("Match/Header/First/Face"), 1);
-  EXPECT_EQ(Driver().TextOf("Match/Header/Second/Face/Time"), "00:00");
-  // Undo: the first side's turn again, the second side's clock whole: its bar is empty.
+  EXPECT_EQ(time("Second"), "00:00");
+  // A game lost on time stays lost: undo is not offered, and a tap on it changes nothing.
+  EXPECT_LT(Driver().AlphaOf("Match/Actions/Undo"), 1);
   TapAction("Undo");
   Driver().Step();
-  EXPECT_EQ(Driver().TextOf("Match/Header/Second/Face/Time"), "00:05");
-  EXPECT_NEAR(bar("Second"), 0, 0.02);
+  EXPECT_FALSE(Main::isPlaying);
+  EXPECT_EQ(time("Second"), "00:00");
   // A restart gives both sides their whole clocks.
-  Driver().Step(4);
-  TapColumn(3);
-  Driver().Step(1);
   TapAction("Restart");
   Driver().Step();
   EXPECT_NEAR(bar("First"), 0, 0.02);
   EXPECT_NEAR(bar("Second"), 0, 0.02);
+  EXPECT_EQ(time("First"), "00:05");
+  EXPECT_EQ(time("Second"), "00:05");
+  // An undo brings the first side's turn back with a fresh move time.
+  Driver().Step(1);
+  TapColumn(3);
+  Driver().Step(3);
+  EXPECT_NEAR(bar("Second"), 0.6, 0.02);
+  TapAction("Undo");
+  Driver().Step();
+  EXPECT_EQ(time("First"), "00:05");
+  EXPECT_NEAR(bar("First"), 0, 0.02);
+  // The second side waits for its next move, which gets its full move time.
+  EXPECT_EQ(time("Second"), "00:05");
+  EXPECT_NEAR(bar("Second"), 0, 0.02);
+}
+
+// Under ten seconds left, the mover's clock turns to the warning color and pulses.
+TEST_F(MatchScreen, TheMoversClockWarnsAndPulsesUnderTenSeconds) {
+  Open({.timer = App::Timer::Turn, .time = App::Time::Turn_20});
+  const auto key = [this](const char* side) {
+    return Driver()
+        .Get(std::string("Match/Header/") + side + "/Face/Time")
+        .GetComponent<App::Components::KColor>()
+        ->textColorKey.value_or("");
+  };
+  const std::string time = "Match/Header/First/Face/Time";
+  Driver().Step(9.5f);
+  EXPECT_EQ(key("First"), "fg_main");
+  EXPECT_EQ(Driver().AlphaOf(time), 1);
+  Driver().Step(1);  // 9.5 s left
+  EXPECT_EQ(key("First"), "passive");
+  EXPECT_EQ(key("Second"), "fg_main");
+  float low = 1, high = 0;
+  for (int frame = 0; frame < 40; ++frame) {
+    Driver().Step();
+    low = std::min(low, Driver().AlphaOf(time));
+    high = std::max(high, Driver().AlphaOf(time));
+  }
+  EXPECT_LT(low, 0.5f);
+  EXPECT_GT(high, 0.9f);
+  // Its turn over, the clock is calm again; the other side's fresh move time is no warning.
+  TapColumn(3);
+  EXPECT_EQ(key("First"), "fg_main");
+  EXPECT_EQ(Driver().AlphaOf(time), 1);
+  EXPECT_EQ(key("Second"), "fg_main");
+  // A clock that ran out, with the game, warns no more.
+  Driver().Step(21);
+  ASSERT_FALSE(Main::isPlaying);
+  EXPECT_EQ(key("Second"), "fg_main");
 }
 
 TEST_F(MatchScreen, ActionsThatWouldBeIgnoredLookFaded) {
@@ -291,7 +697,10 @@ TEST_F(MatchScreen, ActionsThatWouldBeIgnoredLookFaded) {
   EXPECT_EQ(alpha("Close"), 1);
   TapColumn(3);
   Driver().Step();
-  for (const char* action : {"Restart", "Undo", "Back", "Forward"})
+  // While the computer thinks a restart or an undo abandons its search; the review waits.
+  EXPECT_EQ(alpha("Restart"), 1);
+  EXPECT_EQ(alpha("Undo"), 1);
+  for (const char* action : {"Back", "Forward"})
     EXPECT_LT(alpha(action), 1) << action << " while the computer thinks";
   EXPECT_EQ(alpha("Close"), 1);
   ASSERT_TRUE(RunSearch());
@@ -308,18 +717,6 @@ TEST_F(MatchScreen, ActionsThatWouldBeIgnoredLookFaded) {
 
 platform::Rect RectOfPath(platform::HeadlessDriver& d, const std::string& path) {
   return d.RectOf(path);
-}
-
-bool Overlaps(const platform::Rect& a, const platform::Rect& b) {
-  // Rectangles are (x, y) top-left with y up; they overlap when both extents do.
-  const bool x = a.x < b.x + b.width && b.x < a.x + a.width;
-  const bool y = a.y - a.height < b.y && b.y - b.height < a.y;
-  return x && y;
-}
-
-bool Inside(const platform::Rect& inner, const platform::Rect& outer) {
-  return inner.x >= outer.x - 0.5f && inner.x + inner.width <= outer.x + outer.width + 0.5f &&
-         inner.y <= outer.y + 0.5f && inner.y - inner.height >= outer.y - outer.height - 0.5f;
 }
 
 TEST_F(MatchScreen, FitsPortraitLandscapeAndSquareWindowsAtEverySize) {
@@ -447,6 +844,36 @@ TEST_F(MatchScreen, LeavesRoomForTheColumnCursorSpacesTheBlocksEvenlyAndKeepsThe
       }
     }
   }
+}
+
+// In a window where the captions cannot be read, a press on an action button shows its word
+// large enough to read, above the button, until a moment after the release.
+TEST_F(MatchScreen, WhereCaptionsCannotBeReadAPressShowsTheActionsWord) {
+  OpenIn(Window{480, 480}, 6, 7);
+  const float pixels = Driver().GetRuntime().GetCanvas().ScaleFactor();
+  ASSERT_FALSE(Driver().Get("Match/Actions/Undo/Face/Caption").ActiveSelf());
+  const platform::Vector2 undo = *Driver().GetRuntime().TapPointOf("Match/Actions/Undo");
+  Driver().GetRuntime().PointerDown(undo);
+  Driver().Step();
+  ASSERT_TRUE(Driver().Get("Match/Tip").ActiveSelf());
+  EXPECT_EQ(Driver().TextOf("Match/Tip"), "Undo");
+  const platform::Rect tip = Driver().RectOf("Match/Tip");
+  const platform::Rect button = Driver().RectOf("Match/Actions/Undo");
+  EXPECT_GE(Driver().Get("Match/Tip").GetText()->fontSize * pixels, 14 - 0.01f);
+  EXPECT_NEAR(tip.x + tip.width / 2, button.x + button.width / 2, 1);
+  EXPECT_GE(tip.y - tip.height, button.y) << "above the button";
+  EXPECT_TRUE(Inside(tip, Driver().RectOf("Match")));
+  Driver().GetRuntime().PointerUp(undo);
+  Driver().Step();
+  EXPECT_TRUE(Driver().Get("Match/Tip").ActiveSelf());
+  Driver().Run(1);
+  EXPECT_FALSE(Driver().Get("Match/Tip").ActiveSelf());
+  // Where the captions read, a press shows nothing more.
+  OpenIn(Window{540, 960}, 6, 7);
+  ASSERT_TRUE(Driver().Get("Match/Actions/Undo/Face/Caption").ActiveSelf());
+  Driver().GetRuntime().PointerDown(*Driver().GetRuntime().TapPointOf("Match/Actions/Back"));
+  Driver().Step();
+  EXPECT_FALSE(Driver().Get("Match/Tip").ActiveSelf());
 }
 
 // ---- Whole matches -----------------------------------------------------------------------------

@@ -27,8 +27,10 @@ enum class Kind { Plain, Dim, Highlight };
 
 std::shared_ptr<const platform::AnimatorController> SlotLook() {
   platform::AnimatorController c;
-  c.states = {{"PieceNoHighlight", {}, false, ""}, {"Highlighted", {}, false, ""}};
-  c.transitions = {{"", "Highlighted", "Show"}, {"", "PieceNoHighlight", "Hide"}};
+  c.states = {
+      {"PieceNoHighlight", {}, false, ""}, {"Highlighted", {}, false, ""}, {"Won", {}, false, ""}};
+  c.transitions = {
+      {"", "Highlighted", "Show"}, {"", "Won", "Win"}, {"", "PieceNoHighlight", "Hide"}};
   return platform::MakeController(std::move(c));
 }
 
@@ -144,6 +146,10 @@ TEST_F(Slots, WinHighlightsEveryLayerAtTheWinningCellsAndAnEmptyLineClearsTheMar
     for (Kind kind : {Kind::Plain, Kind::Dim, Kind::Highlight})
       EXPECT_TRUE(At(3, piece, kind).isHighlighted);
   EXPECT_EQ(Alpha(3, Piece::Second, Kind::Plain), 0);  // highlighted, still hidden
+  // The winning line's mark is not the last move's: highlight slots play "Win".
+  Driver().Step();
+  EXPECT_EQ(State(3, Piece::First, Kind::Highlight), "Won");
+  EXPECT_EQ(State(3, Piece::First, Kind::Plain), "Highlighted");
   EXPECT_FALSE(At(4, Piece::First, Kind::Highlight).isHighlighted);
   // The win taken back: every mark goes, in every layer.
   Raise(Events::Slot_Highlight_Win, {BoardCells{}});
@@ -228,8 +234,9 @@ TEST_F(CellParts, TapOnACellRaisesItsRowAndColumn) {
   EXPECT_EQ(std::any_cast<int32_t>(clicks[0].payload.at(1)), 4);
 }
 
-TEST_F(CellParts, PutPieceFallsFromAboveTheBoardIntoItsCell) {
-  Driver().Register("Cell", [](platform::Scene& scene) {
+TEST_F(CellParts, PutPieceFallsDownItsColumnFromTheTopRowIntoItsCell) {
+  const auto falls = std::make_shared<Kolumo::PieceFalls>();
+  Driver().Register("Cell", [falls](platform::Scene& scene) {
     platform::Object& cell = scene.CreateObject("Cell");
     cell.Rect().SetSize(100, 90);
     auto& slot = cell.AddComponent<Slot>();
@@ -239,19 +246,28 @@ TEST_F(CellParts, PutPieceFallsFromAboveTheBoardIntoItsCell) {
     auto& drop = cell.AddComponent<Kolumo::PieceDrop>();
     drop.target = &piece.Rect();
     drop.space = 10;
+    drop.falls = falls;
     slot.drop = &drop;
   });
   ASSERT_TRUE(Driver().Load("Cell"));
   App::Main::Handle(Events::Slot_Put, {int32_t{3}, int32_t{0}, Piece::First, int32_t{1}});
-  // Four cells of 100 above its place, then down.
-  EXPECT_FLOAT_EQ(Driver().Get("Cell/Piece").Rect().LocalPosition().y, 400);
+  // From the top row, three cells of 100 above its place, then down.
+  EXPECT_FLOAT_EQ(Driver().Get("Cell/Piece").Rect().LocalPosition().y, 300);
+  EXPECT_TRUE(falls->Any());
   Driver().Step(0.1f);
   const float during = Driver().Get("Cell/Piece").Rect().LocalPosition().y;
   EXPECT_GT(during, 0);
-  EXPECT_LT(during, 400);
+  EXPECT_LT(during, 300);
   Driver().Run(1);
   EXPECT_FLOAT_EQ(Driver().Get("Cell/Piece").Rect().LocalPosition().y, 0);
   EXPECT_FALSE(Driver().Get("Cell").GetComponent<Kolumo::PieceDrop>()->IsFalling());
+  EXPECT_FALSE(falls->Any());
+  // A clear while it falls lands it at once, and it no longer counts.
+  App::Main::Handle(Events::Slot_Put, {int32_t{3}, int32_t{0}, Piece::First, int32_t{2}});
+  EXPECT_TRUE(falls->Any());
+  App::Main::Handle(Events::Slot_ClearAll);
+  EXPECT_FALSE(falls->Any());
+  EXPECT_FLOAT_EQ(Driver().Get("Cell/Piece").Rect().LocalPosition().y, 0);
 }
 
 }  // namespace

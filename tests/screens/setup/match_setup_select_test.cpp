@@ -154,6 +154,70 @@ TEST_F(Selectors, AStoredHeightAboveTheWidthLeavesTheRowAsBuilt) {
   EXPECT_TRUE(Selector<Setup::MatchSetupSelectBoardWidth>("Width", "5").selected);
 }
 
+// A 3 x 3 board with 7 in a row could only end in a draw: the screen offers only the lengths
+// that fit the board (at most its longer side), and lowers a longer one to the longest that does.
+TEST_F(Selectors, OnlyWinLengthsThatFitTheBoardAreOffered) {
+  Open();
+  const auto offered = [this](int n) {
+    return Selector<Setup::MatchSetupSelectWinRow>("WinRow", std::to_string(n)).Offered() &&
+           driver.IsTappable("MatchSetup/Page/WinRow/Buttons/" + std::to_string(n));
+  };
+  const auto lit = [this](int n) {
+    return Selector<Setup::MatchSetupSelectWinRow>("WinRow", std::to_string(n)).selected;
+  };
+  Tap("WinRow", "7");
+  Tap("Width", "3");
+  Tap("Height", "3");
+  EXPECT_EQ(Setup::MatchSetupMain::winRow, App::WinRow::Row_3);
+  for (int n = 3; n <= 7; ++n) {
+    EXPECT_EQ(offered(n), n == 3) << n;
+    EXPECT_EQ(lit(n), n == 3) << n;
+  }
+  EXPECT_LT(driver.AlphaOf("MatchSetup/Page/WinRow/Buttons/7"), 1);
+  EXPECT_FALSE(driver.Tap("MatchSetup/Page/WinRow/Buttons/5"));
+  EXPECT_EQ(Setup::MatchSetupMain::winRow, App::WinRow::Row_3);
+  // A wider board offers more; the length chosen stays until a smaller board cannot hold it.
+  Tap("Width", "5");
+  for (int n = 3; n <= 7; ++n)
+    EXPECT_EQ(offered(n), n <= 5) << n;
+  EXPECT_TRUE(lit(3));
+  Tap("WinRow", "5");
+  Tap("Width", "4");
+  EXPECT_EQ(Setup::MatchSetupMain::winRow, App::WinRow::Row_4);
+  EXPECT_TRUE(lit(4));
+  EXPECT_FALSE(lit(5));
+  // A tall board holds a line down its longer side.
+  Tap("Height", "9");
+  EXPECT_TRUE(offered(7));
+}
+
+TEST_F(Selectors, AStoredWinLengthTooLongForTheBoardIsLoweredAndShown) {
+  WriteSettings(R"({"boardWidth":3,"boardHeight":4,"winRow":7})");
+  Open();
+  EXPECT_EQ(Setup::MatchSetupMain::winRow, App::WinRow::Row_4);
+  EXPECT_TRUE(Selector<Setup::MatchSetupSelectWinRow>("WinRow", "4").selected);
+  EXPECT_FALSE(Selector<Setup::MatchSetupSelectWinRow>("WinRow", "7").selected);
+  EXPECT_FALSE(Selector<Setup::MatchSetupSelectWinRow>("WinRow", "5").Offered());
+}
+
+TEST_F(Selectors, TheFirstMoveRowReadsAsWhoStartsBetweenTwoPeople) {
+  Open();
+  driver.Step();
+  const auto text = [this](const std::string& path) {
+    return driver.TextOf("MatchSetup/Page/Piece/" + path);
+  };
+  EXPECT_EQ(text("Title"), "You move");
+  EXPECT_EQ(text("Buttons/First/Face/Label"), "First");
+  EXPECT_EQ(text("Buttons/Second/Face/Label"), "Second");
+  Tap("Opponent", "Person");
+  driver.Step();
+  EXPECT_EQ(text("Title"), "Who starts");
+  EXPECT_EQ(text("Buttons/First/Face/Label"), "Player 1");
+  EXPECT_EQ(text("Buttons/Second/Face/Label"), "Player 2");
+  Tap("Piece", "Second");
+  EXPECT_EQ(Setup::MatchSetupMain::Piece, App::Piece::Second);  // the same setting underneath
+}
+
 TEST_F(Selectors, ASecondVisitShowsTheCurrentSettingsAndTheFirstHearsNothing) {
   Open();
   Tap("Level", "5");
@@ -162,8 +226,8 @@ TEST_F(Selectors, ASecondVisitShowsTheCurrentSettingsAndTheFirstHearsNothing) {
   Open();
   EXPECT_TRUE(Selector<Setup::MatchSetupSelectAILevel>("Level", "5").selected);
   EXPECT_TRUE(Selector<Setup::MatchSetupSelectOpponent>("Opponent", "Person").selected);
-  // One screen's worth of handlers: six settings handlers, the controller and 58 buttons.
-  EXPECT_EQ(App::Main::Handlers().size(), 6u + 1u + 2u + 5u + 2u + 13u + 13u + 5u + 9u + 9u);
+  // One screen's worth of handlers: six settings handlers, the controller and 60 buttons.
+  EXPECT_EQ(App::Main::Handlers().size(), 6u + 1u + 2u + 7u + 2u + 13u + 13u + 5u + 9u + 9u);
 }
 
 TEST_F(Selectors, EveryTapAnnouncesItsValueWithItsOwnType) {

@@ -20,10 +20,10 @@
 
 namespace {
 
-using Engine::Scene::Match::GameResult;
+using Engine::Scene::Match::CountedGame;
 using Engine::Scene::Match::Statistics;
 using Engine::Scene::Match::StatisticsStore;
-using For = GameResult::For;
+using For = CountedGame::For;
 
 constexpr const char* PAGE = "Statistics/Page";
 
@@ -59,7 +59,8 @@ class StatisticsScreen : public kolumo_test::KolumoTest {
 
 TEST_F(StatisticsScreen, BeforeAnyGameEveryBarIsEmptyAndNoBoardIsListed) {
   Open();
-  for (const char* key : {"person", "level1", "level2", "level3", "level4", "level5"}) {
+  for (const char* key :
+       {"person", "beginner", "level1", "level2", "level3", "level4", "level5", "master"}) {
     const std::string row = std::string("Opponents/") + key;
     EXPECT_EQ(Driver().TextOf(Row(row) + "/Detail"), "no games yet") << key;
     for (const char* part : {"Won", "Drawn", "Lost"})
@@ -86,6 +87,8 @@ TEST_F(StatisticsScreen, EveryWayAGameEndsShowsInItsOpponentsBarAndItsBoards) {
       {App::Opponent::AI, App::AILevel::AILevel_3, "level3"},
       {App::Opponent::AI, App::AILevel::AILevel_4, "level4"},
       {App::Opponent::AI, App::AILevel::AILevel_5, "level5"},
+      {App::Opponent::AI, App::AILevel::Beginner, "beginner"},
+      {App::Opponent::AI, App::AILevel::Master, "master"},
   };
   for (const Opponent& o : opponents) {
     // Two wins in a row, a draw, a loss on the board, a loss on time, and a win last.
@@ -95,7 +98,7 @@ TEST_F(StatisticsScreen, EveryWayAGameEndsShowsInItsOpponentsBarAndItsBoards) {
                                   {For::Lost, false},
                                   {For::Lost, true},
                                   {For::Won, false}}) {
-      GameResult game;
+      CountedGame game;
       game.opponent = o.who;
       game.level = o.level;
       game.result = result;
@@ -125,10 +128,10 @@ TEST_F(StatisticsScreen, EveryWayAGameEndsShowsInItsOpponentsBarAndItsBoards) {
   }
   // The shape played most comes first.
   EXPECT_EQ(Driver().TextOf(Row("Boards/Board 1/Name")), "7x6, 4 in a row");
-  EXPECT_EQ(Count("Boards/Board 1", "Won"), "15");
-  EXPECT_EQ(Count("Boards/Board 1", "Lost"), "10");
+  EXPECT_EQ(Count("Boards/Board 1", "Won"), "21");
+  EXPECT_EQ(Count("Boards/Board 1", "Lost"), "14");
   // The last win against one level and the first two against the next make three in a row.
-  EXPECT_EQ(Driver().TextOf(Row("Boards/Board 1/Detail")), "5 lost on time · streak 1 · best 3");
+  EXPECT_EQ(Driver().TextOf(Row("Boards/Board 1/Detail")), "7 lost on time · streak 1 · best 3");
   EXPECT_EQ(Driver().TextOf(Row("Boards/Board 2/Name")), "5x4, 3 in a row");
   EXPECT_EQ(Count("Boards/Board 2", "Won"), "3");
   EXPECT_EQ(Count("Boards/Board 2", "Drawn"), "1");
@@ -153,7 +156,7 @@ TEST_F(StatisticsScreen, AGamePlayedToItsEndAndLeftShowsUpThere) {
 }
 
 TEST_F(StatisticsScreen, ResetAsksFirstAndOnlyAYesClearsTheCountsAndTheFile) {
-  GameResult game;
+  CountedGame game;
   game.result = For::Won;
   StatisticsStore::Count(game);
   Open();
@@ -192,7 +195,7 @@ TEST_F(StatisticsScreen, EscapeAnswersTheQuestionFirstThenGoesBack) {
 // Every text reads at 12 px or more and lies inside the window, on a small phone, a larger one
 // and a landscape window.
 TEST_F(StatisticsScreen, EveryTextReadsOnAPhoneAndStaysInTheWindow) {
-  GameResult game;
+  CountedGame game;
   game.result = For::Lost;
   game.onTime = true;
   for (int i = 0; i < 12; ++i)
