@@ -370,15 +370,14 @@ std::unique_ptr<BoardHistory> MatchRecord::Replay(std::string* why) const {
     Fail(why, "the side to move is not the one whose turn it is on the board");
     return nullptr;
   }
-  // An undo keeps the clocks as they are, so either side may have less than its last move left
-  // it; never more.
+  // The waiting side made the last move: its clock is what that move left it. Before any move
+  // it may have less than a whole clock, when an undo back to the start kept the clocks.
   const int waiting = 1 - toMove;
   PlayerTimer& waitingClock = last.players[static_cast<std::size_t>(waiting)]->GetTimer();
   const int64_t waits = timeLeftMs[static_cast<std::size_t>(waiting)];
-  const int64_t had = turnClock ? fullMs : ToMs(waitingClock.GetTimeLeft());
-  if (!Between(waits, -fullMs, had)) {
-    Fail(why,
-         "the waiting side has " + std::to_string(waits) + " ms, more than its last move left it");
+  if (moves.empty() ? !Between(waits, -fullMs, fullMs)
+                    : waits != ToMs(waitingClock.GetTimeLeft())) {
+    Fail(why, "the waiting side's time left is not what its last move left it");
     return nullptr;
   }
   waitingClock.timeLeft = waitingClock.startTimeLeft = FromMs(waits);

@@ -18,9 +18,9 @@
 // A record is only ever accepted whole, after it has been played out on a board: FromJson()
 // refuses text that is not such an object, another version, a value out of range (a board of 99,
 // a level of 0), a move into a full column or after the game's end, a clock that gained time
-// within a game (an undo keeps the clocks, so a side may have less than its last move left it,
-// never more), both clocks spent, or a side to move that is not the board's. Every record it
-// returns replays into a legal match.
+// within a game, a waiting side's time that is not what its last move left it, both clocks
+// spent, or a side to move that is not the board's. Every record it returns replays into a legal
+// match.
 //
 // Main thread only; plain values, no shared state.
 #pragma once

@@ -265,8 +265,15 @@ TEST_F(Record, EveryDamagedOrForeignFileIsRefusedWithAReason) {
       {"a move that is not a pair", with("moves", {{3}}), "not a column and a time"},
       {"moves that are no list", with("moves", "3,3,4"), "\"moves\""},
       {"a clock that gained time", gained.dump(), "more than it had"},
-      {"a waiting side with more time than its last move left it",
-       with("timeLeftMs", {356500, 355500}), "waiting side"},
+      {"a waiting side's time the moves do not say", with("timeLeftMs", {356500, 354000}),
+       "waiting side"},
+      {"a waiting side with more than a whole clock",
+       [] {
+         auto json = WithMoves({});
+         json["timeLeftMs"] = {359000, 360001};
+         return json.dump();
+       }(),
+       "waiting side"},
       {"a side to move with more time than it had", with("timeLeftMs", {357500, 355000}),
        "more than it had"},
       {"one time left", with("timeLeftMs", {356500}), "timeLeftMs"},
@@ -286,6 +293,19 @@ TEST_F(Record, EveryDamagedOrForeignFileIsRefusedWithAReason) {
     EXPECT_FALSE(MatchRecord::FromJson(c.text, why).has_value()) << c.name << ": " << c.text;
     EXPECT_NE(why.find(c.why), std::string::npos) << c.name << ": the reason is " << why;
   }
+}
+
+// An undo back to the start board keeps the clocks: the waiting side may then have less than a
+// whole clock before any move.
+TEST_F(Record, BeforeAnyMoveTheWaitingSideMayHaveLessThanAWholeClock) {
+  auto json = WithMoves({});
+  json["timeLeftMs"] = {358366, 359466};
+  std::string why;
+  const auto read = MatchRecord::FromJson(json.dump(), why);
+  ASSERT_TRUE(read) << why;
+  const auto history = read->Replay();
+  ASSERT_NE(history, nullptr);
+  EXPECT_EQ(MatchRecord::Of(*history, read->level, read->score), *read);
 }
 
 TEST_F(Record, AByteOrderMarkKeysInAnyOrderAndUnknownKeysAreAccepted) {
