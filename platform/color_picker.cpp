@@ -5,6 +5,8 @@
 #include <string>
 
 #include "platform/object.h"
+#include "platform/runtime.h"
+#include "platform/selectable.h"
 #include "platform/ui.h"
 
 namespace platform {
@@ -63,26 +65,33 @@ Hsva ColorToHsva(const Color& c, const Hsva& keep) {
 namespace {
 
 // Forwards presses, drags and taps on one part of the picker. A drag stays with the part it
-// began on, clamped to it, so a finger sliding off the field still moves its marker.
-class PickArea final : public Component {
+// began on, clamped to it, so a finger sliding off the field still moves its marker. With the
+// keyboard focus, arrows step the part's values; a key press alone picks nothing.
+class PickArea final : public Selectable {
  public:
   PickArea(ColorPicker& picker, ColorPicker::Part part) : picker_(&picker), part_(part) {}
   void OnPointerDown(const PointerData& data) override { picker_->PickAt(part_, data.position); }
   void OnDrag(const PointerData& data) override { picker_->PickAt(part_, data.position); }
   void OnPointerClick(const PointerData& data) override { picker_->PickAt(part_, data.position); }
+  void Press() override {}
+  bool Step(int dx, int dy) override { return picker_->StepPart(part_, dx, dy); }
+  bool TakesSteps() const override { return true; }
 
  private:
   ColorPicker* picker_;
   ColorPicker::Part part_;
 };
 
-Object& MakeSwatch(Object& parent, const char* name, bool round = false) {
+Object& MakeSwatch(Object& parent, const char* name, Sprite sprite = Sprite::Rectangle()) {
   Object& o = parent.CreateChild(name);
   Image& image = o.AddComponent<Image>();
   image.raycastTarget = false;
-  if (round) image.sprite = Sprite::Circle();
+  image.sprite = std::move(sprite);
   return o;
 }
+
+// The parts' corners: a little rounded, whatever the picker's size.
+constexpr float CORNER_SHARE = 0.18f;  // of a bar's height
 
 }  // namespace
 
@@ -145,31 +154,49 @@ void ColorPicker::PickAt(Part part, Vector2 point) {
   SetHsva(next);
 }
 
+bool ColorPicker::StepPart(Part part, int dx, int dy) {
+  Hsva next = hsva_;
+  switch (part) {
+    case Part::Field:
+      if (dx == 0 && dy == 0) return false;
+      next.s = std::clamp(next.s + STEP * static_cast<float>(dx), 0.0f, 1.0f);
+      next.v = std::clamp(next.v + STEP * static_cast<float>(dy), 0.0f, 1.0f);
+      break;
+    case Part::Hue:
+      if (dx == 0) return false;
+      next.h = next.h + HUE_STEP * static_cast<float>(dx);  // round the circle of hues
+      next.h -= std::floor(next.h);
+      break;
+    case Part::Alpha:
+      if (dx == 0) return false;
+      next.a = std::clamp(next.a + STEP * static_cast<float>(dx), 0.0f, 1.0f);
+      break;
+  }
+  SetHsva(next);
+  return true;
+}
+
 void ColorPicker::Build() {
   if (built_ || !HasObject()) return;
   built_ = true;
   Object& self = GetObject();
-  auto area = [&](const char* name, Part part) -> Object& {
+  auto area = [&](const char* name, Part part, Sprite sprite) -> Object& {
     Object& o = self.CreateChild(name);
     o.Rect().SetIgnoreLayout(true);
-    o.AddComponent<Image>().color = {0, 0, 0, 0};  // catches taps between the swatches
+    o.AddComponent<Image>().sprite = std::move(sprite);
     o.AddComponent<PickArea>(*this, part);
     return o;
   };
-  field_ = &area("Field", Part::Field);
-  for (int i = 0; i < fieldSteps * fieldSteps; ++i)
-    MakeSwatch(*field_, "Swatch");
-  hue_ = &area("Hue", Part::Hue);
-  for (int i = 0; i < hueSteps; ++i)
-    MakeSwatch(*hue_, "Swatch");
-  alpha_ = &area("Alpha", Part::Alpha);
-  for (int i = 0; i < alphaSteps; ++i)
-    MakeSwatch(*alpha_, "Swatch");
-  preview_ = &MakeSwatch(self, "Preview");
+  field_ = &area("Field", Part::Field, Sprite::Pattern(SpriteShape::SaturationValue));
+  hue_ = &area("Hue", Part::Hue, Sprite::Pattern(SpriteShape::HueBar));
+  alpha_ = &area("Alpha", Part::Alpha, Sprite::Pattern(SpriteShape::Checker));
+  ramp_ = &MakeSwatch(*alpha_, "Ramp", Sprite::Pattern(SpriteShape::AlphaRamp));
+  preview_ = &MakeSwatch(self, "Preview", Sprite::Pattern(SpriteShape::Checker));
   preview_->Rect().SetIgnoreLayout(true);
-  fieldMarker_ = &MakeSwatch(*field_, "Marker", true);
-  hueMarker_ = &MakeSwatch(*hue_, "Marker");
-  alphaMarker_ = &MakeSwatch(*alpha_, "Marker");
+  previewColor_ = &MakeSwatch(*preview_, "Color", Sprite::Rounded(0));
+  fieldMarker_ = &MakeSwatch(*field_, "Marker", Sprite::Frame(0, 0));
+  hueMarker_ = &MakeSwatch(*hue_, "Marker", Sprite::Frame(0, 0));
+  alphaMarker_ = &MakeSwatch(*alpha_, "Marker", Sprite::Frame(0, 0));
   Arrange();
   Paint();
 }
@@ -178,8 +205,14 @@ void ColorPicker::Start() {
   Build();
 }
 
+float ColorPicker::PixelsPerUnit() const {
+  const Vector2 size = Rect().Size();
+  if (size.x <= 0) return 1;
+  return Rect().WorldRect().width / size.x * GetRuntime().GetCanvas().ScaleFactor();
+}
+
 void ColorPicker::Update() {
-  if (built_ && Rect().Size() != arrangedFor_) {
+  if (built_ && (Rect().Size() != arrangedFor_ || PixelsPerUnit() != arrangedScale_)) {
     Arrange();
     Paint();
   }
@@ -188,76 +221,61 @@ void ColorPicker::Update() {
 void ColorPicker::Arrange() {
   const Vector2 size = Rect().Size();
   arrangedFor_ = size;
+  arrangedScale_ = PixelsPerUnit();
   const float w = size.x, h = size.y;
   const float gap = h * 0.04f;
-  const float bar = h * 0.1f;
+  const float bar = std::min(std::max(h * 0.1f, barPixels / arrangedScale_), h * 0.25f);
+  const float corner = bar * CORNER_SHARE;
   const float fieldH = std::max(0.0f, h - 2 * bar - 2 * gap);
-  field_->Rect().SetLocalPosition(0, 0);
-  field_->Rect().SetSize(w, fieldH);
-  hue_->Rect().SetLocalPosition(0, -(fieldH + gap));
-  hue_->Rect().SetSize(w, bar);
   const float previewW = std::min(bar * 1.5f, w * 0.25f);
-  alpha_->Rect().SetLocalPosition(0, -(fieldH + gap + bar + gap));
-  alpha_->Rect().SetSize(std::max(0.0f, w - previewW - gap), bar);
-  preview_->Rect().SetLocalPosition(w - previewW, -(fieldH + gap + bar + gap));
-  preview_->Rect().SetSize(previewW, bar);
+  auto place = [](Object& o, float x, float y, float width, float height) {
+    o.Rect().SetLocalPosition(x, y);
+    o.Rect().SetSize(std::max(0.0f, width), std::max(0.0f, height));
+  };
+  place(*field_, 0, 0, w, fieldH);
+  place(*hue_, 0, -(fieldH + gap), w, bar);
+  place(*alpha_, 0, -(fieldH + gap + bar + gap), w - previewW - gap, bar);
+  place(*ramp_, 0, 0, w - previewW - gap, bar);
+  place(*preview_, w - previewW, -(fieldH + gap + bar + gap), previewW, bar);
+  place(*previewColor_, 0, 0, previewW, bar);
+  for (Object* part : {field_, hue_, alpha_, ramp_, preview_, previewColor_})
+    part->GetImage()->sprite.cornerRadius = corner;
 
-  const float cw = w / static_cast<float>(fieldSteps), ch = fieldH / static_cast<float>(fieldSteps);
-  for (int j = 0; j < fieldSteps; ++j)
-    for (int i = 0; i < fieldSteps; ++i) {
-      RectTransform& r = field_->Child(static_cast<std::size_t>(j * fieldSteps + i)).Rect();
-      r.SetLocalPosition(i * cw, -j * ch);
-      r.SetSize(cw, ch);
-    }
-  const float hw = w / static_cast<float>(hueSteps);
-  for (int i = 0; i < hueSteps; ++i) {
-    RectTransform& r = hue_->Child(static_cast<std::size_t>(i)).Rect();
-    r.SetLocalPosition(i * hw, 0);
-    r.SetSize(hw, bar);
+  // A ring on the field; an upright bar, a little wider than its edge, on each bar.
+  const float ring = std::max(bar * 0.55f, 10.0f);
+  fieldMarker_->Rect().SetSize(ring, ring);
+  fieldMarker_->GetImage()->sprite = Sprite::Frame(ring / 2, std::max(ring * 0.16f, 2.0f));
+  const float thumb = std::max(bar * 0.3f, 6.0f);
+  for (Object* marker : {hueMarker_, alphaMarker_}) {
+    marker->Rect().SetSize(thumb, bar + 2 * gap * 0.5f);
+    marker->GetImage()->sprite = Sprite::Frame(thumb * 0.4f, std::max(thumb * 0.22f, 2.0f));
   }
-  const float aw = alpha_->Rect().RequestedSize().x / static_cast<float>(alphaSteps);
-  for (int i = 0; i < alphaSteps; ++i) {
-    RectTransform& r = alpha_->Child(static_cast<std::size_t>(i)).Rect();
-    r.SetLocalPosition(i * aw, 0);
-    r.SetSize(aw, bar);
-  }
-  const float marker = std::max(8.0f, bar * 0.4f);
-  fieldMarker_->Rect().SetSize(marker, marker);
-  hueMarker_->Rect().SetSize(std::max(4.0f, bar * 0.12f), bar);
-  alphaMarker_->Rect().SetSize(std::max(4.0f, bar * 0.12f), bar);
 }
 
 void ColorPicker::Paint() {
   if (!built_) return;
-  const auto steps = [](int n, int i) {
-    return (static_cast<float>(i) + 0.5f) / static_cast<float>(n);
-  };
-  for (int j = 0; j < fieldSteps; ++j)
-    for (int i = 0; i < fieldSteps; ++i)
-      field_->Child(static_cast<std::size_t>(j * fieldSteps + i)).GetImage()->color =
-          HsvaToColor({hsva_.h, steps(fieldSteps, i), 1 - steps(fieldSteps, j), 1});
-  for (int i = 0; i < hueSteps; ++i)
-    hue_->Child(static_cast<std::size_t>(i)).GetImage()->color =
-        HsvaToColor({steps(hueSteps, i), 1, 1, 1});
-  for (int i = 0; i < alphaSteps; ++i)
-    alpha_->Child(static_cast<std::size_t>(i)).GetImage()->color = {color_.r, color_.g, color_.b,
-                                                                    steps(alphaSteps, i)};
-  preview_->GetImage()->color = color_;
+  field_->GetImage()->color = HsvaToColor({hsva_.h, 1, 1, 1});
+  hue_->GetImage()->color = {1, 1, 1, 1};
+  alpha_->GetImage()->color = {1, 1, 1, 1};
+  ramp_->GetImage()->color = {color_.r, color_.g, color_.b, 1};
+  preview_->GetImage()->color = {1, 1, 1, 1};
+  previewColor_->GetImage()->color = color_;
 
   const Vector2 field = field_->Rect().RequestedSize();
   const Vector2 fm = fieldMarker_->Rect().RequestedSize();
   fieldMarker_->Rect().SetLocalPosition(hsva_.s * field.x - fm.x * 0.5f,
                                         -(1 - hsva_.v) * field.y + fm.y * 0.5f);
-  // A light marker on dark colors and a dark one on light colors.
+  // A dark ring on light colors and a light one on dark colors.
   const float mark = hsva_.v > 0.6f && hsva_.s < 0.5f ? 0.1f : 0.95f;
   fieldMarker_->GetImage()->color = {mark, mark, mark, 1};
-  const Vector2 hue = hue_->Rect().RequestedSize();
-  const Vector2 hm = hueMarker_->Rect().RequestedSize();
-  hueMarker_->Rect().SetLocalPosition(hsva_.h * hue.x - hm.x * 0.5f, 0);
+  const auto thumb = [](Object& marker, const Object& bar, float at) {
+    const Vector2 size = bar.Rect().RequestedSize();
+    const Vector2 m = marker.Rect().RequestedSize();
+    marker.Rect().SetLocalPosition(at * size.x - m.x * 0.5f, (m.y - size.y) * 0.5f);
+  };
+  thumb(*hueMarker_, *hue_, hsva_.h);
   hueMarker_->GetImage()->color = {1, 1, 1, 1};
-  const Vector2 alpha = alpha_->Rect().RequestedSize();
-  const Vector2 am = alphaMarker_->Rect().RequestedSize();
-  alphaMarker_->Rect().SetLocalPosition(hsva_.a * alpha.x - am.x * 0.5f, 0);
+  thumb(*alphaMarker_, *alpha_, hsva_.a);
   alphaMarker_->GetImage()->color = {0.1f, 0.1f, 0.1f, 1};
 }
 

@@ -1,12 +1,19 @@
 // platform/color_picker.h - a color picker control: hue, saturation, value and alpha.
 //
 // The control builds its own children under its object (when it starts, or at Build()): a
-// saturation-value field for the current hue, a hue bar, an alpha bar and a preview swatch,
-// drawn as grids of plain swatches, with a marker on each. A press on a field or bar picks the
-// value under the finger, and every movement of a drag that began there picks again (clamped to
-// that part, wherever the finger goes) until it lifts. Listeners hear every change of the color,
-// whether picked or set: SetColor() with the color the picker already has changes nothing and
-// notifies no one, which is what lets a listener set the picker to the color it just heard.
+// saturation-value field for the current hue, a hue bar, an alpha bar and a preview swatch, with
+// a marker on each. The field and the bars are smooth gradients (ui.h's pattern sprites, which
+// the backend makes into a texture once per hue), and a checkerboard shows through the alpha bar
+// and the preview, so a clear color does not look white. The bars and the preview are at least
+// `barPixels` tall in the window, so a thumb can hold them.
+//
+// A press on the field or a bar picks the value under the finger, and every movement of a drag
+// that began there picks again (clamped to that part, wherever the finger goes) until it lifts.
+// The field and the bars are controls (platform::Selectable): with the keyboard focus, the arrow
+// keys step their values (the field: saturation left and right, value up and down; the bars:
+// left and right). Listeners hear every change of the color, whether picked or set: SetColor()
+// with the color the picker already has changes nothing and notifies no one, which is what lets a
+// listener set the picker to the color it just heard.
 #pragma once
 
 #include <functional>
@@ -33,10 +40,12 @@ class ColorPicker : public Component {
  public:
   using Listener = std::function<void(const Color&)>;
 
-  // How many swatches draw each part.
-  int hueSteps = 24;
-  int fieldSteps = 10;  // per side of the saturation-value field
-  int alphaSteps = 10;
+  // The smallest height of the bars and the preview, in window pixels (never more than a
+  // quarter of the picker's height).
+  float barPixels = 44;
+  // How far one arrow key moves a value: saturation, value and alpha by 1/20, hue by 1/36.
+  static constexpr float STEP = 1.0f / 20;
+  static constexpr float HUE_STEP = 1.0f / 36;
 
   Color GetColor() const { return color_; }
   Hsva GetHsva() const { return hsva_; }
@@ -57,6 +66,8 @@ class ColorPicker : public Component {
   };
   // Picks from a canvas point inside a part (clamped to it), as a press or a drag there does.
   void PickAt(Part part, Vector2 canvasPoint);
+  // Moves a part's values by arrow steps (see STEP); false for a direction the part has not.
+  bool StepPart(Part part, int dx, int dy);
 
   // Makes the children now (Start() does it when it has not been done).
   void Build();
@@ -70,6 +81,9 @@ class ColorPicker : public Component {
   void Arrange();
   void Paint();
 
+  // Window pixels per unit of the picker's own rectangle (its scales and the canvas's).
+  float PixelsPerUnit() const;
+
   Color color_{1, 1, 1, 1};
   Hsva hsva_{0, 0, 1, 1};
   struct Entry {
@@ -80,10 +94,13 @@ class ColorPicker : public Component {
   int nextId_ = 1;
   bool built_ = false;
   Vector2 arrangedFor_{-1, -1};
+  float arrangedScale_ = -1;
   Object* field_ = nullptr;
   Object* hue_ = nullptr;
   Object* alpha_ = nullptr;
+  Object* ramp_ = nullptr;  // the alpha bar's color, over its checkerboard
   Object* preview_ = nullptr;
+  Object* previewColor_ = nullptr;
   Object* fieldMarker_ = nullptr;
   Object* hueMarker_ = nullptr;
   Object* alphaMarker_ = nullptr;

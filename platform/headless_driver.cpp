@@ -7,6 +7,7 @@
 
 #include "platform/animator.h"
 #include "platform/quoted.h"
+#include "platform/tree_dump.h"
 #include "platform/ui.h"
 
 namespace platform {
@@ -130,6 +131,12 @@ std::string HeadlessDriver::AnimatorStateOf(std::string_view path) const {
 
 bool HeadlessDriver::IsTappable(std::string_view path, std::string* why) const {
   return runtime_->TapPointOf(path, why).has_value();
+}
+
+std::string HeadlessDriver::Dump() const {
+  runtime_->EnsureLayout();
+  const PixelSize size = screen_.Size();
+  return DumpTree(*runtime_, {static_cast<float>(size.width), static_cast<float>(size.height)});
 }
 
 bool HeadlessDriver::Tap(std::string_view path) {

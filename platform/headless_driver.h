@@ -74,6 +74,8 @@ class HeadlessDriver {
   std::string AnimatorStateOf(std::string_view path) const;
   // Whether a tap at the object's center would reach it or a descendant (Runtime::TapPointOf).
   bool IsTappable(std::string_view path, std::string* why = nullptr) const;
+  // The scene tree as the script step `dump` writes it (tree_dump.h), for the fake screen.
+  std::string Dump() const;
 
  private:
   FakeClock clock_;

@@ -32,22 +32,41 @@ float VerticalFraction(TextAnchor anchor);
 
 enum class SpriteShape {
   Rect,         // a plain filled rectangle
-  RoundedRect,  // corners rounded by `cornerRadius` canvas units
+  RoundedRect,  // corners rounded by `cornerRadius` canvas units; only a frame `thickness` wide
+                // along its edge when that is set
   Circle,       // an ellipse filling the rectangle (a circle when it is square)
   Icon,         // a glyph of the icon font, named by `icon`, fitted into the rectangle
+  // Patterns, with the outline of a RoundedRect (`cornerRadius`; a square with a radius of half
+  // its side is a disc). The image's alpha fades them like any shape.
+  Checker,          // a checkerboard of a light and a dark grey: what shows through a color
+                    // that is not opaque; the image's color is not used
+  SaturationValue,  // a color field for the hue of the image's color: white to that hue from
+                    // left to right, and darker to black from top to bottom
+  HueBar,           // every hue from left to right, red at both ends; the color is not used
+  AlphaRamp,        // the image's color, clear at the left and opaque at the right
 };
 
 struct Sprite {
   std::string name;  // the name it has in its atlas
   SpriteShape shape = SpriteShape::Rect;
-  float cornerRadius = 0;  // RoundedRect: canvas units, clamped to half the shorter side
-  std::string icon;        // Icon: the icon font's name for the glyph ("undo", "cog")
+  float cornerRadius =
+      0;                // RoundedRect and patterns: canvas units, clamped to half the shorter side
+  std::string icon;     // Icon: the icon font's name for the glyph ("undo", "cog")
+  float thickness = 0;  // RoundedRect: canvas units of a frame; 0 fills the shape
   friend bool operator==(const Sprite&, const Sprite&) = default;
 
-  static Sprite Rectangle() { return {"rect", SpriteShape::Rect, 0, {}}; }
-  static Sprite Rounded(float radius) { return {"rounded", SpriteShape::RoundedRect, radius, {}}; }
-  static Sprite Circle() { return {"circle", SpriteShape::Circle, 0, {}}; }
-  static Sprite Icon(std::string icon) { return {"icon/" + icon, SpriteShape::Icon, 0, icon}; }
+  static Sprite Rectangle() { return {"rect", SpriteShape::Rect, 0, {}, 0}; }
+  static Sprite Rounded(float radius) {
+    return {"rounded", SpriteShape::RoundedRect, radius, {}, 0};
+  }
+  static Sprite Frame(float radius, float thickness) {
+    return {"frame", SpriteShape::RoundedRect, radius, {}, thickness};
+  }
+  static Sprite Circle() { return {"circle", SpriteShape::Circle, 0, {}, 0}; }
+  static Sprite Icon(std::string icon) { return {"icon/" + icon, SpriteShape::Icon, 0, icon, 0}; }
+  static Sprite Pattern(SpriteShape pattern, float radius = 0) {
+    return {"pattern", pattern, radius, {}, 0};
+  }
 };
 
 // Sprites by name. The default atlas ("ui") holds "rect", "rounded" (radius 24), "circle";

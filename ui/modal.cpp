@@ -68,7 +68,8 @@ void Modal::On() {
 void Modal::Off() {
   Group().alpha = 0;
   App::Views::Park(Rectangle());
-  for (platform::Animator* animator : animators) {
+  for (const App::Views::Checked<platform::Animator>& entry : animators) {
+    platform::Animator* animator = entry.Get();
     if (!animator) continue;
     animator->Play("PieceNoHighlight");
     animator->ResetTrigger("Hide");

@@ -27,6 +27,7 @@
 #include "platform/animator.h"
 #include "platform/object.h"
 #include "platform/ui.h"
+#include "ui/checked.h"
 #include "ui/k_component.h"
 #include "ui/view.h"
 
@@ -40,8 +41,9 @@ class Modal : public KComponent {
   platform::CanvasGroup* canvas = nullptr;
   // The rectangle moved in and out; the modal's own when the scene sets none.
   platform::RectTransform* rectTransform = nullptr;
-  // Controllers reset to "PieceNoHighlight", with no "Show" or "Hide" pending, at every parking.
-  std::vector<platform::Animator*> animators;
+  // Controllers reset to "PieceNoHighlight", with no "Show" or "Hide" pending, at every parking;
+  // one destroyed before the dialog is skipped.
+  std::vector<App::Views::Checked<platform::Animator>> animators;
 
   void Start() override;
 

@@ -1,7 +1,5 @@
 #include "ui/view.h"
 
-#include <stdexcept>
-
 namespace App::Views {
 
 bool IsParked(const platform::RectTransform& rect) {
@@ -51,27 +49,19 @@ platform::RectTransform& View::Rectangle() {
   return *rectTransform;
 }
 
-Section& View::FindSection(std::string_view key) const {
+Section* View::FindSection(std::string_view key) const {
   const auto found = Sections.find(key);
-  if (found == Sections.end() || !found->second)
-    throw std::out_of_range("Does not have this section!");
-  return *found->second;
+  return found == Sections.end() ? nullptr : found->second.Get();
 }
 
+// A screen asking for a section it does not have shows nothing new; nothing else happens.
 View& View::Show(std::string_view key) {
-  try {
-    FindSection(key).Show();
-  } catch (const std::out_of_range&) {
-    // A screen asking for a section it does not have shows nothing new; nothing else happens.
-  }
+  if (Section* section = FindSection(key)) section->Show();
   return *this;
 }
 
 View& View::Hide(std::string_view key) {
-  try {
-    FindSection(key).Hide();
-  } catch (const std::out_of_range&) {
-  }
+  if (Section* section = FindSection(key)) section->Hide();
   return *this;
 }
 

@@ -2,15 +2,15 @@
 //
 // How a screen uses it: put a View (or a subclass) on the object of a whole screen layer; the
 // view uses the CanvasGroup on that object (adding one when there is none). Register the layer's
-// switchable parts, each an object with a Section, in `Sections` by name; then
+// switchable parts, each an object with a Section, in `Sections` by name (a checked handle: a
+// section destroyed before the view turns to nothing and is skipped); then
 //   view.Show().Enable();            // visible and tappable at x 0
 //   view.Hide("Advanced");           // deactivates that section's object
 // A hidden or disabled view is not deactivated: it is parked at world x 10000 (transparent when
 // hidden, not interactable when disabled), so its components keep running. World x counts from
 // where the view's anchors put it (MoveToWorldX below), so a centred layer comes back centred.
 // Show/Hide and Enable/Disable are independent pairs, except that each moves the rectangle. Every
-// operation returns the view for chaining. Sections must live as long as the view (make them its
-// children).
+// operation returns the view for chaining.
 //
 // Main thread only.
 #pragma once
@@ -22,6 +22,7 @@
 
 #include "platform/object.h"
 #include "platform/ui.h"
+#include "ui/checked.h"
 #include "ui/k_component.h"
 
 namespace App::Views {
@@ -57,7 +58,7 @@ class View : public KComponent {
   static constexpr float PARKED_X = App::Views::PARKED_X;
 
   // The view's named sections; the view never adds to it itself.
-  std::map<std::string, Section*, std::less<>> Sections;
+  std::map<std::string, Checked<Section>, std::less<>> Sections;
   // The group on the view's own object, and the view's own rectangle (set at Start, or by the
   // first operation that needs them).
   platform::CanvasGroup* canvas = nullptr;
@@ -81,8 +82,8 @@ class View : public KComponent {
  protected:
   platform::CanvasGroup& Group();
   platform::RectTransform& Rectangle();
-  // The section under `key`; throws "Does not have this section!" for none.
-  Section& FindSection(std::string_view key) const;
+  // The section under `key`, or nullptr when none is registered there (or it is gone).
+  Section* FindSection(std::string_view key) const;
 };
 
 }  // namespace App::Views

@@ -141,6 +141,24 @@ void BuildScene(benchmark::State& state) {
 }
 BENCHMARK(BuildScene)->Unit(benchmark::kMillisecond)->UseRealTime();
 
+// The color picker's field for a new hue: the pixels of the texture the shape cache makes once per
+// hue (and size), at the field's size in a 360x640, a 1280x720 and a 2560x1440 window. A drag
+// within the field makes none; one along the hue bar, one per new hue.
+void PickerField(benchmark::State& state) {
+  const int w = static_cast<int>(state.range(0)), h = static_cast<int>(state.range(1));
+  std::uint8_t hue = 0;
+  for (auto _ : state) {
+    auto pixels = platform::sdl::ShapePixels(platform::sdl::Shape::SaturationValue, w, h, 6, 0,
+                                             {255, hue++, 0, 255});
+    benchmark::DoNotOptimize(pixels.data());
+  }
+}
+BENCHMARK(PickerField)
+    ->Args({296, 155})
+    ->Args({544, 200})
+    ->Args({1000, 450})
+    ->Unit(benchmark::kMillisecond);
+
 int Screenshot(const char* file, Fill fill) {
   Stage stage;
   std::string error;

@@ -47,6 +47,7 @@
 #include "platform/sdl/window.h"
 #include "platform/services.h"
 #include "platform/thread_pool.h"
+#include "platform/tree_dump.h"
 #include "platform/ui.h"
 
 namespace platform::sdl {
@@ -185,43 +186,11 @@ std::optional<Vector2> ScriptTapPoint(Runtime& runtime, const std::string& path,
   return runtime.GetCanvas().CanvasToPixel(*point);
 }
 
-// The scene tree as JSON: every object in drawing order with its path, whether it is active,
-// its rectangle in window pixels (y down), its text, and whether a tap at its tap point would
-// reach it (or why not).
+// The scene tree as JSON (platform/tree_dump.h), with the window's drawable size: what the script
+// step `dump` writes and the page asks for in a browser.
 std::string TreeJson(Runtime& runtime, const Window& window) {
   const WindowMetrics m = window.Metrics();
-  const Canvas& canvas = runtime.GetCanvas();
-  OrderedJson objects = OrderedJson::array();
-  std::function<void(Object&)> visit = [&](Object& o) {
-    OrderedJson entry;
-    const std::string path = o.Path();
-    entry["path"] = path;
-    entry["active"] = o.ActiveInHierarchy();
-    const SDL_Rect r = PixelRect(canvas, o.Rect().WorldRect());
-    entry["rect"] = {{"x", r.x}, {"y", r.y}, {"width", r.w}, {"height", r.h}};
-    if (const Text* text = o.GetText()) entry["text"] = text->text;
-    std::string blocked;
-    const bool tappable = ScriptTapPoint(runtime, path, blocked).has_value();
-    entry["tappable"] = tappable;
-    if (!tappable) entry["why"] = blocked;
-    objects.push_back(std::move(entry));
-    for (std::size_t i = 0; i < o.ChildCount(); ++i)
-      visit(o.Child(i));
-  };
-  for (std::size_t i = 0; i < runtime.RootCount(); ++i)
-    visit(runtime.Root(i));
-  // One object a line, so that the file reads and diffs well. Names and texts are the game's,
-  // but a string that is not UTF-8 must not stop the dump.
-  auto compact = [](const OrderedJson& value) {
-    return value.dump(-1, ' ', false, OrderedJson::error_handler_t::replace);
-  };
-  std::string text = "{\n  \"scene\": " + compact(runtime.ActiveSceneName()) +
-                     ",\n  \"window\": " + compact({{"width", m.pixel_w}, {"height", m.pixel_h}}) +
-                     ",\n  \"objects\": [";
-  for (std::size_t i = 0; i < objects.size(); ++i)
-    text += (i == 0 ? "\n    " : ",\n    ") + compact(objects[i]);
-  text += "\n  ]\n}\n";
-  return text;
+  return DumpTree(runtime, {static_cast<float>(m.pixel_w), static_cast<float>(m.pixel_h)});
 }
 
 // Plays a script one step at a time between frames. Taps and keys are pushed into SDL's event

@@ -16,7 +16,8 @@ bool DrawnFrame::Same(const Item& kept, const DrawItem& now) {
     return false;
   if (const Image* image = now.image) {
     if (!(kept.image_color == image->color) || kept.shape != image->sprite.shape ||
-        kept.corner != image->sprite.cornerRadius || kept.icon != image->sprite.icon)
+        kept.corner != image->sprite.cornerRadius || kept.thickness != image->sprite.thickness ||
+        kept.icon != image->sprite.icon)
       return false;
   }
   if (const Text* text = now.text) {
@@ -39,6 +40,7 @@ void DrawnFrame::Keep(Item& kept, const DrawItem& now) {
     kept.image_color = image->color;
     kept.shape = image->sprite.shape;
     kept.corner = image->sprite.cornerRadius;
+    kept.thickness = image->sprite.thickness;
     kept.icon = image->sprite.icon;
   }
   if (const Text* text = now.text) {

@@ -50,6 +50,7 @@ class DrawnFrame {
     Color image_color;
     SpriteShape shape = SpriteShape::Rect;
     float corner = 0;
+    float thickness = 0;
     std::string icon;
     bool text = false;
     std::string string;

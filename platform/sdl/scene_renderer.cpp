@@ -25,6 +25,19 @@ Align Vertical(TextAnchor anchor) {
   return f < 0.25f ? Align::Start : f > 0.75f ? Align::End : Align::Center;
 }
 
+Shape PatternOf(SpriteShape shape) {
+  switch (shape) {
+    case SpriteShape::Checker:
+      return Shape::Checker;
+    case SpriteShape::SaturationValue:
+      return Shape::SaturationValue;
+    case SpriteShape::HueBar:
+      return Shape::HueBar;
+    default:
+      return Shape::AlphaRamp;
+  }
+}
+
 }  // namespace
 
 SDL_Rect PixelRect(const Canvas& canvas, const platform::Rect& rect) {
@@ -72,8 +85,20 @@ DrawStats SceneRenderer::Draw(const Runtime& runtime, Color background) {
             shapes_.Draw(Shape::Rect, box, 0, color, angle);
             break;
           case SpriteShape::RoundedRect:
-            shapes_.Draw(Shape::RoundedRect, box, image->sprite.cornerRadius * scale * item.scale,
-                         color, angle);
+            if (image->sprite.thickness > 0)
+              shapes_.Draw(Shape::RoundedFrame, box,
+                           image->sprite.cornerRadius * scale * item.scale, color, angle,
+                           image->sprite.thickness * scale * item.scale);
+            else
+              shapes_.Draw(Shape::RoundedRect, box, image->sprite.cornerRadius * scale * item.scale,
+                           color, angle);
+            break;
+          case SpriteShape::Checker:
+          case SpriteShape::SaturationValue:
+          case SpriteShape::HueBar:
+          case SpriteShape::AlphaRamp:
+            shapes_.Draw(PatternOf(image->sprite.shape), box,
+                         image->sprite.cornerRadius * scale * item.scale, color, angle);
             break;
           case SpriteShape::Circle:
             shapes_.Draw(Shape::Circle, box, 0, color, angle);

@@ -13,8 +13,9 @@
 //                       (a screen's 0.2 s hand-over to the next scene): `wait` covers those
 //   key NAME            presses and releases a key by its SDL key name (Return, U, Left)
 //   screenshot FILE.png saves the current frame
-//   dump FILE.json      saves the scene tree: paths, rectangles, texts, what a tap would reach
-//                       (both write a new or a regular file only; a name with a NUL is refused)
+//   dump FILE.json      saves the scene tree: paths, rectangles, texts, controls, what a tap
+//                       would reach (platform/tree_dump.h); both write a new or a regular file
+//                       only, and a name with a NUL is refused
 //   quit                ends the run with status 0
 // A word in double quotes may hold blanks and '#' (tap "Board/Row 5/Cell 3"); inside the quotes
 // \" is a quote and \\ a backslash. A byte-order mark at the start is skipped. Parsing checks the

@@ -10,6 +10,11 @@
 // makes a texture per step of its fade, which is small and short-lived. Plain rectangles need no
 // texture: they are pixel-aligned fills.
 //
+// Patterns (a checkerboard, the color picker's gradients) are textures of their own colors, with
+// a shape's coverage for their outline. A gradient for a color (the field of one hue) is made
+// once per size and color and then only blitted, so a drag along a gradient costs one texture
+// per new color, not per frame.
+//
 // Textures not drawn for a while are freed by EndFrame(), and all but the current frame's when
 // they pass a memory budget, so resizing the window or a long fade does not pile them up.
 // Main thread only, like the renderer it belongs to.
@@ -27,6 +32,11 @@ enum class Shape : std::uint8_t {
   Rect,
   RoundedRect,
   Circle,
+  RoundedFrame,     // the edge of a rounded rectangle, `thickness` pixels wide
+  Checker,          // a light and dark grey checkerboard inside a rounded rectangle
+  SaturationValue,  // white to the color left to right, to black top to bottom
+  HueBar,           // the hues left to right
+  AlphaRamp,        // the color from clear at the left to opaque at the right
 };
 
 struct Rgba {
@@ -34,8 +44,20 @@ struct Rgba {
 };
 
 // Coverage (0..255) of `shape` in a w x h pixel box, rows top to bottom. `radius` is the corner
-// radius in pixels for rounded rectangles, clamped to half the shorter side. Exposed for tests.
-std::vector<std::uint8_t> ShapeCoverage(Shape shape, int w, int h, float radius);
+// radius in pixels for rounded rectangles, frames and patterns, clamped to half the shorter side;
+// `thickness` the width of a frame. Exposed for tests.
+std::vector<std::uint8_t> ShapeCoverage(Shape shape, int w, int h, float radius,
+                                        float thickness = 0);
+
+// The pixels of `shape` tinted by `color` (0xAARRGGBB, alpha not premultiplied): a plain shape
+// in its color, a pattern in its own colors, each faded by the color's alpha and cut to its
+// outline. Exposed for tests.
+std::vector<std::uint32_t> ShapePixels(Shape shape, int w, int h, float radius, float thickness,
+                                       Rgba color);
+
+// The side of a checkerboard's squares in a w x h box: about a third of the shorter side, at
+// least 4 pixels.
+int CheckerSquare(int w, int h);
 
 class ShapeCache {
  public:
@@ -46,7 +68,8 @@ class ShapeCache {
 
   // Draws `shape` filling `box` (pixels) tinted by `color`, turned `angle` degrees clockwise on
   // the screen about the box's center. An empty box or alpha 0 draws nothing.
-  void Draw(Shape shape, const SDL_Rect& box, float radius, Rgba color, double angle = 0);
+  void Draw(Shape shape, const SDL_Rect& box, float radius, Rgba color, double angle = 0,
+            float thickness = 0);
 
   // Frees textures that were not drawn in the last `keep_frames` frames, and every texture not
   // drawn in this frame while the cache holds more than `budget_bytes`.
@@ -60,6 +83,7 @@ class ShapeCache {
   struct Key {
     Shape shape;
     int w, h, radius_x4;  // radius in quarter pixels, so near-equal radii share a texture
+    int thickness_x4;
     std::uint32_t rgba;
     bool operator==(const Key&) const = default;
   };
@@ -69,6 +93,7 @@ class ShapeCache {
       h = h * 1000003u ^ static_cast<std::size_t>(k.w);
       h = h * 1000003u ^ static_cast<std::size_t>(k.h);
       h = h * 1000003u ^ static_cast<std::size_t>(k.radius_x4);
+      h = h * 1000003u ^ static_cast<std::size_t>(k.thickness_x4);
       return h * 1000003u ^ static_cast<std::size_t>(k.rgba);
     }
   };

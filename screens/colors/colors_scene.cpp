@@ -4,9 +4,11 @@
 #include <optional>
 #include <string>
 
+#include "platform/selectable.h"
 #include "screens/colors/settings_view.h"
 #include "screens/common/screen_keys.h"
 #include "screens/common/widgets.h"
+#include "ui/modal.h"
 #include "ui/view.h"
 
 namespace kolumo_scenes {
@@ -17,17 +19,28 @@ using platform::Object;
 namespace Settings = App::Settings;
 
 constexpr float SWATCH_BUTTON_WIDTH = (PAGE_WIDTH - 20) / 2;
-constexpr float SWATCH_BUTTON_HEIGHT = 104;
+constexpr float SWATCH_BUTTON_HEIGHT = 104;  // at the least; taller where a thumb needs it
+constexpr float SWATCH_LINE_SPACING = 16;
 constexpr float SWATCH = 60;
-constexpr float DIALOG_WIDTH = 900;
-constexpr float DIALOG_HEIGHT = 1120;
-constexpr float PICKER_WIDTH = 780;
-constexpr float PICKER_HEIGHT = 720;
 constexpr float FADE = 0.15f;
 constexpr float PREVIEW_GAP = 40;
 // This page is short, so a square window draws it above its natural size; its texts can be a
 // little smaller than the setup's and still read at 12 px there.
 constexpr float COLOR_TEXT_SIZE = 42;
+
+// The dialogs, in their own units: a card DIALOG_WIDTH wide, scaled to the room it gets.
+constexpr float DIALOG_WIDTH = 900;
+constexpr float DIALOG_PADDING = 50;
+constexpr float DIALOG_SPACING = 36;
+constexpr float DIALOG_TITLE_HEIGHT = 80;
+constexpr float DIALOG_BUTTON_WIDTH = 380;
+constexpr float DIALOG_BUTTON_HEIGHT = 120;
+constexpr float PICKER_HEIGHT = 720;  // at the most
+// The picker's field at the least, in window pixels, under its two bars.
+constexpr float MIN_FIELD_PIXELS = 90;
+// The dialog at the most, in window pixels per dialog unit: a card 720 pixels wide.
+constexpr float MAX_DIALOG_SCALE = 0.8f;
+constexpr float DIM = 0.6f;  // the backdrop's darkness
 
 // The names the buttons and the dialog show for each color.
 const char* NameOf(Settings::Type type) {
@@ -117,7 +130,7 @@ class DialogTitle final : public platform::Component {
   std::optional<Settings::Type> shown_;
 };
 
-std::shared_ptr<const platform::AnimatorController> DialogPartController(bool grows) {
+std::shared_ptr<const platform::AnimatorController> DialogPartController() {
   platform::AnimatorController c;
   platform::Track in{"", platform::AnimatedProperty::GroupAlpha, {}, {1}};
   in.fromCurrent = true;
@@ -125,19 +138,13 @@ std::shared_ptr<const platform::AnimatorController> DialogPartController(bool gr
   platform::Track out{"", platform::AnimatedProperty::GroupAlpha, {}, {0}};
   out.fromCurrent = true;
   out.duration = FADE;
-  std::vector<platform::Track> show{in}, hide{out};
-  if (grows) {
-    platform::Track grow{"", platform::AnimatedProperty::Scale, {0.92f, 0.92f}, {1, 1}};
-    grow.duration = FADE * 1.4f;
-    grow.ease = platform::Ease::OutBack;
-    show.push_back(grow);
-  }
-  c.states = {{"Hidden", {}, false, {}}, {"Shown", show, false, {}}, {"Gone", hide, false, {}}};
+  c.states = {{"Hidden", {}, false, {}}, {"Shown", {in}, false, {}}, {"Gone", {out}, false, {}}};
   c.transitions = {{"", "Shown", "Show"}, {"", "Gone", "Hide"}};
   return platform::MakeController(std::move(c));
 }
 
-// One of the 14 buttons: a swatch of its color on a ring, and the color's name.
+// One of the 14 buttons: a swatch of its color on a ring, with a checkerboard under it that
+// shows through a color that is not opaque, and the color's name.
 template <class B>
 void ColorButton(Object& row, Settings::SettingsModal& modal) {
   const Settings::Type type = B::TYPE;
@@ -154,36 +161,51 @@ void ColorButton(Object& row, Settings::SettingsModal& modal) {
   ring.AddComponent<platform::Image>().sprite = platform::Sprite::Circle();
   ring.GetImage()->raycastTarget = false;
   Themed(ring, App::Defines::BUTTON_FG_COLOR_KEY);
-  Object& swatch = Box(ring, "Swatch", SWATCH, SWATCH);
-  swatch.Rect().SetLocalPosition(4, -4);
-  swatch.AddComponent<platform::Image>().sprite = platform::Sprite::Circle();
-  swatch.GetImage()->raycastTarget = false;
-  Themed(swatch, *Settings::KeyOf(type));
+  for (const char* part : {"Checker", "Swatch"}) {
+    Object& disc = Box(ring, part, SWATCH, SWATCH);
+    disc.Rect().SetLocalPosition(4, -4);
+    auto& image = disc.AddComponent<platform::Image>();
+    image.raycastTarget = false;
+    image.sprite = std::string_view(part) == "Checker"
+                       ? platform::Sprite::Pattern(platform::SpriteShape::Checker, SWATCH / 2)
+                       : platform::Sprite::Circle();
+    if (std::string_view(part) == "Swatch") Themed(disc, *Settings::KeyOf(type));
+  }
 
   Label(Box(face, "Label", SWATCH_BUTTON_WIDTH - SWATCH - 80, SWATCH_BUTTON_HEIGHT),
         std::move(name), COLOR_TEXT_SIZE, App::Defines::BUTTON_FG_COLOR_KEY, true,
         platform::TextAnchor::MiddleLeft);
 }
 
+// The 14 buttons in lines of two, each line as tall as a thumb needs.
+class ColorGrid final : public PageItem {
+ public:
+  void FitTo(const PageFit& fit) override {
+    Object& grid = GetObject();
+    const float h = std::max(SWATCH_BUTTON_HEIGHT, fit.target);
+    float height = 0;
+    for (std::size_t i = 0; i < grid.ChildCount(); ++i) {
+      Object& line = grid.Child(i);
+      line.Rect().SetSize(PAGE_WIDTH, h + SHADOW_DROP);
+      for (std::size_t j = 0; j < line.ChildCount(); ++j)
+        line.Child(j).Rect().SetSize(SWATCH_BUTTON_WIDTH, h + SHADOW_DROP);
+      height += h + SHADOW_DROP + (i > 0 ? SWATCH_LINE_SPACING : 0);
+    }
+    grid.Rect().SetSize(PAGE_WIDTH, height);
+  }
+};
+
 // Sets the preview's board and samples side by side over one column, and one above the other
 // when the page stands in two: there the preview has the left column to itself and fills it.
-class PreviewArrangement final : public platform::Component {
+class PreviewArrangement final : public PageItem {
  public:
-  kolumo_scenes::PageFlow* flow = nullptr;
   Object* board = nullptr;
   Object* samples = nullptr;
-  void Start() override { Arrange(); }
-  void Update() override {
-    if (flow && flow->TwoColumns() != stacked_) Arrange();
-  }
-
- private:
-  void Arrange() {
-    if (!flow || !board || !samples) return;
-    stacked_ = flow->TwoColumns();
+  void FitTo(const PageFit& fit) override {
+    if (!board || !samples) return;
     const platform::Vector2 b = board->Rect().RequestedSize();
     const platform::Vector2 s = samples->Rect().RequestedSize();
-    if (stacked_) {
+    if (fit.twoColumns) {
       GetObject().Rect().SetSize(PAGE_WIDTH, b.y + PREVIEW_GAP + s.y);
       board->Rect().SetLocalPosition((PAGE_WIDTH - b.x) * 0.5f, 0);
       samples->Rect().SetLocalPosition((PAGE_WIDTH - s.x) * 0.5f, -(b.y + PREVIEW_GAP));
@@ -194,13 +216,11 @@ class PreviewArrangement final : public platform::Component {
       board->Rect().SetLocalPosition(left, -(height - b.y) * 0.5f);
       samples->Rect().SetLocalPosition(left + b.x + PREVIEW_GAP, -(height - s.y) * 0.5f);
     }
-    flow->Arrange();
   }
-  bool stacked_ = false;
 };
 
 // A small board and the three kinds of button, so a change shows while it is made.
-void Preview(Object& page) {
+Object& Preview(Object& page) {
   Object& card = Box(page, "Preview", PAGE_WIDTH, 300);
 
   Object& board = Box(card, "Board", 380, 290);
@@ -245,51 +265,264 @@ void Preview(Object& page) {
   sample("Badge", App::Defines::SECONDARY_BG_COLOR_KEY, App::Defines::SECONDARY_FG_COLOR_KEY);
 
   auto& arrangement = card.AddComponent<PreviewArrangement>();
-  arrangement.flow = page.GetComponent<PageFlow>();
   arrangement.board = &board;
   arrangement.samples = &samples;
+  return card;
 }
 
-// The color dialog, parked until a button opens it: a dimmed backdrop, and a card with the
-// color's name, the picker and Done.
-Settings::SettingsModal& ColorDialog(Object& root) {
-  Object& dialog = root.CreateChild("ColorDialog");
+// Where a dialog of the screen stands, and how large: a card in the room the window leaves it,
+// over a backdrop that dims everything but the preview, so that a change shows while it is made.
+// In a tall window the card takes the room under the preview, in two columns the right one;
+// where that room is too small for a thumb, the whole window under the header. Inside the card
+// the parts stand in a column: the title, the flexible part (the picker, which gives up height
+// first), and the two buttons side by side. Placed again when the window changes or the dialog
+// opens.
+class DialogLayout final : public platform::Component {
+ public:
+  Modal* modal = nullptr;
+  Object* content = nullptr;
+  Object* title = nullptr;
+  Object* body = nullptr;            // the part between the title and the buttons
+  float bodyHeight = PICKER_HEIGHT;  // what it wants, in dialog units
+  float minBodyPixels = 0;           // what it needs, in window pixels
+  float minBodyUnits = 0;            // and in dialog units (a text's lines)
+  Object* left = nullptr;            // the two buttons
+  Object* right = nullptr;
+  Object* preview = nullptr;  // kept visible when there is room; may be none
+  PageFlow* flow = nullptr;
+  App::Views::ScrollView* scroll = nullptr;
+  std::vector<Object*> dim;  // four parts of the backdrop, round the preview
+
+  void Update() override {
+    const bool open = IsOpen();
+    if (open && !wasOpen_) {
+      // The preview belongs at the top, as the page starts, where the card leaves it shown.
+      if (preview && scroll && scroll->Offset() > 0) {
+        scroll->ScrollTo(0);
+        if (flow) flow->Arrange();
+      }
+      Arrange();
+    } else if (open && GetRuntime().GetCanvas().PixelSize() != arrangedFor_) {
+      Arrange();
+    }
+    wasOpen_ = open;
+  }
+
+ private:
+  bool IsOpen() const { return modal && !App::Views::IsParked(modal->GetObject().Rect()); }
+
+  struct Room {
+    float x, y, width, height;  // window pixels
+  };
+
+  float FixedHeight() const {
+    return 2 * DIALOG_PADDING + DIALOG_TITLE_HEIGHT + DIALOG_BUTTON_HEIGHT + SHADOW_DROP +
+           2 * DIALOG_SPACING;
+  }
+
+  // The card's scale (window pixels per dialog unit) and body height in a room, or nothing when
+  // the room is too small for a thumb.
+  std::optional<std::pair<float, float>> FitIn(const Room& room) const {
+    const float scale = std::min(room.width / DIALOG_WIDTH, MAX_DIALOG_SCALE);
+    if ((DIALOG_BUTTON_HEIGHT + SHADOW_DROP) * scale < MIN_TARGET_PIXELS + 1) return std::nullopt;
+    const float body = std::min(bodyHeight, room.height / scale - FixedHeight());
+    if (body * scale < minBodyPixels || body < minBodyUnits) return std::nullopt;
+    return std::make_pair(scale, body);
+  }
+
+  void Arrange() {
+    const platform::Canvas& canvas = GetRuntime().GetCanvas();
+    arrangedFor_ =
+        canvas.PixelSize();  // the window, not the canvas: a phone and its double share a canvas
+    const WindowMetrics m = MetricsFor(canvas);
+    const float k = m.pixelsPerUnit;
+    // The preview in window pixels, or an empty box at the top.
+    platform::Rect shown{0, 0, 0, 0};
+    if (preview) {
+      const platform::Rect r = preview->Rect().WorldRect();
+      shown = {r.x * k, -r.y * k, r.width * k, r.height * k};
+    }
+    const float gap = m.margin;
+    std::vector<Room> rooms;
+    if (preview && flow && flow->TwoColumns())
+      rooms.push_back({shown.x + shown.width + gap, m.headerBottom,
+                       m.window.x - m.margin - (shown.x + shown.width + gap),
+                       m.window.y - m.margin - m.headerBottom});
+    else if (preview)
+      rooms.push_back({m.margin, shown.y + shown.height + gap, m.window.x - 2 * m.margin,
+                       m.window.y - m.margin - (shown.y + shown.height + gap)});
+    const Room whole{m.margin, m.headerBottom, m.window.x - 2 * m.margin,
+                     m.window.y - m.margin - m.headerBottom};
+    rooms.push_back(whole);
+    Room room = whole;
+    std::pair<float, float> fit{std::min(whole.width / DIALOG_WIDTH, MAX_DIALOG_SCALE), bodyHeight};
+    bool keepsPreview = false;
+    for (std::size_t i = 0; i < rooms.size(); ++i)
+      if (const auto f = FitIn(rooms[i])) {
+        room = rooms[i];
+        fit = *f;
+        keepsPreview = preview && i + 1 < rooms.size();
+        break;
+      }
+    const auto [scale, bodySize] = fit;
+
+    // The card: centred across its room, at the top of it when there is more room than it needs.
+    const float height = FixedHeight() + bodySize;
+    const float s = scale / k;  // canvas units per dialog unit
+    const float x = room.x + (room.width - DIALOG_WIDTH * scale) * 0.5f;
+    const float y = keepsPreview ? room.y : room.y + (room.height - height * scale) * 0.5f;
+    content->Rect().SetSize(DIALOG_WIDTH, height);
+    content->Rect().SetLocalScale({s, s, 1});
+    const platform::Vector2 c{DIALOG_WIDTH * 0.5f, -height * 0.5f};
+    content->Rect().SetLocalPosition(x / k - c.x + s * c.x, -y / k - c.y + s * c.y);
+
+    const float inner = DIALOG_WIDTH - 2 * DIALOG_PADDING;
+    title->Rect().SetSize(inner, DIALOG_TITLE_HEIGHT);
+    title->Rect().SetLocalPosition(DIALOG_PADDING, -DIALOG_PADDING);
+    const float bodyTop = DIALOG_PADDING + DIALOG_TITLE_HEIGHT + DIALOG_SPACING;
+    body->Rect().SetSize(inner, bodySize);
+    body->Rect().SetLocalPosition(DIALOG_PADDING, -bodyTop);
+    const float buttonsTop = bodyTop + bodySize + DIALOG_SPACING;
+    const float between = inner - 2 * DIALOG_BUTTON_WIDTH;
+    left->Rect().SetLocalPosition(DIALOG_PADDING, -buttonsTop);
+    right->Rect().SetLocalPosition(DIALOG_PADDING + DIALOG_BUTTON_WIDTH + between, -buttonsTop);
+
+    // The backdrop round the preview: above, below, left and right of it (none when the card
+    // covers it).
+    const platform::Rect hole = keepsPreview ? shown : platform::Rect{0, 0, 0, 0};
+    const Room parts[4] = {
+        {0, 0, m.window.x, hole.y},
+        {0, hole.y + hole.height, m.window.x, m.window.y - (hole.y + hole.height)},
+        {0, hole.y, hole.x, hole.height},
+        {hole.x + hole.width, hole.y, m.window.x - (hole.x + hole.width), hole.height},
+    };
+    for (std::size_t i = 0; i < dim.size() && i < 4; ++i) {
+      dim[i]->Rect().SetLocalPosition(parts[i].x / k, -parts[i].y / k);
+      dim[i]->Rect().SetSize(std::max(0.0f, parts[i].width) / k,
+                             std::max(0.0f, parts[i].height) / k);
+    }
+  }
+
+  platform::Vector2 arrangedFor_{-1, -1};
+  bool wasOpen_ = false;
+};
+
+// A dialog of the screen, parked until it is opened: a backdrop that takes every tap outside the
+// card, its dim parts, and the card ("<name>/Content") with its title.
+struct Dialog {
+  Object* root = nullptr;
+  Object* content = nullptr;
+  DialogLayout* layout = nullptr;
+};
+
+template <class M>
+Dialog MakeDialog(Object& screenRoot, std::string name, M*& modal) {
+  Dialog d;
+  Object& dialog = screenRoot.CreateChild(std::move(name));
   dialog.Rect().SetAnchors({0, 0}, {1, 1});
-  dialog.Rect().SetLocalPosition(Settings::SettingsModal::PARKED_X, 0);
+  dialog.Rect().SetLocalPosition(M::PARKED_X, 0);
   dialog.AddComponent<platform::CanvasGroup>().alpha = 0;
-  auto& modal = dialog.AddComponent<Settings::SettingsModal>();
+  modal = &dialog.AddComponent<M>();
 
   Object& backdrop = dialog.CreateChild("Background");
   backdrop.Rect().SetStretch(true);
-  backdrop.AddComponent<platform::Image>().color = {0, 0, 0, 0.65f};
+  backdrop.AddComponent<platform::Image>().color = {0, 0, 0, 0};  // takes the taps, shows nothing
   backdrop.AddComponent<platform::CanvasGroup>().alpha = 0;
-  backdrop.AddComponent<platform::Animator>().controller = DialogPartController(false);
+  backdrop.AddComponent<platform::Animator>().controller = DialogPartController();
 
+  // The card in the screen's own background, edged, so that its buttons stand out on it.
   Object& content = dialog.CreateChild("Content");
-  content.Rect().SetAnchor({0.5f, 0.5f});
-  content.Rect().SetPivot({0.5f, 0.5f});
-  content.Rect().SetSize(DIALOG_WIDTH, DIALOG_HEIGHT);
   content.AddComponent<platform::Image>().sprite = platform::Sprite::Rounded(CORNER * 1.4f);
-  Themed(content, App::Defines::BUTTON_BG_COLOR_KEY);
+  Themed(content, App::Defines::MAIN_BG_COLOR_KEY);
+  Object& edge = content.CreateChild("Edge");
+  edge.Rect().SetAnchors({0, 0}, {1, 1});
+  auto& edge_image = edge.AddComponent<platform::Image>();
+  edge_image.sprite = platform::Sprite::Frame(CORNER * 1.4f, 6);
+  edge_image.raycastTarget = false;
+  Themed(edge, App::Defines::BUTTON_BG_COLOR_KEY);
   content.AddComponent<platform::CanvasGroup>().alpha = 0;
-  content.AddComponent<platform::Animator>().controller = DialogPartController(true);
-  auto& column = content.AddComponent<platform::VerticalLayoutGroup>();
-  column.padding = {60, 60, 50, 50};
-  column.spacing = 40;
-  column.childAlignment = platform::TextAnchor::UpperCenter;
+  content.AddComponent<platform::Animator>().controller = DialogPartController();
 
-  Object& title = Box(content, "Title", PICKER_WIDTH, 80);
-  auto& title_text = Label(title, "", TITLE_SIZE * 0.7f, App::Defines::BUTTON_FG_COLOR_KEY, true);
-  auto& follow = title.AddComponent<DialogTitle>();
-  follow.modal = &modal;
+  auto& layout = dialog.AddComponent<DialogLayout>();
+  layout.modal = modal;
+  layout.content = &content;
+  for (const char* part : {"Above", "Below", "Left", "Right"}) {
+    Object& shade = backdrop.CreateChild(part);
+    auto& image = shade.AddComponent<platform::Image>();
+    image.color = {0, 0, 0, DIM};
+    image.raycastTarget = false;
+    layout.dim.push_back(&shade);
+  }
+  layout.title = &Box(content, "Title", DIALOG_WIDTH, DIALOG_TITLE_HEIGHT);
+  d.root = &dialog;
+  d.content = &content;
+  d.layout = &layout;
+  return d;
+}
+
+// A button of a dialog that runs `action` when tapped.
+Object& DialogButton(Object& content, std::string name, std::string text, ButtonStyle style,
+                     std::string icon, std::function<void()> action) {
+  Object& button = Button(content, std::move(name), std::move(text), DIALOG_BUTTON_WIDTH,
+                          DIALOG_BUTTON_HEIGHT, style, App::Events::None, std::move(icon));
+  button.AddComponent<OnTap>().action = std::move(action);
+  return button;
+}
+
+// The color dialog: the color's name, the picker, Cancel and Done.
+Settings::SettingsModal& ColorDialog(const Screen& screen, Object& preview) {
+  Settings::SettingsModal* modal = nullptr;
+  Dialog d = MakeDialog(*screen.root, "ColorDialog", modal);
+  auto& title_text =
+      Label(*d.layout->title, "", TITLE_SIZE * 0.7f, App::Defines::MAIN_FG_COLOR_KEY, true);
+  auto& follow = d.layout->title->AddComponent<DialogTitle>();
+  follow.modal = modal;
   follow.text = &title_text;
 
-  Object& picker = Box(content, "Picker", PICKER_WIDTH, PICKER_HEIGHT);
-  modal.picker = &picker.AddComponent<platform::ColorPicker>();
+  Object& picker = Box(*d.content, "Picker", DIALOG_WIDTH - 2 * DIALOG_PADDING, PICKER_HEIGHT);
+  auto& control = picker.AddComponent<platform::ColorPicker>();
+  modal->picker = &control;
+  d.layout->body = &picker;
+  d.layout->minBodyPixels = 2 * control.barPixels + MIN_FIELD_PIXELS;
+  d.layout->left = &DialogButton(*d.content, "Cancel", "Cancel", ButtonStyle::Common, "times",
+                                 [modal] { modal->Cancel(); });
+  // Done raises the dialog's own closing event, as its tap component always did.
+  Object& done = Button(*d.content, "Done", "Done", DIALOG_BUTTON_WIDTH, DIALOG_BUTTON_HEIGHT,
+                        ButtonStyle::Special, App::Events::CloseSettingsModal, "check");
+  d.layout->right = &done;
+  d.layout->preview = &preview;
+  d.layout->flow = screen.page->GetComponent<PageFlow>();
+  d.layout->scroll = screen.scroll;
+  return *modal;
+}
 
-  Button(content, "Done", "Done", 520, 130, ButtonStyle::Special, App::Events::CloseSettingsModal,
-         "check");
-  return modal;
+// The question before the reset: Cancel, or Reset.
+Modal& ResetDialog(const Screen& screen) {
+  Modal* modal = nullptr;
+  Dialog d = MakeDialog(*screen.root, "ResetDialog", modal);
+  Label(*d.layout->title, "Reset all colors?", TITLE_SIZE * 0.7f, App::Defines::BUTTON_FG_COLOR_KEY,
+        true);
+  Object& text = Box(*d.content, "Text", DIALOG_WIDTH - 2 * DIALOG_PADDING, 160);
+  Label(text,
+        "The 14 colors go back to the game's own. As with every change, they are kept when you "
+        "go back.",
+        COLOR_TEXT_SIZE, App::Defines::MAIN_FG_COLOR_KEY)
+      .wrap = true;
+  d.layout->body = &text;
+  d.layout->bodyHeight = 160;
+  d.layout->minBodyUnits = 160;
+  d.layout->left = &DialogButton(*d.content, "Cancel", "Cancel", ButtonStyle::Common, "times",
+                                 [modal] { modal->Hide(); });
+  d.layout->right =
+      &DialogButton(*d.content, "Reset", "Reset", ButtonStyle::Special, "undo", [modal] {
+        Settings::SettingsView::ResetToDefaults();
+        modal->Hide();
+      });
+  return *modal;
+}
+
+bool IsOpen(const Modal& modal) {
+  return !App::Views::IsParked(modal.GetObject().Rect()) && !modal.IsHiding();
 }
 
 }  // namespace
@@ -299,22 +532,34 @@ void BuildSettings(platform::Scene& scene) {
   auto& view = screen.root->AddComponent<Settings::SettingsView>();
   Object& page = *screen.page;
   Header(page, "Colors", App::Events::CloseSettingsClick);
-  Preview(page);
+  Object& preview = Preview(page);
   // Under the preview, where it reads as its caption and, in two columns, fills the left one.
   Label(Box(page, "Hint", PAGE_WIDTH, 120),
         "Tap a color to change it. The new colors are kept when you go back.", COLOR_TEXT_SIZE,
         App::Defines::MAIN_FG_COLOR_KEY)
       .wrap = true;
-  Settings::SettingsModal& modal = ColorDialog(*screen.root);
-  // Escape closes the color dialog first, when it is open.
-  screen.root->AddComponent<ScreenKeys>().back = [dialog = &modal.GetObject().Rect()] {
-    RaiseAsTap(App::Views::IsParked(*dialog) ? App::Events::CloseSettingsClick
-                                             : App::Events::CloseSettingsModal);
+  Settings::SettingsModal& modal = ColorDialog(screen, preview);
+  Modal& reset = ResetDialog(screen);
+
+  // Escape answers an open dialog first: the color dialog puts its color back, the question is
+  // not asked; Return without a focused control is Done there.
+  auto& keys = screen.root->AddComponent<ScreenKeys>();
+  keys.back = [&modal, &reset] {
+    if (IsOpen(modal))
+      modal.Cancel();
+    else if (IsOpen(reset))
+      reset.Hide();
+    else
+      RaiseAsTap(App::Events::CloseSettingsClick);
+  };
+  keys.enter = [&modal] {
+    if (IsOpen(modal)) RaiseAsTap(App::Events::CloseSettingsModal);
   };
 
   Object& grid = Box(page, "Colors", PAGE_WIDTH, 7 * (SWATCH_BUTTON_HEIGHT + SHADOW_DROP) + 6 * 16);
   auto& lines = grid.AddComponent<platform::VerticalLayoutGroup>();
-  lines.spacing = 16;
+  lines.spacing = SWATCH_LINE_SPACING;
+  grid.AddComponent<ColorGrid>();
   auto line = [&grid](int i) -> Object& {
     Object& l =
         Box(grid, "Line" + std::to_string(i + 1), PAGE_WIDTH, SWATCH_BUTTON_HEIGHT + SHADOW_DROP);
@@ -343,6 +588,11 @@ void BuildSettings(platform::Scene& scene) {
   l = &line(6);
   ColorButton<Settings::SettingsButtonShowFirstPieceColorModal>(*l, modal);
   ColorButton<Settings::SettingsButtonShowSecondPieceColorModal>(*l, modal);
+
+  // Last on the page, away from the colors, and asked again before it acts.
+  Object& resetButton = Button(page, "Reset", "Reset to defaults", 720, 130, ButtonStyle::Common,
+                               App::Events::None, "undo");
+  resetButton.AddComponent<OnTap>().action = [&reset] { reset.Show(); };
 
   view.sceneOverlay = &Overlay(*screen.root);
 }

@@ -2,29 +2,34 @@
 
 #include <array>
 
+#include "core/defines.h"
 #include "theme/color_registry.h"
 #include "theme/colored_component.h"
+#include "theme/setup_colors.h"
 
 namespace App::Settings {
 
 namespace {
 
+using App::Defines;
+
+// The key each Type edits, in the order of the enumeration.
 constexpr std::array<std::string_view, 15> KEYS{
-    "",                    // None
-    "bg_main",             // Background
-    "bg_secondary",        // BackgroundSecondary
-    "bg_button",           // BackgroundButtonCommon
-    "bg_button_special",   // BackgroundButtonSpecial
-    "bg_button_selected",  // BackgroundButtonSelected
-    "fg_main",             // Foreground
-    "fg_secondary",        // ForegroundSecondary
-    "fg_button",           // ForegroundButtonCommon
-    "fg_button_special",   // ForegroundButtonSpecial
-    "fg_button_selected",  // ForegroundButtonSelected
-    "board_bg",            // Board
-    "slot_bg",             // BoardSlot
-    "first_stone",         // FirstPiece
-    "second_stone",        // SecondPiece
+    "",                                     // None
+    Defines::MAIN_BG_COLOR_KEY,             // Background
+    Defines::SECONDARY_BG_COLOR_KEY,        // BackgroundSecondary
+    Defines::BUTTON_BG_COLOR_KEY,           // BackgroundButtonCommon
+    Defines::BUTTON_SPECIAL_BG_COLOR_KEY,   // BackgroundButtonSpecial
+    Defines::BUTTON_SELECTED_BG_COLOR_KEY,  // BackgroundButtonSelected
+    Defines::MAIN_FG_COLOR_KEY,             // Foreground
+    Defines::SECONDARY_FG_COLOR_KEY,        // ForegroundSecondary
+    Defines::BUTTON_FG_COLOR_KEY,           // ForegroundButtonCommon
+    Defines::BUTTON_SPECIAL_FG_COLOR_KEY,   // ForegroundButtonSpecial
+    Defines::BUTTON_SELECTED_FG_COLOR_KEY,  // ForegroundButtonSelected
+    Defines::BOARD_BG_COLOR_KEY,            // Board
+    Defines::SLOT_BG_COLOR_KEY,             // BoardSlot
+    Defines::FIRST_STONE_COLOR_KEY,         // FirstPiece
+    Defines::SECOND_STONE_COLOR_KEY,        // SecondPiece
 };
 
 }  // namespace
@@ -57,6 +62,27 @@ void SettingsView::UnLoadScene() {
   Main::Handle(Events::CloseSettings);
 }
 
+void SettingsView::ResetToDefaults() {
+  // The defaults as the start scene installs them, read from a scratch install into the
+  // registry, which then gets everything back as it was.
+  const KColor::Dictionary kept = KColor::Colors();
+  KColor::Dictionary defaults;
+  KColor::Clear();
+  try {
+    Kolumo::SetupColors::Load();
+    defaults = KColor::Colors();
+  } catch (...) {
+  }
+  KColor::Clear();
+  for (const auto& [key, color] : kept)
+    KColor::Set(key, color);
+  for (std::size_t i = 1; i < KEYS.size(); ++i) {
+    const auto found = defaults.find(KEYS[i]);
+    if (found != defaults.end()) KColor::Set(KEYS[i], found->second);
+  }
+  ++App::Components::KColor::refreshedGlobalIndex;
+}
+
 void SettingsView::OnStopping() {
   KColor::Save();
 }
@@ -78,6 +104,14 @@ void SettingsModal::MainHandler(Events e, const Payload&) {
   if (e == Events::CloseSettingsModal) Hide();
 }
 
+void SettingsModal::Cancel() {
+  if (const auto key = KeyOf(type)) KColor::Set(*key, opened_);
+  // Its notification writes the same color to the same key.
+  if (picker) picker->SetColor(opened_);
+  ++App::Components::KColor::refreshedGlobalIndex;
+  Hide();
+}
+
 void SettingsModal::OnColorPicked(const platform::Color& color) {
   if (const auto key = KeyOf(type)) KColor::Set(*key, color);
   // The color the picker already has: no second notification.
@@ -92,8 +126,9 @@ void SettingsButtonShowColorModal<T>::OnPointerClick(const platform::PointerData
   if (!settingsColorPickModal) return;
   // The type first: a notification raised by the preset writes the key's own color back.
   settingsColorPickModal->type = T;
-  if (settingsColorPickModal->picker)
-    settingsColorPickModal->picker->SetColor(KColor::Get(*KeyOf(T)));
+  const platform::Color color = KColor::Get(*KeyOf(T));
+  if (settingsColorPickModal->picker) settingsColorPickModal->picker->SetColor(color);
+  settingsColorPickModal->Opened(color);
   settingsColorPickModal->Show();
 }
 

@@ -3,10 +3,12 @@
 //
 // A button opens the dialog with the picker preset to its color; every change of the picker
 // sets that theme color at once and bumps the colored components' counter, so the whole screen
-// repaints on the next frame. Closing the dialog writes nothing; leaving the screen writes the
-// theme file once (KColor::Save) and, 0.2 s later, raises CloseSettings. A program told to stop
-// while the screen shows (or sent to the background) writes the theme as leaving would, so no
-// pick is lost however the program ends.
+// repaints on the next frame. Done closes the dialog keeping the color, Cancel (and Escape) puts
+// back the color it opened with; neither writes anything. "Reset to defaults", once confirmed,
+// puts all 14 colors back to the game's own. Leaving the screen writes the theme file once
+// (KColor::Save) and, 0.2 s later, raises CloseSettings. A program told to stop while the screen
+// shows (or sent to the background) writes the theme as leaving would, so no pick is lost however
+// the program ends.
 #pragma once
 
 #include <optional>
@@ -50,6 +52,9 @@ class SettingsView : public Engine::Scene::ScreenMain<App::Views::View> {
   // CloseSettingsClick: save the theme, leave after the fade.
   void MainHandler(Events e, const Payload& p);
   void UnLoadScene();
+  // Sets the 14 colors the screen edits to the default theme's, now, and repaints; like a pick,
+  // it reaches the file when the screen is left.
+  static void ResetToDefaults();
   // The program is told to stop: save the theme.
   void OnStopping() override;
 };
@@ -65,6 +70,13 @@ class SettingsModal : public Modal {
   void MainHandler(Events e, const Payload& p);
   // The picker's change notification: the color goes into the theme now, not into the file.
   void OnColorPicked(const platform::Color& color);
+  // Remembers the color the dialog opens with (the buttons call it before Show()).
+  void Opened(const platform::Color& color) { opened_ = color; }
+  // Puts back the color the dialog opened with and hides it.
+  void Cancel();
+
+ private:
+  platform::Color opened_;
 };
 
 // What the 14 buttons share: a tap presets the dialog to the button's color and opens it.

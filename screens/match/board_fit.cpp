@@ -44,6 +44,9 @@ BoardFitLayout ComputeBoardFit(const BoardFitSizes& s, int32_t rows, int32_t col
   BoardFitLayout fit;
   fit.rows = rows;
   fit.columns = columns;
+  // The actions never smaller than a thumb's 44 window pixels, with one to spare.
+  const float minStrip = pixelsPerUnit > 0 ? 45 / (pixelsPerUnit * s.actionsHeight) : 1;
+  const float actionsRoom = s.actionsHeight * std::max(1.0f, minStrip);
   const float w = canvas.x;
   const float h = canvas.y;
   const float cols = static_cast<float>(std::max(columns, 1));
@@ -58,9 +61,9 @@ BoardFitLayout ComputeBoardFit(const BoardFitSizes& s, int32_t rows, int32_t col
   // or the panels on either side of the board and the actions under it (landscape, where the
   // board gets the height the header would take). The one with the larger cells wins.
   const float tallPitch =
-      pitchFor(w - 2 * s.margin, h - 2 * s.margin - s.headerHeight - s.actionsHeight - 2 * s.gap);
+      pitchFor(w - 2 * s.margin, h - 2 * s.margin - s.headerHeight - actionsRoom - 2 * s.gap);
   const float widePitch =
-      pitchFor(w - 2 * (s.panelWidth + 2 * s.margin), h - 2 * s.margin - s.actionsHeight - s.gap);
+      pitchFor(w - 2 * (s.panelWidth + 2 * s.margin), h - 2 * s.margin - actionsRoom - s.gap);
   fit.wide = widePitch > tallPitch * 1.05f;
   fit.pitch = std::max(fit.wide ? widePitch : tallPitch, 4.0f);
   fit.space = std::max(2, static_cast<int32_t>(std::lround(fit.pitch * s.gapShare)));
@@ -82,22 +85,24 @@ BoardFitLayout ComputeBoardFit(const BoardFitSizes& s, int32_t rows, int32_t col
   if (fit.wide) {
     fit.panelScale =
         std::clamp(((w - fw) * 0.5f - 2 * s.margin) / s.panelWidth, 1.0f, s.maxPanelScale);
-    const float stack = fit.cursorRoom + fh + s.gap + s.actionsHeight;
+    stripScale = std::max(1.0f, minStrip);
+    const float stack = fit.cursorRoom + fh + s.gap + actionsRoom;
     const float spare = std::max(0.0f, h - 2 * s.margin - stack);
     const float extra = std::min(spare / 3, s.maxGap - s.gap);
     frameTop = std::round(s.margin + (spare - extra) * 0.5f + fit.cursorRoom);
     headerTop = frameTop;
     actionsTop = frameTop + fh + s.gap + extra;
   } else {
-    float spare = std::max(
-        0.0f, h - 2 * s.margin -
-                  (s.headerHeight + s.gap + fit.cursorRoom + fh + s.gap + s.actionsHeight));
+    float spare =
+        std::max(0.0f, h - 2 * s.margin -
+                           (s.headerHeight + s.gap + fit.cursorRoom + fh + s.gap + actionsRoom));
     fit.panelScale =
         std::clamp(std::min({s.maxPanelScale, 1 + 0.5f * spare / (s.headerHeight + s.actionsHeight),
                              (w - 2 * s.margin) / s.minStripWidth}),
                    1.0f, s.maxPanelScale);
-    stripScale = fit.panelScale;
-    spare -= (fit.panelScale - 1) * (s.headerHeight + s.actionsHeight);
+    stripScale = std::max(fit.panelScale, minStrip);
+    spare = std::max(0.0f, spare - (fit.panelScale - 1) * s.headerHeight -
+                               (stripScale * s.actionsHeight - actionsRoom));
     const float extra = std::min(spare / 4, s.maxGap - s.gap);
     headerTop = std::round(s.margin + (spare - 2 * extra) * 0.5f);
     frameTop = headerTop + s.headerHeight * fit.panelScale + s.gap + extra + fit.cursorRoom;
@@ -158,12 +163,16 @@ void BoardFit::Start() {
 }
 
 void BoardFit::Update() {
-  if (!refitted_ || GetRuntime().GetCanvas().Size() != fitted_) Fit();
+  // The window, not only the canvas: a small window and its double share a canvas, not a thumb.
+  if (!refitted_ || GetRuntime().GetCanvas().Size() != fitted_ ||
+      GetRuntime().GetCanvas().ScaleFactor() != fittedScale_)
+    Fit();
   refitted_ = true;
 }
 
 void BoardFit::Fit() {
   fitted_ = GetRuntime().GetCanvas().Size();
+  fittedScale_ = GetRuntime().GetCanvas().ScaleFactor();
   layout_ = ComputeBoardFit(sizes, rows, columns, fitted_, GetRuntime().GetCanvas().ScaleFactor());
   Apply(layout_);
 }

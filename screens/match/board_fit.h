@@ -126,6 +126,7 @@ class BoardFit : public platform::Component {
   void FitLayer(Engine::UI::Board::UIBoardGenerate& layer) const;
 
   platform::Vector2 fitted_{-1, -1};
+  float fittedScale_ = 0;  // window pixels per canvas unit
   bool refitted_ = false;  // once more on the first frame, over the rows built after Start()
   BoardFitLayout layout_;
 };

@@ -34,15 +34,13 @@ void BuildMainMenu(platform::Scene& scene) {
   Label(Box(title, "Tagline", PAGE_WIDTH, 60), "Drop. Connect. Win.", HEADING_SIZE,
         App::Defines::BUTTON_SPECIAL_BG_COLOR_KEY);
 
-  // Continue is the main action while a match is kept, Play otherwise.
-  const int buttons_shown = kept ? 5 : 4;
-  const float column_height = buttons_shown * (MENU_BUTTON_HEIGHT + SHADOW_DROP) +
-                              (buttons_shown - 1) * MENU_BUTTON_GAP +
-                              (kept ? KEPT_HEIGHT + MENU_BUTTON_GAP : 0);
-  platform::Object& buttons = Box(*screen.page, "Buttons", PAGE_WIDTH, column_height);
+  // A stack as tall as its buttons: Continue and the line under it take their place in it while a
+  // match is kept, and Continue is then the main action.
+  platform::Object& buttons = Box(*screen.page, "Buttons", PAGE_WIDTH, 0);
   auto& button_column = buttons.AddComponent<platform::VerticalLayoutGroup>();
   button_column.childAlignment = platform::TextAnchor::UpperCenter;
   button_column.spacing = MENU_BUTTON_GAP;
+  buttons.AddComponent<Stack>();
   // Built either way, shown only for a kept match: the menu is the same tree of objects whatever
   // the data folder holds.
   platform::Object& resume =

@@ -1,21 +1,11 @@
 #include "screens/setup/match_setup_select.h"
 
+#include "model/preferences.h"
+
 #include <any>
 #include <string>
 
-#include "model/match_settings.h"
-#include "model/preferences.h"
-
 namespace Engine::Scene::MatchSetup {
-
-namespace {
-
-using App::Events;
-using App::Handler;
-using App::Payload;
-using Settings = MatchSetupSettings;
-
-}  // namespace
 
 void MatchSetupSelect::Paint(bool isSelected, Foreground foreground) {
   selected = isSelected;
@@ -36,184 +26,66 @@ void MatchSetupSelect::Paint(bool isSelected, Foreground foreground) {
   }
 }
 
-// ---- Level ----------------------------------------------------------------------------------
-
-void MatchSetupSelectAILevel::Start() {
-  App::Main::Subscribe(Handler::Of<&MatchSetupSelectAILevel::MainHandler>(this));
-  Refresh(Settings::AILevel);
+template <class Row>
+void MatchSetupSelector<Row>::Start() {
+  Row::Started(*this);
+  App::Main::Subscribe(App::Handler::Of<&MatchSetupSelector::MainHandler>(this));
+  if constexpr (Row::ANNOUNCES) {
+    // Every selector of the row that has started repaints, this one included.
+    if constexpr (requires { Row::Announcement(); })
+      App::Main::Handle(Row::EVENT, Row::Announcement());
+    else
+      App::Main::Handle(Row::EVENT, App::Payload{Row::Current()});
+  } else {
+    Refresh(Row::Current());
+  }
 }
 
-void MatchSetupSelectAILevel::OnPointerClick(const platform::PointerData&) {
-  App::Main::Handle(Events::SelectSetAILevel, Payload{level});
+template <class Row>
+void MatchSetupSelector<Row>::OnPointerClick(const platform::PointerData&) {
+  App::Main::Handle(Row::EVENT, Row::Announce(*this));
 }
 
-void MatchSetupSelectAILevel::MainHandler(Events e, const Payload& p) {
-  if (e == Events::SelectSetAILevel) Refresh(std::any_cast<App::AILevel>(p.at(0)));
+template <class Row>
+void MatchSetupSelector<Row>::MainHandler(App::Events e, const App::Payload& p) {
+  if (e == Row::EVENT)
+    Refresh(std::any_cast<Value>(p.at(0)));
+  else if (Row::AlsoHears(e))
+    Refresh(Row::Current());
 }
 
-void MatchSetupSelectAILevel::Refresh(App::AILevel value) {
-  Paint(value == level, Foreground::Text);
+template <class Row>
+void MatchSetupSelector<Row>::Refresh(Value announced) {
+  if (!Row::Repaints(announced)) return;
+  Paint(Row::Shows(*this, announced), Row::FOREGROUND);
+  Row::Painted(*this);
 }
 
-// ---- Vary -----------------------------------------------------------------------------------
+template class MatchSetupSelector<LevelRow>;
+template class MatchSetupSelector<HeightRow>;
+template class MatchSetupSelector<WidthRow>;
+template class MatchSetupSelector<OpponentRow>;
+template class MatchSetupSelector<PieceRow>;
+template class MatchSetupSelector<TimeRow>;
+template class MatchSetupSelector<WinRowRow>;
+
+// ---- Vary -------------------------------------------------------------------------------------
 
 void MatchSetupSelectVary::Start() {
-  shown_ = -1;
-  Update();
-}
-
-void MatchSetupSelectVary::Update() {
-  const int now = Preferences::vary.Get() ? 1 : 0;
-  if (now == shown_) return;
-  shown_ = now;
-  if (label) label->text = now ? "Vary play: on" : "Vary play: off";
-  Paint(now == 1, Foreground::Text);
+  Refresh();
 }
 
 void MatchSetupSelectVary::OnPointerClick(const platform::PointerData&) {
-  Preferences::vary = !Preferences::vary.Get();
+  Preferences::vary = value;
   Preferences::Save();
-  Update();
+  // Both buttons of the row show the new choice.
+  if (platform::Object* row = GetObject().Parent())
+    for (std::size_t i = 0; i < row->ChildCount(); ++i)
+      if (auto* other = row->Child(i).GetComponent<MatchSetupSelectVary>()) other->Refresh();
 }
 
-// ---- Height ---------------------------------------------------------------------------------
-
-void MatchSetupSelectBoardHeight::Start() {
-  App::Main::Subscribe(Handler::Of<&MatchSetupSelectBoardHeight::MainHandler>(this));
-  App::Main::Handle(Events::SelectSetBoardHeight, Payload{Settings::boardHeight.Get()});
-}
-
-void MatchSetupSelectBoardHeight::OnPointerClick(const platform::PointerData&) {
-  App::Main::Handle(Events::SelectSetBoardHeight, Payload{height});
-}
-
-void MatchSetupSelectBoardHeight::MainHandler(Events e, const Payload& p) {
-  if (e == Events::SelectSetBoardHeight) Refresh(std::any_cast<App::BoardHeight>(p.at(0)));
-}
-
-void MatchSetupSelectBoardHeight::Refresh(App::BoardHeight value) {
-  // A board higher than it is wide is stored, but the row keeps showing the last height that
-  // was not.
-  if (App::ToInt(value) > App::ToInt(Settings::boardWidth.Get())) return;
-  Paint(value == height, Foreground::Text);
-}
-
-// ---- Width ----------------------------------------------------------------------------------
-
-void MatchSetupSelectBoardWidth::Start() {
-  App::Main::Subscribe(Handler::Of<&MatchSetupSelectBoardWidth::MainHandler>(this));
-  Refresh(Settings::boardWidth);
-}
-
-void MatchSetupSelectBoardWidth::OnPointerClick(const platform::PointerData&) {
-  App::Main::Handle(Events::SelectSetBoardWidth, Payload{width});
-}
-
-void MatchSetupSelectBoardWidth::MainHandler(Events e, const Payload& p) {
-  if (e == Events::SelectSetBoardWidth) Refresh(std::any_cast<App::BoardWidth>(p.at(0)));
-}
-
-void MatchSetupSelectBoardWidth::Refresh(App::BoardWidth value) {
-  Paint(value == width, Foreground::Text);
-}
-
-// ---- Opponent -------------------------------------------------------------------------------
-
-void MatchSetupSelectOpponent::Start() {
-  App::Main::Subscribe(Handler::Of<&MatchSetupSelectOpponent::MainHandler>(this));
-  Refresh(Settings::Opponent);
-}
-
-void MatchSetupSelectOpponent::OnPointerClick(const platform::PointerData&) {
-  App::Main::Handle(Events::SelectSetOpponent, Payload{opponent});
-}
-
-void MatchSetupSelectOpponent::MainHandler(Events e, const Payload& p) {
-  if (e == Events::SelectSetOpponent) Refresh(std::any_cast<App::Opponent>(p.at(0)));
-}
-
-void MatchSetupSelectOpponent::Refresh(App::Opponent value) {
-  Paint(value == opponent, Foreground::Image);
-}
-
-// ---- Piece ----------------------------------------------------------------------------------
-
-void MatchSetupSelectPiece::Start() {
-  App::Main::Subscribe(Handler::Of<&MatchSetupSelectPiece::MainHandler>(this));
-  Refresh(Settings::Piece);
-}
-
-void MatchSetupSelectPiece::OnPointerClick(const platform::PointerData&) {
-  App::Main::Handle(Events::SelectSetStone, Payload{piece});
-}
-
-void MatchSetupSelectPiece::MainHandler(Events e, const Payload& p) {
-  if (e == Events::SelectSetStone) Refresh(std::any_cast<App::Piece>(p.at(0)));
-}
-
-void MatchSetupSelectPiece::Refresh(App::Piece value) {
-  Paint(value == piece, Foreground::Image);
-}
-
-// ---- Time -----------------------------------------------------------------------------------
-
-void MatchSetupSelectTime::Start() {
-  App::Main::Subscribe(Handler::Of<&MatchSetupSelectTime::MainHandler>(this));
-  // The kind travels with the length, so that opening the screen keeps the stored clock kind.
-  App::Main::Handle(Events::SelectSetTime, Payload{Settings::Time.Get(), Settings::Timer.Get()});
-}
-
-void MatchSetupSelectTime::OnPointerClick(const platform::PointerData&) {
-  if (timer == App::Timer::None)
-    App::Main::Handle(Events::SelectSetTime, Payload{time});
-  else
-    App::Main::Handle(Events::SelectSetTime, Payload{time, timer});
-}
-
-void MatchSetupSelectTime::MainHandler(Events e, const Payload& p) {
-  if (e == Events::SelectSetTime) Refresh(std::any_cast<App::Time>(p.at(0)));
-}
-
-void MatchSetupSelectTime::Refresh(App::Time value) {
-  // The settings handler ran first in this raise, so the setting holds the announced kind.
-  const bool sameKind = timer == App::Timer::None || timer == Settings::Timer.Get();
-  Paint(value == time && sameKind, Foreground::Text);
-}
-
-// ---- Win length -----------------------------------------------------------------------------
-
-void MatchSetupSelectWinRow::Start() {
-  group_ = GetObject().GetCanvasGroup();
-  if (!group_) group_ = &GetObject().AddComponent<platform::CanvasGroup>();
-  App::Main::Subscribe(Handler::Of<&MatchSetupSelectWinRow::MainHandler>(this));
-  Refresh(Settings::winRow);
-}
-
-bool MatchSetupSelectWinRow::Offered() const {
-  return App::ToInt(winRow) <=
-         App::ToInt(LongestWinRowFor(Settings::boardWidth.Get(), Settings::boardHeight.Get()));
-}
-
-void MatchSetupSelectWinRow::OnPointerClick(const platform::PointerData&) {
-  App::Main::Handle(Events::SelectSetWinRow, Payload{winRow});
-}
-
-void MatchSetupSelectWinRow::MainHandler(Events e, const Payload& p) {
-  if (e == Events::SelectSetWinRow)
-    Refresh(std::any_cast<App::WinRow>(p.at(0)));
-  else if (e == Events::SelectSetBoardWidth || e == Events::SelectSetBoardHeight)
-    Refresh(Settings::winRow);
-}
-
-void MatchSetupSelectWinRow::Refresh(App::WinRow value) {
-  // The length the settings hold, after the handler has fitted it to the board.
-  if (App::ToInt(value) > App::ToInt(Settings::winRow.Get())) value = Settings::winRow;
-  Paint(value == winRow, Foreground::Text);
-  if (group_) {
-    const bool offered = Offered();
-    group_->alpha = offered ? 1 : unavailableAlpha;
-    group_->interactable = offered;
-  }
+void MatchSetupSelectVary::Refresh() {
+  Paint(Preferences::vary.Get() == value, Foreground::Text);
 }
 
 }  // namespace Engine::Scene::MatchSetup

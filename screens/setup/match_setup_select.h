@@ -1,4 +1,5 @@
-// screens/setup/match_setup_select.h - the setup screen's selector buttons, one class per setting.
+// screens/setup/match_setup_select.h - the setup screen's selector buttons: one template, one row
+// description per setting.
 //
 // Each button knows its own value. A tap announces it on the bus; the settings handler stores it
 // (match_setup_main.h) and every selector of that setting repaints as selected or not, with the
@@ -7,18 +8,21 @@
 // by announcing it (so every selector of the row that has started repaints), the others by
 // painting themselves. They must start after the screen's controller has loaded the settings.
 //
-// Two rules beyond "selected when equal":
+// The rows differ only in what their Row description says (below). Three rules go beyond
+// "selected when equal":
 //   - A height greater than the current width repaints no height button: the previous choice
 //     stays highlighted although the setting holds the new height.
 //   - A time button also knows its row (`timer`: minutes of a game clock or seconds of a turn
 //     clock), and announces it with the length, so that a 10-minute game clock and a 10-second
 //     turn clock are two choices; it shows as selected only when both the length and the kind
 //     match. A button without a row (None) compares the length alone.
+//   - A win length is offered only while it fits the board (at most its longer side): one that
+//     does not is faded and lets taps through. A size tap repaints the row, since it may have
+//     lowered the length (the settings handler, subscribed first, has stored it by then).
 #pragma once
 
-#include <string_view>
-
 #include "core/main.h"
+#include "model/match_settings.h"
 #include "platform/component.h"
 #include "platform/ui.h"
 #include "theme/colored_component.h"
@@ -28,112 +32,220 @@ namespace Engine::Scene::MatchSetup {
 // What every selector shares: its look and the flag of the last paint.
 class MatchSetupSelect : public platform::Component {
  public:
+  enum class Foreground {
+    Text,   // the label takes the foreground key
+    Image,  // the picture does
+  };
+
   bool selected = false;
   App::Components::KColor* colorComponent = nullptr;      // the background
   App::Components::KColor* textColorComponent = nullptr;  // the label or picture
 
  protected:
-  enum class Foreground { Text, Image };
   // Sets the keys for `isSelected` and repaints both components now.
   void Paint(bool isSelected, Foreground foreground);
 };
 
-class MatchSetupSelectAILevel : public MatchSetupSelect {
+// ---- The rows ---------------------------------------------------------------------------------
+// A row says which setting its buttons serve:
+//   Value, DEFAULT   the setting's enumeration, and the value a new button holds
+//   EVENT            raised on a tap with the button's value, and heard to repaint
+//   FOREGROUND       which element of the button takes the foreground key
+//   ANNOUNCES        at its start a button announces the current setting (true) or paints
+//                    itself from it (false)
+//   Current()        the setting now
+//   Extra            fields that only this row's buttons have
+// and, where the row has a rule of its own, Repaints(value), Shows(button, value),
+// Announce(button) (the tap's payload), Offers(value) (whether a value can be chosen now),
+// AlsoHears(event) (another event after which the buttons show the setting again), and
+// Started(button) and Painted(button) (what a button does besides).
+struct RowBase {
+  struct Extra {};
+  static constexpr bool ANNOUNCES = false;
+  template <class Value>
+  static bool Repaints(Value) {
+    return true;
+  }
+  template <class Value>
+  static bool Offers(Value) {
+    return true;
+  }
+  static bool AlsoHears(App::Events) { return false; }
+  template <class Button>
+  static void Started(Button&) {}
+  template <class Button>
+  static void Painted(Button&) {}
+  template <class Button, class Value>
+  static bool Shows(const Button& button, Value announced) {
+    return announced == button.value;
+  }
+  template <class Button>
+  static App::Payload Announce(const Button& button) {
+    return App::Payload{button.value};
+  }
+};
+
+struct LevelRow : RowBase {
+  using Value = App::AILevel;
+  static constexpr Value DEFAULT = App::AILevel::AILevel_3;
+  static constexpr App::Events EVENT = App::Events::SelectSetAILevel;
+  static constexpr auto FOREGROUND = MatchSetupSelect::Foreground::Text;
+  static Value Current() { return MatchSetupSettings::AILevel; }
+};
+
+struct HeightRow : RowBase {
+  using Value = App::BoardHeight;
+  static constexpr Value DEFAULT = App::BoardHeight::BOARD_HEIGHT_6;
+  static constexpr App::Events EVENT = App::Events::SelectSetBoardHeight;
+  static constexpr auto FOREGROUND = MatchSetupSelect::Foreground::Text;
+  static constexpr bool ANNOUNCES = true;
+  static Value Current() { return MatchSetupSettings::boardHeight; }
+  // A board higher than it is wide is stored, but the row keeps showing the last height that
+  // was not.
+  static bool Repaints(Value height) {
+    return App::ToInt(height) <= App::ToInt(MatchSetupSettings::boardWidth.Get());
+  }
+};
+
+struct WidthRow : RowBase {
+  using Value = App::BoardWidth;
+  static constexpr Value DEFAULT = App::BoardWidth::BOARD_WIDTH_7;
+  static constexpr App::Events EVENT = App::Events::SelectSetBoardWidth;
+  static constexpr auto FOREGROUND = MatchSetupSelect::Foreground::Text;
+  static Value Current() { return MatchSetupSettings::boardWidth; }
+};
+
+struct OpponentRow : RowBase {
+  using Value = App::Opponent;
+  static constexpr Value DEFAULT = App::Opponent::AI;
+  static constexpr App::Events EVENT = App::Events::SelectSetOpponent;
+  static constexpr auto FOREGROUND = MatchSetupSelect::Foreground::Image;
+  static Value Current() { return MatchSetupSettings::Opponent; }
+};
+
+struct PieceRow : RowBase {
+  using Value = App::Piece;
+  static constexpr Value DEFAULT = App::Piece::First;
+  static constexpr App::Events EVENT = App::Events::SelectSetStone;
+  static constexpr auto FOREGROUND = MatchSetupSelect::Foreground::Image;
+  static Value Current() { return MatchSetupSettings::Piece; }
+};
+
+struct TimeRow : RowBase {
+  using Value = App::Time;
+  static constexpr Value DEFAULT = App::Time::Match_6;
+  static constexpr App::Events EVENT = App::Events::SelectSetTime;
+  static constexpr auto FOREGROUND = MatchSetupSelect::Foreground::Text;
+  static constexpr bool ANNOUNCES = true;
+  struct Extra {
+    App::Timer timer = App::Timer::None;  // the row: Game (minutes) or Turn (seconds)
+  };
+  static Value Current() { return MatchSetupSettings::Time; }
+  // The kind travels with the length, so that opening the screen keeps the stored clock kind.
+  static App::Payload Announcement() {
+    return App::Payload{MatchSetupSettings::Time.Get(), MatchSetupSettings::Timer.Get()};
+  }
+  template <class Button>
+  static App::Payload Announce(const Button& button) {
+    if (button.timer == App::Timer::None) return App::Payload{button.value};
+    return App::Payload{button.value, button.timer};
+  }
+  // The settings handler ran first in this raise, so the setting holds the announced kind.
+  template <class Button>
+  static bool Shows(const Button& button, Value announced) {
+    const bool sameKind =
+        button.timer == App::Timer::None || button.timer == MatchSetupSettings::Timer.Get();
+    return announced == button.value && sameKind;
+  }
+};
+
+struct WinRowRow : RowBase {
+  using Value = App::WinRow;
+  static constexpr Value DEFAULT = App::WinRow::Row_4;
+  static constexpr App::Events EVENT = App::Events::SelectSetWinRow;
+  static constexpr auto FOREGROUND = MatchSetupSelect::Foreground::Text;
+  struct Extra {
+    float unavailableAlpha = 0.3f;           // a length the board cannot hold
+    platform::CanvasGroup* group = nullptr;  // the button's, made at start when it has none
+  };
+  static Value Current() { return MatchSetupSettings::winRow; }
+  static bool Offers(Value winRow) {
+    return App::ToInt(winRow) <=
+           App::ToInt(LongestWinRowFor(MatchSetupSettings::boardWidth.Get(),
+                                       MatchSetupSettings::boardHeight.Get()));
+  }
+  // A size may have lowered the length: the row shows what the settings hold.
+  static bool AlsoHears(App::Events e) {
+    return e == App::Events::SelectSetBoardWidth || e == App::Events::SelectSetBoardHeight;
+  }
+  // The length the settings hold, after the handler has fitted it to the board.
+  template <class Button>
+  static bool Shows(const Button& button, Value announced) {
+    if (App::ToInt(announced) > App::ToInt(MatchSetupSettings::winRow.Get()))
+      announced = MatchSetupSettings::winRow;
+    return announced == button.value;
+  }
+  template <class Button>
+  static void Started(Button& button) {
+    button.group = button.GetObject().GetCanvasGroup();
+    if (!button.group)
+      button.group = &button.GetObject().template AddComponent<platform::CanvasGroup>();
+  }
+  template <class Button>
+  static void Painted(Button& button) {
+    if (!button.group) return;
+    const bool offered = button.Offered();
+    button.group->alpha = offered ? 1 : button.unavailableAlpha;
+    button.group->interactable = offered;
+  }
+};
+
+// ---- The selector -----------------------------------------------------------------------------
+template <class Row>
+class MatchSetupSelector final : public MatchSetupSelect, public Row::Extra {
  public:
-  App::AILevel level = App::AILevel::AILevel_3;
+  using Value = typename Row::Value;
+
+  Value value = Row::DEFAULT;  // this button's value, set by the scene
+
   void Start() override;
   void OnPointerClick(const platform::PointerData& data) override;
   void MainHandler(App::Events e, const App::Payload& p);
+  // Whether this button's value can be chosen now (a win length that fits the board).
+  bool Offered() const { return Row::Offers(value); }
 
  private:
-  void Refresh(App::AILevel value);
+  void Refresh(Value announced);
 };
 
-// The switch "Vary the computer's play": a tap turns the preference over and saves its file;
-// it shows lit, and says "on", while the preference is on.
+// The seven selectors, by the names the scenes and tests use.
+using MatchSetupSelectAILevel = MatchSetupSelector<LevelRow>;
+using MatchSetupSelectBoardHeight = MatchSetupSelector<HeightRow>;
+using MatchSetupSelectBoardWidth = MatchSetupSelector<WidthRow>;
+using MatchSetupSelectOpponent = MatchSetupSelector<OpponentRow>;
+using MatchSetupSelectPiece = MatchSetupSelector<PieceRow>;
+using MatchSetupSelectTime = MatchSetupSelector<TimeRow>;
+using MatchSetupSelectWinRow = MatchSetupSelector<WinRowRow>;
+
+extern template class MatchSetupSelector<LevelRow>;
+extern template class MatchSetupSelector<HeightRow>;
+extern template class MatchSetupSelector<WidthRow>;
+extern template class MatchSetupSelector<OpponentRow>;
+extern template class MatchSetupSelector<PieceRow>;
+extern template class MatchSetupSelector<TimeRow>;
+extern template class MatchSetupSelector<WinRowRow>;
+
+// "Vary the computer's play", off or on: a tap stores the button's choice in preferences.json
+// (not in the match settings, whose file keeps its format) and repaints both buttons of the row.
 class MatchSetupSelectVary : public MatchSetupSelect {
  public:
-  platform::Text* label = nullptr;
+  bool value = false;
+
   void Start() override;
-  void Update() override;
   void OnPointerClick(const platform::PointerData& data) override;
 
  private:
-  int shown_ = -1;
-};
-
-class MatchSetupSelectBoardHeight : public MatchSetupSelect {
- public:
-  App::BoardHeight height = App::BoardHeight::BOARD_HEIGHT_6;
-  void Start() override;
-  void OnPointerClick(const platform::PointerData& data) override;
-  void MainHandler(App::Events e, const App::Payload& p);
-
- private:
-  void Refresh(App::BoardHeight value);
-};
-
-class MatchSetupSelectBoardWidth : public MatchSetupSelect {
- public:
-  App::BoardWidth width = App::BoardWidth::BOARD_WIDTH_7;
-  void Start() override;
-  void OnPointerClick(const platform::PointerData& data) override;
-  void MainHandler(App::Events e, const App::Payload& p);
-
- private:
-  void Refresh(App::BoardWidth value);
-};
-
-class MatchSetupSelectOpponent : public MatchSetupSelect {
- public:
-  App::Opponent opponent = App::Opponent::AI;
-  void Start() override;
-  void OnPointerClick(const platform::PointerData& data) override;
-  void MainHandler(App::Events e, const App::Payload& p);
-
- private:
-  void Refresh(App::Opponent value);
-};
-
-class MatchSetupSelectPiece : public MatchSetupSelect {
- public:
-  App::Piece piece = App::Piece::First;
-  void Start() override;
-  void OnPointerClick(const platform::PointerData& data) override;
-  void MainHandler(App::Events e, const App::Payload& p);
-
- private:
-  void Refresh(App::Piece value);
-};
-
-class MatchSetupSelectTime : public MatchSetupSelect {
- public:
-  App::Time time = App::Time::Match_6;
-  App::Timer timer = App::Timer::None;  // the row: Game (minutes) or Turn (seconds)
-  void Start() override;
-  void OnPointerClick(const platform::PointerData& data) override;
-  void MainHandler(App::Events e, const App::Payload& p);
-
- private:
-  void Refresh(App::Time value);
-};
-
-// A win length is offered only while it fits the board (at most its longer side): one that does
-// not is faded and lets taps through. A size tap repaints the row, since it may have lowered the
-// length (the settings handler, subscribed first, has stored it by then).
-class MatchSetupSelectWinRow : public MatchSetupSelect {
- public:
-  App::WinRow winRow = App::WinRow::Row_4;
-  float unavailableAlpha = 0.3f;
-  void Start() override;
-  void OnPointerClick(const platform::PointerData& data) override;
-  void MainHandler(App::Events e, const App::Payload& p);
-  // Whether this length fits the board of the current settings.
-  bool Offered() const;
-
- private:
-  void Refresh(App::WinRow value);
-  platform::CanvasGroup* group_ = nullptr;  // the button's, made at start when it has none
+  void Refresh();
 };
 
 }  // namespace Engine::Scene::MatchSetup

@@ -1,11 +1,12 @@
 #include "screens/setup/setup_scene.h"
 
-#include <functional>
+#include <algorithm>
+#include <cmath>
 #include <string>
 #include <vector>
 
 #include "core/ai_levels.h"
-#include "model/preferences.h"
+#include "platform/selectable.h"
 #include "screens/common/screen_keys.h"
 #include "screens/common/widgets.h"
 #include "screens/setup/match_setup_main.h"
@@ -19,10 +20,24 @@ using platform::Object;
 namespace Setup = Engine::Scene::MatchSetup;
 
 constexpr float ROW_TITLE_HEIGHT = 58;
-constexpr float CHOICE_HEIGHT = 96;
-constexpr float CHOICE_SPACING = 8;
+constexpr float ROW_SPACING = 6;      // between a row's title and its buttons
+constexpr float CHOICE_HEIGHT = 96;   // at the least; taller where a thumb needs it
+constexpr float CHOICE_SPACING = 8;   // between buttons, across and down
+constexpr float CHOICE_PADDING = 24;  // around a label, inside its button
+constexpr float LEVEL_NAME_SIZE = 36;
 constexpr float START_WIDTH = 720;
 constexpr float START_HEIGHT = 150;
+constexpr float DISABLED_ALPHA = 0.35f;
+// About how wide a bold character of the screen's font is, as a share of its size.
+constexpr float CHARACTER_WIDTH = 0.64f;
+
+// Characters, not bytes: "\xE2\x88\x9E" is one infinity sign.
+float TextWidth(std::string_view text, float size) {
+  const auto characters = std::count_if(text.begin(), text.end(), [](char c) {
+    return (static_cast<unsigned char>(c) & 0xC0) != 0x80;
+  });
+  return static_cast<float>(characters) * size * CHARACTER_WIDTH;
+}
 
 // The label of an icon button takes the color its icon is given, so the pair reads as one.
 class LabelFollowsIcon final : public platform::Component {
@@ -35,12 +50,16 @@ class LabelFollowsIcon final : public platform::Component {
   }
 };
 
-// The level row only matters against the computer: it fades while a person is chosen.
+// The level row only matters against the computer: while a person is chosen it is dimmed, takes
+// no taps and the keyboard passes it by.
 class ShownForTheComputer final : public platform::Component {
  public:
   platform::CanvasGroup* group = nullptr;
   void Update() override {
-    if (group) group->alpha = Setup::MatchSetupSettings::Opponent == App::Opponent::AI ? 1 : 0.35f;
+    if (!group) return;
+    const bool computer = Setup::MatchSetupSettings::Opponent == App::Opponent::AI;
+    group->alpha = computer ? 1 : DISABLED_ALPHA;
+    group->interactable = computer;
   }
 };
 
@@ -64,104 +83,159 @@ class WhoStartsWords final : public platform::Component {
   }
 };
 
-// A row of the screen: its title above a strip of `count` equal buttons ("<row>/Buttons").
-struct Row {
-  Object* row = nullptr;
+// A row of the screen: its title above its buttons ("<row>/Buttons"), which wrap into as many
+// lines as the page's width needs for buttons a thumb can press; a shorter last line is centred.
+class ChoiceRow final : public PageItem {
+ public:
   Object* buttons = nullptr;
-  float choiceWidth = 0;
+  float minWidth = 0;  // what the widest label needs, in page units
+
+  void FitTo(const PageFit& fit) override {
+    std::vector<Object*> choices;
+    for (std::size_t i = 0; i < buttons->ChildCount(); ++i)
+      choices.push_back(&buttons->Child(i));
+    const int n = static_cast<int>(choices.size());
+    if (n == 0) return;
+    const float width = fit.width;
+    const float least = std::max(fit.target, minWidth);
+    int columns =
+        std::clamp(static_cast<int>((width + CHOICE_SPACING) / (least + CHOICE_SPACING)), 1, n);
+    const int lines = (n + columns - 1) / columns;
+    columns = (n + lines - 1) / lines;  // balanced: 5 and 4, not 7 and 2
+    const float w =
+        (width - static_cast<float>(columns - 1) * CHOICE_SPACING) / static_cast<float>(columns);
+    const float h = std::max(CHOICE_HEIGHT, fit.target);
+    for (int i = 0; i < n; ++i) {
+      const int line = i / columns, column = i % columns;
+      const int inLine = std::min(columns, n - line * columns);
+      const float indent = static_cast<float>(columns - inLine) * (w + CHOICE_SPACING) * 0.5f;
+      choices[static_cast<std::size_t>(i)]->Rect().SetSize(w, h + SHADOW_DROP);
+      choices[static_cast<std::size_t>(i)]->Rect().SetLocalPosition(
+          indent + static_cast<float>(column) * (w + CHOICE_SPACING),
+          -static_cast<float>(line) * (h + SHADOW_DROP + CHOICE_SPACING));
+    }
+    const float block = static_cast<float>(lines) * (h + SHADOW_DROP) +
+                        static_cast<float>(lines - 1) * CHOICE_SPACING;
+    buttons->Rect().SetSize(width, block);
+    GetObject().Rect().SetSize(width, ROW_TITLE_HEIGHT + ROW_SPACING + block);
+  }
 };
 
-Row MakeRow(Object& page, std::string name, std::string title, int count) {
-  Row r;
-  r.row =
-      &Box(page, std::move(name), PAGE_WIDTH, ROW_TITLE_HEIGHT + CHOICE_HEIGHT + SHADOW_DROP + 6);
-  auto& column = r.row->AddComponent<platform::VerticalLayoutGroup>();
-  column.spacing = 6;
-  Label(Box(*r.row, "Title", PAGE_WIDTH, ROW_TITLE_HEIGHT), std::move(title), SMALL_TEXT_SIZE,
+ChoiceRow& MakeRow(Object& page, std::string name, std::string title) {
+  Object& row = Box(page, std::move(name), PAGE_WIDTH, ROW_TITLE_HEIGHT + CHOICE_HEIGHT);
+  auto& column = row.AddComponent<platform::VerticalLayoutGroup>();
+  column.spacing = ROW_SPACING;
+  Label(Box(row, "Title", PAGE_WIDTH, ROW_TITLE_HEIGHT), std::move(title), SMALL_TEXT_SIZE,
         App::Defines::MAIN_FG_COLOR_KEY, true, platform::TextAnchor::MiddleLeft);
-  r.buttons = &Box(*r.row, "Buttons", PAGE_WIDTH, CHOICE_HEIGHT + SHADOW_DROP);
-  auto& strip = r.buttons->AddComponent<platform::HorizontalLayoutGroup>();
-  strip.spacing = CHOICE_SPACING;
-  r.choiceWidth = (PAGE_WIDTH - (count - 1) * CHOICE_SPACING) / count;
-  return r;
+  auto& fit = row.AddComponent<ChoiceRow>();
+  fit.buttons = &Box(row, "Buttons", PAGE_WIDTH, CHOICE_HEIGHT + SHADOW_DROP);
+  return fit;
 }
 
-// One choice: a rounded face painted by the selector, with a label or an icon (and label).
+// A part of a choice that covers it, less `top` and `bottom`: the face above its shadow.
+Object& Cover(Object& button, std::string name, float top, float bottom) {
+  Object& o = button.CreateChild(std::move(name));
+  o.Rect().SetAnchors({0, 0}, {1, 1});
+  o.Rect().SetMargins({0, 0, top, bottom});
+  return o;
+}
+
+// One choice: a rounded face painted by the selector over its shadow, sized by its row. Its
+// content (a label, an icon) goes on the returned face.
 template <class Selector>
-Selector& Choice(const Row& row, std::string name, std::string text, std::string icon = {}) {
-  const float w = row.choiceWidth;
-  Object& button = Box(*row.buttons, std::move(name), w, CHOICE_HEIGHT + SHADOW_DROP);
-  Object& shadow = Box(button, "Shadow", w, CHOICE_HEIGHT);
-  shadow.Rect().SetLocalPosition(0, -SHADOW_DROP);
+Selector& ChoiceButton(ChoiceRow& row, std::string name, Object*& face) {
+  Object& button = Box(*row.buttons, std::move(name), CHOICE_HEIGHT, CHOICE_HEIGHT + SHADOW_DROP);
+  Object& shadow = Cover(button, "Shadow", SHADOW_DROP, 0);
   auto& shadow_image = shadow.AddComponent<platform::Image>();
   shadow_image.sprite = platform::Sprite::Rounded(SMALL_CORNER);
   shadow_image.raycastTarget = false;
   Themed(shadow, App::Defines::BUTTON_SHADOW_BG_COLOR_KEY);
 
-  Object& face = Box(button, "Face", w, CHOICE_HEIGHT);
-  face.AddComponent<platform::Image>().sprite = platform::Sprite::Rounded(SMALL_CORNER);
+  face = &Cover(button, "Face", 0, SHADOW_DROP);
+  face->AddComponent<platform::Image>().sprite = platform::Sprite::Rounded(SMALL_CORNER);
   auto& selector = button.AddComponent<Selector>();
-  selector.colorComponent = &Themed(face, App::Defines::BUTTON_BG_COLOR_KEY);
-  auto& content = face.AddComponent<platform::HorizontalLayoutGroup>();
-  content.childAlignment = platform::TextAnchor::MiddleCenter;
-  content.spacing = 18;
-
-  const bool infinity = text == "\xE2\x88\x9E";  // a small glyph at text size
-  const float size = infinity ? SMALL_TEXT_SIZE * 1.6f : SMALL_TEXT_SIZE;
-  if (icon.empty()) {
-    Object& label = Box(face, "Label", w, CHOICE_HEIGHT);
-    Label(label, std::move(text), size, {}, true);
-    selector.textColorComponent = &Themed(label, {}, App::Defines::BUTTON_FG_COLOR_KEY);
-  } else {
-    Object& glyph = Box(face, "Icon", CHOICE_HEIGHT * 0.42f, CHOICE_HEIGHT * 0.42f);
-    auto& image = glyph.AddComponent<platform::Image>();
-    image.sprite = platform::Sprite::Icon(icon);
-    image.raycastTarget = false;
-    selector.textColorComponent = &Themed(glyph, App::Defines::BUTTON_FG_COLOR_KEY);
-    Object& label =
-        Box(face, "Label", static_cast<float>(text.size()) * size * 0.62f, CHOICE_HEIGHT);
-    Label(label, std::move(text), size, {}, true);
-    auto& follow = button.AddComponent<LabelFollowsIcon>();
-    follow.icon = selector.textColorComponent;
-    follow.label = &Themed(label, {}, App::Defines::BUTTON_FG_COLOR_KEY);
-  }
+  selector.colorComponent = &Themed(*face, App::Defines::BUTTON_BG_COLOR_KEY);
+  button.AddComponent<platform::Selectable>();
   PressResponse(button);
   return selector;
 }
 
-// The level row's title names the chosen level: the buttons show only their marks, which is all
-// that stays readable on a small window.
-class LevelTitle final : public platform::Component {
+// A choice with a label, or an icon and a label.
+template <class Selector>
+Selector& Choice(ChoiceRow& row, std::string name, std::string text, std::string icon = {}) {
+  Object* face = nullptr;
+  Selector& selector = ChoiceButton<Selector>(row, std::move(name), face);
+  const bool infinity = text == "\xE2\x88\x9E";  // a small glyph at text size
+  const float size = infinity ? SMALL_TEXT_SIZE * 1.6f : SMALL_TEXT_SIZE;
+  if (icon.empty()) {
+    row.minWidth = std::max(row.minWidth, TextWidth(text, size) + 2 * CHOICE_PADDING);
+    Object& label = Cover(*face, "Label", 0, 0);
+    Label(label, std::move(text), size, {}, true);
+    selector.textColorComponent = &Themed(label, {}, App::Defines::BUTTON_FG_COLOR_KEY);
+    return selector;
+  }
+  auto& content = face->AddComponent<platform::HorizontalLayoutGroup>();
+  content.childAlignment = platform::TextAnchor::MiddleCenter;
+  content.spacing = 18;
+  const float side = CHOICE_HEIGHT * 0.42f;
+  Object& glyph = Box(*face, "Icon", side, side);
+  auto& image = glyph.AddComponent<platform::Image>();
+  image.sprite = platform::Sprite::Icon(icon);
+  image.raycastTarget = false;
+  selector.textColorComponent = &Themed(glyph, App::Defines::BUTTON_FG_COLOR_KEY);
+  const float width = TextWidth(text, size);
+  row.minWidth = std::max(row.minWidth, side + content.spacing + width + 2 * CHOICE_PADDING);
+  Object& label = Box(*face, "Label", width, CHOICE_HEIGHT);
+  Label(label, std::move(text), size, {}, true);
+  auto& follow = selector.GetObject().template AddComponent<LabelFollowsIcon>();
+  follow.icon = selector.textColorComponent;
+  follow.label = &Themed(label, {}, App::Defines::BUTTON_FG_COLOR_KEY);
+  return selector;
+}
+
+// The name of a level button repaints with its number.
+class NameFollowsNumber final : public platform::Component {
  public:
-  platform::Text* text = nullptr;
+  App::Components::KColor* number = nullptr;
+  App::Components::KColor* name = nullptr;
   void Update() override {
-    const auto info = App::FindAILevel(Setup::MatchSetupSettings::AILevel);
-    const std::string want = "Level: " + (info ? std::string(info->name) : std::string("-"));
-    if (text && text->text != want) text->text = want;
+    if (number && name && name->textColorKey != number->textColorKey)
+      name->SetTextColorKey(number->textColorKey);
   }
 };
 
-// "Vary the computer's play", a switch at the right of the level row's title line, so the
-// screen keeps its height.
-void VaryToggle(const Row& row) {
-  Object* title = row.row->FindChild("Title");
-  if (!title) return;
-  constexpr float width = 480;
-  Object& button = Box(*title, "Vary", width, ROW_TITLE_HEIGHT);
-  button.Rect().SetIgnoreLayout(true);
-  button.Rect().SetLocalPosition(PAGE_WIDTH - width, 0);
-  button.AddComponent<platform::Image>().sprite = platform::Sprite::Rounded(SMALL_CORNER);
-  auto& toggle = button.AddComponent<Setup::MatchSetupSelectVary>();
-  toggle.colorComponent = &Themed(button, App::Defines::BUTTON_BG_COLOR_KEY);
-  Object& label = Box(button, "Label", width, ROW_TITLE_HEIGHT);
-  toggle.label = &Label(label, "", SMALL_TEXT_SIZE, {}, false);
-  toggle.textColorComponent = &Themed(label, {}, App::Defines::BUTTON_FG_COLOR_KEY);
-  PressResponse(button);
+// A level: its number above its name, both in the button's foreground.
+Setup::MatchSetupSelectAILevel& LevelButton(ChoiceRow& row, const LevelChoice& level) {
+  // Named by the number the settings hold; shown by its mark (1 to 5, B, M).
+  const std::string number = std::to_string(App::ToInt(level.level));
+  const auto info = App::FindAILevel(level.level);
+  const std::string mark = info ? std::string(info->mark) : number;
+  Object* face = nullptr;
+  auto& selector = ChoiceButton<Setup::MatchSetupSelectAILevel>(row, number, face);
+  selector.value = level.level;
+  auto& lines = face->AddComponent<platform::VerticalLayoutGroup>();
+  lines.childAlignment = platform::TextAnchor::MiddleCenter;
+  const float width = TextWidth(level.name, LEVEL_NAME_SIZE);
+  row.minWidth = std::max(row.minWidth, width + 2 * CHOICE_PADDING);
+  Object& digits = Box(*face, "Label", width, SMALL_TEXT_SIZE * 1.1f);
+  Label(digits, mark, SMALL_TEXT_SIZE, {}, true);
+  selector.textColorComponent = &Themed(digits, {}, App::Defines::BUTTON_FG_COLOR_KEY);
+  Object& name = Box(*face, "Name", width, LEVEL_NAME_SIZE * 1.2f);
+  Label(name, std::string(level.name), LEVEL_NAME_SIZE, {}, false);
+  // The name takes the color the selector gives the number.
+  auto& follow = selector.GetObject().AddComponent<NameFollowsNumber>();
+  follow.number = selector.textColorComponent;
+  follow.name = &Themed(name, {}, App::Defines::BUTTON_FG_COLOR_KEY);
+  return selector;
 }
 
 }  // namespace
 
 void BuildMatchSetup(platform::Scene& scene) {
+  BuildMatchSetupWithLevels(scene, LEVELS);
+}
+
+void BuildMatchSetupWithLevels(platform::Scene& scene, std::span<const LevelChoice> levels) {
   const Screen screen = MakeScreen(scene, "MatchSetup", 18);
   // The controller loads the settings file before any selector of the screen starts.
   auto& controller = screen.root->AddComponent<Setup::MatchSetupMain>();
@@ -171,78 +245,68 @@ void BuildMatchSetup(platform::Scene& scene) {
   Object& page = *screen.page;
   Header(page, "New game", App::Events::CloseMatchSetupClick);
 
-  const Row opponent = MakeRow(page, "Opponent", "Opponent", 2);
-  Choice<Setup::MatchSetupSelectOpponent>(opponent, "Person", "Person", "user").opponent =
+  ChoiceRow& opponent = MakeRow(page, "Opponent", "Opponent");
+  Choice<Setup::MatchSetupSelectOpponent>(opponent, "Person", "Person", "user").value =
       App::Opponent::Human;
-  Choice<Setup::MatchSetupSelectOpponent>(opponent, "Computer", "Computer", "desktop").opponent =
+  Choice<Setup::MatchSetupSelectOpponent>(opponent, "Computer", "Computer", "desktop").value =
       App::Opponent::AI;
 
-  // Every level of the one list by its mark; the title names the chosen one.
-  const Row level =
-      MakeRow(page, "Level", "Computer level", static_cast<int>(App::AI_LEVELS.size()));
-  auto& level_group = level.row->AddComponent<platform::CanvasGroup>();
-  level.row->AddComponent<ShownForTheComputer>().group = &level_group;
-  for (const App::AILevelInfo& info : App::AI_LEVELS) {
-    // Levels 1 to 5 keep their numbers as names, so scripts find them as they always did.
-    const int number = App::ToInt(info.level);
-    const std::string name =
-        number >= 1 && number <= 5 ? std::to_string(number) : std::string(info.name);
-    auto& choice = Choice<Setup::MatchSetupSelectAILevel>(level, name, std::string(info.mark));
-    choice.level = info.level;
-  }
+  ChoiceRow& level = MakeRow(page, "Level", "Computer level");
+  auto& level_group = level.GetObject().AddComponent<platform::CanvasGroup>();
+  level.GetObject().AddComponent<ShownForTheComputer>().group = &level_group;
+  for (const LevelChoice& choice : levels)
+    LevelButton(level, choice);
 
-  VaryToggle(level);
-  if (Object* title = level.row->FindChild("Title"))
-    level.row->AddComponent<LevelTitle>().text = title->GetComponent<platform::Text>();
-
-  const Row piece = MakeRow(page, "Piece", "You move", 2);
+  ChoiceRow& piece = MakeRow(page, "Piece", "You move");
   // Built with the longer words, so that either set fits its buttons.
-  Choice<Setup::MatchSetupSelectPiece>(piece, "First", "Player 1", "angle-right").piece =
+  Choice<Setup::MatchSetupSelectPiece>(piece, "First", "Player 1", "angle-right").value =
       App::Piece::First;
-  Choice<Setup::MatchSetupSelectPiece>(piece, "Second", "Player 2", "angle-double-right").piece =
+  Choice<Setup::MatchSetupSelectPiece>(piece, "Second", "Player 2", "angle-double-right").value =
       App::Piece::Second;
-  auto& words = piece.row->AddComponent<WhoStartsWords>();
-  words.title = piece.row->Find("Title")->GetText();
+  auto& words = piece.GetObject().AddComponent<WhoStartsWords>();
+  words.title = piece.GetObject().Find("Title")->GetText();
   words.first = piece.buttons->Find("First/Face/Label")->GetText();
   words.second = piece.buttons->Find("Second/Face/Label")->GetText();
 
-  const Row width = MakeRow(page, "Width", "Board width", 13);
+  ChoiceRow& width = MakeRow(page, "Width", "Board width");
   for (int n = 3; n <= 15; ++n)
-    Choice<Setup::MatchSetupSelectBoardWidth>(width, std::to_string(n), std::to_string(n)).width =
+    Choice<Setup::MatchSetupSelectBoardWidth>(width, std::to_string(n), std::to_string(n)).value =
         static_cast<App::BoardWidth>(n);
 
-  const Row height = MakeRow(page, "Height", "Board height", 13);
+  ChoiceRow& height = MakeRow(page, "Height", "Board height");
   for (int n = 3; n <= 15; ++n)
-    Choice<Setup::MatchSetupSelectBoardHeight>(height, std::to_string(n), std::to_string(n))
-        .height = static_cast<App::BoardHeight>(n);
+    Choice<Setup::MatchSetupSelectBoardHeight>(height, std::to_string(n), std::to_string(n)).value =
+        static_cast<App::BoardHeight>(n);
 
-  const Row win = MakeRow(page, "WinRow", "In a row to win", 5);
+  ChoiceRow& win = MakeRow(page, "WinRow", "In a row to win");
   for (int n = 3; n <= 7; ++n)
-    Choice<Setup::MatchSetupSelectWinRow>(win, std::to_string(n), std::to_string(n)).winRow =
+    Choice<Setup::MatchSetupSelectWinRow>(win, std::to_string(n), std::to_string(n)).value =
         static_cast<App::WinRow>(n);
 
   // Minutes for the whole game, or seconds for every move: the row decides the kind.
   const std::vector<int> minutes{1, 3, 5, 6, 10, 15, 20, 30, 1000000};
-  const Row game = MakeRow(page, "GameClock", "Game clock, minutes", 9);
+  ChoiceRow& game = MakeRow(page, "GameClock", "Game clock, minutes");
   for (int n : minutes) {
     const std::string label = n == 1000000 ? "\xE2\x88\x9E" : std::to_string(n);  // infinity
     auto& choice = Choice<Setup::MatchSetupSelectTime>(
         game, n == 1000000 ? "Unlimited" : std::to_string(n), label);
-    choice.time = static_cast<App::Time>(n);
+    choice.value = static_cast<App::Time>(n);
     choice.timer = App::Timer::Game;
   }
-  const Row turn = MakeRow(page, "TurnClock", "Move clock, seconds", 9);
+  ChoiceRow& turn = MakeRow(page, "TurnClock", "Move clock, seconds");
   for (int n = 10; n <= 90; n += 10) {
     const int seconds = n == 10 ? 5 : n - 10;  // 5, 10, 20 ... 80
     auto& choice =
         Choice<Setup::MatchSetupSelectTime>(turn, std::to_string(seconds), std::to_string(seconds));
-    choice.time = static_cast<App::Time>(seconds);
+    choice.value = static_cast<App::Time>(seconds);
     choice.timer = App::Timer::Turn;
   }
 
   Box(page, "Gap", PAGE_WIDTH, 10);
-  Button(page, "Start", "Start", START_WIDTH, START_HEIGHT, ButtonStyle::Special,
-         App::Events::MatchLocalStartClick, "play");
+  // Always at hand: at the bottom of the window when the page scrolls.
+  page.GetComponent<PageFlow>()->footer =
+      &Button(page, "Start", "Start", START_WIDTH, START_HEIGHT, ButtonStyle::Special,
+              App::Events::MatchLocalStartClick, "play");
 
   controller.sceneOverlay = &Overlay(*screen.root);
 }

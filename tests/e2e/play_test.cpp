@@ -369,6 +369,7 @@ tap MatchSetup/Page/Height/Buttons/4
 tap MatchSetup/Page/WinRow/Buttons/3
 tap MatchSetup/Page/Opponent/Buttons/Computer
 tap MatchSetup/Page/Level/Buttons/1
+drag 270 760 270 360 0.4
 tap MatchSetup/Page/GameClock/Buttons/Unlimited
 tap MatchSetup/Page/Start
 wait 0.6

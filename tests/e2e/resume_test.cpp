@@ -39,9 +39,11 @@ using kolumo_test::ReadBytes;
 // A hang guard, far beyond what a run takes on a loaded machine with sanitizers.
 constexpr auto HANG_GUARD = 300s;
 
+// The computer opens on 7 x 6 with 30 minutes each: the setup shows these choices, written in
+// another order and spacing than the setup's Start writes them, so that its write shows.
 constexpr const char* MATCH_SETTINGS_BEFORE =
-    R"({"Piece":1,"Opponent":1,"Timer":1,"Time":6,"AITime":0,"Rules":0,"boardHeight":6,)"
-    R"("boardWidth":7,"winRow":4})";
+    R"({ "winRow": 4, "boardWidth": 7, "boardHeight": 6, "Time": 30, "Timer": 1, "Opponent": 2, )"
+    R"("Piece": 2 })";
 // A whole theme of the player's own, which nothing here may touch.
 const std::string THEME = [] {
   std::string text = "{";
@@ -56,15 +58,13 @@ const std::string THEME = [] {
   return text + "}";
 }();
 
-// The computer opens at level 1 on 7 x 6 with 30 minutes each; the person answers at the edges,
-// so nobody can win in five moves; after the fifth move the person is to move.
+// The computer opens at level 1 (the rest of the choices come from the settings file); the person
+// answers at the edges, so nobody can win in five moves; after the fifth move the person is to
+// move.
 constexpr const char* FIVE_MOVES = R"(wait 0.5
 tap MainMenu/Page/Buttons/Play
 wait 0.5
-tap MatchSetup/Page/Opponent/Buttons/Computer
 tap MatchSetup/Page/Level/Buttons/1
-tap MatchSetup/Page/Piece/Buttons/Second
-tap MatchSetup/Page/GameClock/Buttons/30
 tap MatchSetup/Page/Start
 wait 0.5
 idle 120
@@ -169,10 +169,16 @@ class Resume : public ::testing::Test {
     EXPECT_EQ(kolumo_test::SanitizerReport(Artifact(name + ".log")), "");
     return exit.status;
   }
+  // Whether the program still runs (it has not ended, not even as a zombie waiting to be reaped).
+  static bool Alive(const Program& program) {
+    const std::string stat = ReadBytes("/proc/" + std::to_string(program.Pid()) + "/stat");
+    const std::size_t close = stat.rfind(')');
+    return close != std::string::npos && close + 2 < stat.size() && stat[close + 2] != 'Z';
+  }
   // Waits until the running program has written a whole dump (the marker of a script's step).
   std::optional<Dump> AwaitDump(Program& program, const std::string& name) {
     const auto deadline = Program::Clock::now() + HANG_GUARD;
-    while (Program::Clock::now() < deadline && program.Running()) {
+    while (Program::Clock::now() < deadline && Alive(program)) {
       if (auto dump = ReadDump(Artifact(name))) return dump;
       std::this_thread::sleep_for(10ms);
     }
@@ -282,10 +288,14 @@ quit
       }
     EXPECT_EQ(shown, 1);
 
-    // None of this touched a settings file but the setup's start of the match.
+    // None of this touched a settings file but the setup's start of the match, which wrote the
+    // choices it started with.
     EXPECT_EQ(ReadBytes(Data() / "color_settings.json"), THEME);
-    EXPECT_NE(ReadBytes(Data() / "match_settings.json"), MATCH_SETTINGS_BEFORE)
-        << "the match started from the setup wrote its settings";
+    const auto settings = platform::ParseOrderedJson(ReadBytes(Data() / "match_settings.json"));
+    ASSERT_TRUE(settings);
+    EXPECT_NE(ReadBytes(Data() / "match_settings.json"), MATCH_SETTINGS_BEFORE);
+    EXPECT_EQ((*settings)["Piece"], 2);
+    EXPECT_EQ((*settings)["Time"], 30);
   }
 
   fs::path dir_;

@@ -2,7 +2,9 @@
 // the screens, and the keyboard.
 #include <gtest/gtest.h>
 
+#include <algorithm>
 #include <filesystem>
+#include <set>
 #include <string>
 #include <string_view>
 #include <vector>
@@ -24,6 +26,7 @@
 #include "tests/common/event_recorder.h"
 #include "tests/common/fixture.h"
 #include "theme/setup_colors.h"
+#include "ui/scroll_view.h"
 
 namespace {
 
@@ -84,72 +87,130 @@ TEST_F(Screens, TheCreditsLinksOpenTheBrowser) {
   EXPECT_EQ(Shown(), kolumo_scenes::CREDITS_SCENE);
 }
 
-TEST_F(Screens, EveryScreenFitsPortraitLandscapeAndSquareWindows) {
-  const std::vector<platform::PixelSize> windows{
-      {480, 480}, {540, 960}, {960, 540}, {1080, 1920}, {2560, 1440}, {1440, 2560}, {1000, 1000}};
-  const std::vector<std::string> pages{"MainMenu/Page", "MatchSetup/Page", "Settings/Page",
-                                       "Credits/Page", "Statistics/Page"};
-  const std::vector<std::string> opens{
-      "", "MainMenu/Page/Buttons/Play", "MainMenu/Page/Buttons/Settings",
-      "MainMenu/Page/Buttons/Credits", "MainMenu/Page/Buttons/Statistics"};
-  for (std::size_t i = 0; i < pages.size(); ++i) {
-    if (!opens[i].empty()) TapAndWait(opens[i]);
+// The pages of the five screens, and the menu buttons that open them.
+const std::vector<std::pair<std::string, std::string>>& Pages() {
+  static const std::vector<std::pair<std::string, std::string>> pages{
+      {"MainMenu/Page", ""},
+      {"MatchSetup/Page", "MainMenu/Page/Buttons/Play"},
+      {"Settings/Page", "MainMenu/Page/Buttons/Settings"},
+      {"Credits/Page", "MainMenu/Page/Buttons/Credits"},
+      {"Statistics/Page", "MainMenu/Page/Buttons/Statistics"}};
+  return pages;
+}
+
+// Every page stands centred across the window, as wide as the window allows (less its margins,
+// up to 720 pixels a column) unless it shrinks to fit the window's height; one that cannot fit
+// scrolls, and scrolling brings its end into the window.
+TEST_F(Screens, EveryScreenUsesTheWindowsWidthAndScrollsOnlyWhereItMust) {
+  const std::vector<platform::PixelSize> windows{{360, 640},   {480, 480},   {540, 960},
+                                                 {960, 540},   {1080, 1920}, {2560, 1440},
+                                                 {1440, 2560}, {1000, 1000}};
+  for (const auto& [page, open] : Pages()) {
+    if (!open.empty()) TapAndWait(open);
     for (const platform::PixelSize& window : windows) {
       driver.Screen().Resize(window);
       driver.Step();
-      const platform::Vector2 canvas = driver.GetRuntime().GetCanvas().Size();
-      const platform::Rect page = driver.RectOf(pages[i]);
-      // Whole and centred: inside the canvas, the same margin left and right, top and bottom.
-      EXPECT_GE(page.x, -0.5f) << pages[i] << " " << window.width << "x" << window.height;
-      EXPECT_LE(page.x + page.width, canvas.x + 0.5f) << pages[i];
-      EXPECT_NEAR(page.x, canvas.x - (page.x + page.width), 1.0f) << pages[i];
-      EXPECT_LE(page.y, 0.5f) << pages[i];
-      EXPECT_NEAR(-page.y, canvas.y - (-page.y + page.height), 1.0f) << pages[i];
+      const std::string where =
+          page + " at " + std::to_string(window.width) + "x" + std::to_string(window.height);
+      const platform::Canvas& canvas = driver.GetRuntime().GetCanvas();
+      const kolumo_scenes::WindowMetrics m = kolumo_scenes::MetricsFor(canvas);
+      const float k = canvas.ScaleFactor();
+      auto* flow = driver.Get(page).GetComponent<kolumo_scenes::PageFlow>();
+      const platform::Rect r = driver.RectOf(page);
+      EXPECT_GE(r.x * k, m.margin - 1) << where;
+      EXPECT_NEAR(r.x * k, window.width - (r.x + r.width) * k, 1.0f) << where << ": centred";
+      const float columns = flow->TwoColumns() ? 2 : 1;
+      const float widest = std::min(window.width - 2 * m.margin, columns * 720 + 80 * k * 2);
+      auto* scroll =
+          driver.Get(page.substr(0, page.find('/'))).GetComponent<App::Views::ScrollView>();
+      if (!flow->Scrolls()) {
+        EXPECT_LE(r.y, 0.5f) << where;
+        EXPECT_GE((r.y - r.height) * k, -(window.height - m.margin) - 1) << where;
+        continue;
+      }
+      EXPECT_GE(r.width * k, std::min(widest, columns * 720) - 1)
+          << where << ": a page that scrolls keeps the window's width";
+      EXPECT_NEAR(-r.y * k,
+                  flow->FooterPinned() || page != "MainMenu/Page" ? m.headerBottom : m.margin, 1.0f)
+          << where << ": it starts under the header";
+      scroll->ScrollTo(scroll->MaxOffset());
+      driver.Step();
+      const platform::Rect end = driver.RectOf(page);
+      float bottom = window.height;
+      if (flow->FooterPinned())
+        bottom = -driver.RectOf(page + "/Start").y * k;  // the setup's pinned Start
+      EXPECT_LE(-(end.y - end.height) * k, bottom + 0.5f) << where << ": its end comes into view";
+      scroll->ScrollTo(0);
+      driver.Step();
     }
     driver.Screen().Resize({1080, 1920});
     driver.Step();
-    if (!opens[i].empty()) {
-      const std::string back = pages[i].substr(0, pages[i].find('/')) + "/Page/Header/Back";
-      TapAndWait(back);
-    }
+    if (!open.empty()) TapAndWait(page.substr(0, page.find('/')) + "/Page/Header/Back");
   }
+  // A small square window: the setup uses its width, not its middle.
+  TapAndWait("MainMenu/Page/Buttons/Play");
+  driver.Screen().Resize({480, 480});
+  driver.Step();
+  const float k = driver.GetRuntime().GetCanvas().ScaleFactor();
+  const kolumo_scenes::WindowMetrics m = kolumo_scenes::MetricsFor(driver.GetRuntime().GetCanvas());
+  EXPECT_NEAR(driver.RectOf("MatchSetup/Page").width * k, 480 - 2 * m.margin, 1.0f);
 }
 
 // Every text of the setup, colors and credits screens reads at 12 px or more and lies inside the
-// window, from a small square window to a large landscape one.
-TEST_F(Screens, EveryTextIsLargeEnoughToReadAndInsideTheWindow) {
+// window across, and down once the page has scrolled to it, from a small phone to a large
+// landscape window.
+TEST_F(Screens, EveryTextIsLargeEnoughToReadAndComesIntoTheWindow) {
   constexpr float MIN_TEXT_PIXELS = 12;
-  const std::vector<platform::PixelSize> windows{{480, 480},   {800, 800},   {540, 960},
-                                                 {720, 1280},  {960, 540},   {1280, 720},
-                                                 {2560, 1440}, {1080, 1920}, {600, 480}};
-  const std::vector<std::string> opens{"MainMenu/Page/Buttons/Play",
-                                       "MainMenu/Page/Buttons/Settings",
-                                       "MainMenu/Page/Buttons/Credits"};
-  for (const std::string& open : opens) {
+  const std::vector<platform::PixelSize> windows{
+      {360, 640}, {480, 480},  {800, 800},   {540, 960},   {720, 1280},
+      {960, 540}, {1280, 720}, {2560, 1440}, {1080, 1920}, {600, 480}};
+  for (const auto& [page, open] : Pages()) {
+    if (open.empty()) continue;
     TapAndWait(open);
     const std::string screen = Shown();
+    auto* scroll = driver.Get(screen).GetComponent<App::Views::ScrollView>();
+    auto* flow = driver.Get(page).GetComponent<kolumo_scenes::PageFlow>();
     for (const platform::PixelSize& window : windows) {
       driver.Screen().Resize(window);
       driver.Step();
       const platform::Canvas& canvas = driver.GetRuntime().GetCanvas();
+      const kolumo_scenes::WindowMetrics m = kolumo_scenes::MetricsFor(canvas);
       const std::string where =
           screen + " at " + std::to_string(window.width) + "x" + std::to_string(window.height);
-      int texts = 0;
-      platform::ForEachDrawn(driver.GetRuntime(), [&](const platform::DrawItem& item) {
-        if (!item.text || item.text->text.empty() || item.alpha < 0.01f) return;
-        ++texts;
-        const std::string path = item.object->Path();
-        EXPECT_GE(item.text->fontSize * item.scale * canvas.ScaleFactor(), MIN_TEXT_PIXELS)
-            << path << " " << where;
-        const platform::Vector2 top_left = canvas.CanvasToPixel({item.rect.x, item.rect.y});
-        const platform::Vector2 bottom_right =
-            canvas.CanvasToPixel({item.rect.x + item.rect.width, item.rect.y - item.rect.height});
-        EXPECT_GE(top_left.x, -0.5f) << path << " " << where;
-        EXPECT_GE(top_left.y, -0.5f) << path << " " << where;
-        EXPECT_LE(bottom_right.x, static_cast<float>(window.width) + 0.5f) << path << " " << where;
-        EXPECT_LE(bottom_right.y, static_cast<float>(window.height) + 0.5f) << path << " " << where;
-      });
-      EXPECT_GT(texts, 10) << where;
+      // The texts seen fully in the window at some offset of the scroll, from the top down.
+      std::set<std::string> seen, all;
+      const float step =
+          std::max(1.0f, (window.height - m.headerBottom) / canvas.ScaleFactor() / 3);
+      for (float offset = 0;; offset += step) {
+        scroll->ScrollTo(offset);
+        driver.Step();
+        const float top = flow->Scrolls() ? m.headerBottom : 0;
+        const float bottom = flow->FooterPinned()
+                                 ? -driver.RectOf(page + "/Start").y * canvas.ScaleFactor()
+                                 : static_cast<float>(window.height);
+        platform::ForEachDrawn(driver.GetRuntime(), [&](const platform::DrawItem& item) {
+          if (!item.text || item.text->text.empty() || item.alpha < 0.01f) return;
+          const std::string path = item.object->Path();
+          if (!all.insert(path).second && seen.count(path)) return;
+          EXPECT_GE(item.text->fontSize * item.scale * canvas.ScaleFactor(), MIN_TEXT_PIXELS)
+              << path << " " << where;
+          const platform::Vector2 a = canvas.CanvasToPixel({item.rect.x, item.rect.y});
+          const platform::Vector2 b =
+              canvas.CanvasToPixel({item.rect.x + item.rect.width, item.rect.y - item.rect.height});
+          EXPECT_GE(a.x, -0.5f) << path << " " << where;
+          EXPECT_LE(b.x, static_cast<float>(window.width) + 0.5f) << path << " " << where;
+          const bool header = path.find("/Header/") != std::string::npos;
+          const bool footer = path.find("/Page/Start/") != std::string::npos;
+          if ((header || footer) ? (a.y >= -0.5f && b.y <= window.height + 0.5f)
+                                 : (a.y >= top - 0.5f && b.y <= bottom + 0.5f))
+            seen.insert(path);
+        });
+        if (offset >= scroll->MaxOffset()) break;
+      }
+      for (const std::string& path : all)
+        EXPECT_TRUE(seen.count(path)) << path << " never comes into the window at " << where;
+      EXPECT_GT(all.size(), 10u) << where;
+      scroll->ScrollTo(0);
     }
     driver.Screen().Resize({1080, 1920});
     driver.Step();

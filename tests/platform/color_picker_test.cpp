@@ -6,6 +6,8 @@
 
 #include "platform/headless_driver.h"
 #include "platform/object.h"
+#include "platform/selectable.h"
+#include "platform/ui.h"
 
 namespace {
 
@@ -104,6 +106,55 @@ TEST_F(ColorPickerTest, DragsOnTheHueAndAlphaStripsFollowTheFinger) {
   driver.Drag({alpha.x + alpha.width - 1, ay}, {alpha.x - 1, ay}, 0.05f);  // just off its left end
   EXPECT_EQ(heard.size(), 4u);
   EXPECT_NEAR(picker->GetColor().a, 0, 1e-6);
+}
+
+TEST_F(ColorPickerTest, TheFieldAndBarsAreGradientsPaintedForTheCurrentHue) {
+  picker->SetColor({0.2f, 0.6f, 0.2f, 0.5f});
+  const platform::Image& field = *driver.Get("Picker/Field").GetImage();
+  EXPECT_EQ(field.sprite.shape, platform::SpriteShape::SaturationValue);
+  EXPECT_NEAR(field.color.g, 1, 1e-5) << "the field is painted with its hue at full strength";
+  EXPECT_NEAR(field.color.r, 0, 1e-5);
+  EXPECT_EQ(driver.Get("Picker/Hue").GetImage()->sprite.shape, platform::SpriteShape::HueBar);
+  EXPECT_EQ(driver.Get("Picker/Alpha").GetImage()->sprite.shape, platform::SpriteShape::Checker);
+  const platform::Image& ramp = *driver.Get("Picker/Alpha/Ramp").GetImage();
+  EXPECT_EQ(ramp.sprite.shape, platform::SpriteShape::AlphaRamp);
+  EXPECT_NEAR(ramp.color.g, 0.6f, 1e-5);
+  EXPECT_EQ(ramp.color.a, 1) << "the ramp makes its own fade";
+  EXPECT_EQ(driver.Get("Picker/Preview").GetImage()->sprite.shape, platform::SpriteShape::Checker)
+      << "a checkerboard under the half-clear preview";
+  EXPECT_EQ(driver.Get("Picker/Preview/Color").GetImage()->color, picker->GetColor());
+  EXPECT_EQ(driver.Get("Picker/Field").ChildCount(), 1u) << "the marker only: no grid of swatches";
+}
+
+TEST_F(ColorPickerTest, TheBarsStayTallEnoughForAThumbInASmallWindow) {
+  driver.Screen().Resize({360, 640});  // a third of a pixel per canvas unit
+  driver.Step();
+  const platform::Canvas& canvas = driver.GetRuntime().GetCanvas();
+  for (const char* part : {"Picker/Hue", "Picker/Alpha", "Picker/Preview"})
+    EXPECT_GE(driver.RectOf(part).height * canvas.ScaleFactor(), picker->barPixels - 0.01f) << part;
+  EXPECT_GT(driver.RectOf("Picker/Field").height, driver.RectOf("Picker/Hue").height * 2)
+      << "the field keeps the most room";
+}
+
+TEST_F(ColorPickerTest, ArrowStepsMoveTheValuesOfEachPart) {
+  picker->SetHsva({0.5f, 0.5f, 0.5f, 0.5f});
+  auto* field = driver.Get("Picker/Field").GetComponent<platform::Selectable>();
+  auto* hue = driver.Get("Picker/Hue").GetComponent<platform::Selectable>();
+  auto* alpha = driver.Get("Picker/Alpha").GetComponent<platform::Selectable>();
+  ASSERT_TRUE(field && hue && alpha);
+  EXPECT_TRUE(field->TakesSteps());
+  EXPECT_TRUE(field->Step(1, 1));
+  EXPECT_NEAR(picker->GetHsva().s, 0.55f, 1e-5);
+  EXPECT_NEAR(picker->GetHsva().v, 0.55f, 1e-5);
+  EXPECT_FALSE(hue->Step(0, 1)) << "a bar has no up and down: the focus moves on";
+  EXPECT_TRUE(hue->Step(-1, 0));
+  EXPECT_NEAR(picker->GetHsva().h, 0.5f - ColorPicker::HUE_STEP, 1e-5);
+  for (int i = 0; i < 30; ++i)
+    alpha->Step(1, 0);
+  EXPECT_EQ(picker->GetColor().a, 1) << "clamped at opaque";
+  const std::size_t heardBefore = heard.size();
+  alpha->Press();
+  EXPECT_EQ(heard.size(), heardBefore) << "a key press alone picks nothing";
 }
 
 TEST_F(ColorPickerTest, ARemovedListenerHearsNothingMore) {

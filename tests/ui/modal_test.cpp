@@ -128,6 +128,18 @@ TEST_F(Modals, AModalWithoutPartsStillMovesAndFades) {
   EXPECT_FLOAT_EQ(X(), 0);
 }
 
+TEST_F(Modals, AListedControllerDestroyedBeforeTheParkIsSkipped) {
+  Build(true);
+  modal->Show();
+  piece->GetObject().Destroy();
+  Driver().Step();  // freed at the end of this frame
+  EXPECT_EQ(modal->animators.at(0).Get(), nullptr);
+  modal->Hide();
+  Driver().Run(0.2f);
+  EXPECT_EQ(Alpha(), 0) << "parked all the same";
+  EXPECT_FLOAT_EQ(X(), Modal::PARKED_X);
+}
+
 TEST_F(Modals, TheTransitionLengthIsPerInstance) {
   Build(false);
   modal->transitionLength = 0.5f;

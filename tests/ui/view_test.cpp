@@ -65,6 +65,17 @@ TEST_F(Views, SectionsSwitchByKeyAndUnknownKeysChangeNothing) {
   EXPECT_EQ(Driver().Log().Lines().size(), 0u) << "nothing reaches the log either";
 }
 
+TEST_F(Views, ASectionDestroyedBeforeTheViewIsSkipped) {
+  Object& basic = *Driver().Find("Screen/Layer/Basic");
+  basic.Destroy();
+  Driver().Step();  // the section's memory is freed at the end of this frame
+  EXPECT_EQ(view->Sections.at("Basic").Get(), nullptr);
+  EXPECT_EQ(&view->Show("Basic").Hide("Basic"), view)
+      << "nothing to show, and no freed memory read";
+  view->Hide("Advanced");
+  EXPECT_FALSE(Driver().Find("Screen/Layer/Advanced")->ActiveSelf()) << "the others still switch";
+}
+
 TEST_F(Views, AViewWithoutSectionsIgnoresEveryKey) {
   Object& bare = Driver().GetRuntime().CreateRoot("Bare");
   View& empty = bare.AddComponent<View>();

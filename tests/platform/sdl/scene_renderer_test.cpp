@@ -131,6 +131,34 @@ TEST_F(SceneRendererTest, TextsFollowTheCanvasScaleAndParkedItemsAreNotDrawn) {
   EXPECT_LT(at_two, at_one * 5);
 }
 
+// The color picker's field is one texture per hue: it is made once, blitted on the frames after,
+// made again only for a new hue, and the checkerboard under a clear swatch shows through it.
+TEST_F(SceneRendererTest, AGradientIsMadeOncePerColorAndAClearColorShowsTheCheckerboard) {
+  Object& root = runtime_->CreateRoot("Root");
+  root.Rect().SetStretch(true);
+  Object& field = Box(root, "Field", 0, 0, 100, 80, {1, 0, 0, 1},
+                      Sprite::Pattern(SpriteShape::SaturationValue));
+  Box(root, "Checker", 0, -100, 60, 60, {1, 1, 1, 1}, Sprite::Pattern(SpriteShape::Checker));
+  Box(root, "Clear", 0, -100, 60, 60, {1, 0, 0, 0});
+
+  RgbImage image = Draw();
+  const std::size_t made = renderer_->Shapes().Renders();
+  EXPECT_GE(image.At(2, 2).g, 240) << "white at the top left";
+  EXPECT_GE(image.At(97, 2).r, 240) << "the hue at the top right";
+  EXPECT_LE(image.At(97, 2).g, 15);
+  EXPECT_LE(image.At(50, 78).r, 15) << "black at the bottom";
+  EXPECT_NE(image.At(5, 105).r, image.At(5 + CheckerSquare(60, 60), 105).r)
+      << "the checkerboard shows through a clear color";
+  for (int frame = 0; frame < 3; ++frame)
+    Draw();
+  EXPECT_EQ(renderer_->Shapes().Renders(), made) << "no texture is made again for the same hue";
+
+  field.GetImage()->color = {0, 1, 0, 1};
+  image = Draw();
+  EXPECT_EQ(renderer_->Shapes().Renders(), made + 1) << "one new texture for a new hue";
+  EXPECT_GE(image.At(97, 2).g, 240);
+}
+
 TEST_F(SceneRendererTest, ATurnAboutZIsCounterClockwiseOnTheScreen) {
   Object& root = runtime_->CreateRoot("Root");
   root.Rect().SetStretch(true);

@@ -7,8 +7,10 @@
 #include <iterator>
 #include <optional>
 #include <string>
+#include <vector>
 
 #include "platform/platform.h"
+#include "platform/selectable.h"
 #include "screens/colors/colors_scene.h"
 #include "screens/common/scene_names.h"
 #include "tests/common/event_recorder.h"
@@ -26,6 +28,18 @@ using platform::Color;
 
 bool Same(const Color& a, const Color& b) {
   return a.r == b.r && a.g == b.g && a.b == b.b && a.a == b.a;
+}
+
+// Whether two canvas rectangles (y up) share more than an edge.
+bool Overlap(const platform::Rect& a, const platform::Rect& b) {
+  const float eps = 0.5f;
+  return a.x + eps < b.x + b.width && b.x + eps < a.x + a.width && a.y - a.height + eps < b.y &&
+         b.y - b.height + eps < a.y;
+}
+
+std::string ReadFile(const std::filesystem::path& path) {
+  std::ifstream in(path, std::ios::binary);
+  return std::string(std::istreambuf_iterator<char>(in), {});
 }
 
 // The real settings screen with the default theme.
@@ -162,6 +176,150 @@ TEST_F(SettingsScreen, EveryButtonOpensTheDialogOnItsOwnKey) {
     ASSERT_TRUE(Tap("Settings/Page/Colors/" + button));
     EXPECT_EQ(App::Settings::KeyOf(Modal().type).value_or(""), key);
     EXPECT_TRUE(Same(Modal().picker->GetColor(), KColor::Get(key))) << key;
+    ASSERT_TRUE(Tap("Settings/ColorDialog/Content/Done"));
+    driver.Run(0.3f);
+  }
+}
+
+// Cancel, and Escape, put back the color the dialog opened with; neither writes the theme file.
+TEST_F(SettingsScreen, ACancelledEditLeavesTheColorsAndTheFileAsTheyWere) {
+  KColor::Save();  // a theme file of the colors before
+  const std::string file = ReadFile(ThemeFile());
+  const auto before = KColor::Colors();
+  for (const bool escape : {false, true}) {
+    SCOPED_TRACE(escape ? "Escape" : "Cancel");
+    ASSERT_TRUE(Tap("Settings/Page/Colors/Line6/Board"));
+    driver.Run(0.3f);
+    Modal().picker->SetHsva({0.1f, 0.9f, 0.9f, 0.4f});
+    driver.Step();
+    ASSERT_FALSE(Same(KColor::Get("board_bg"), before.at("board_bg"))) << "the pick shows at once";
+    if (escape)
+      driver.PressKey("Escape");
+    else
+      ASSERT_TRUE(Tap("Settings/ColorDialog/Content/Cancel"));
+    driver.Run(0.3f);
+    EXPECT_GT(driver.WorldPositionOf("Settings/ColorDialog").x, 5000) << "closed";
+    EXPECT_EQ(KColor::Colors().size(), before.size());
+    for (const auto& [key, color] : before)
+      EXPECT_TRUE(Same(KColor::Get(key), color)) << key;
+    EXPECT_TRUE(Same(SwatchOf("Line6", "Board"), before.at("board_bg"))) << "repainted back";
+    EXPECT_EQ(ReadFile(ThemeFile()), file);
+    EXPECT_EQ(driver.GetRuntime().ActiveSceneName(), kolumo_scenes::SETTINGS_SCENE)
+        << "Escape closed the dialog, not the screen";
+  }
+}
+
+// Done keeps the pick; it reaches the file when the screen is left.
+TEST_F(SettingsScreen, DoneKeepsThePickAndReturnWithNoFocusIsDone) {
+  ASSERT_TRUE(Tap("Settings/Page/Colors/Line6/Board"));
+  Modal().picker->SetHsva({0.1f, 0.9f, 0.9f, 1});
+  const Color picked = Modal().picker->GetColor();
+  driver.PressKey("Return");
+  driver.Run(0.3f);
+  EXPECT_GT(driver.WorldPositionOf("Settings/ColorDialog").x, 5000);
+  EXPECT_TRUE(Same(KColor::Get("board_bg"), picked));
+}
+
+// Reset asks first: Cancel keeps every color, Reset puts the 14 back to the defaults (and
+// nothing else), and the file is written only when the screen is left.
+TEST_F(SettingsScreen, ResetToDefaultsAsksFirstAndPutsTheFourteenColorsBack) {
+  const auto defaults = KColor::Colors();
+  for (const auto& [type, key] : std::vector<std::pair<std::string, std::string>>{
+           {"Line1/Background", "bg_main"}, {"Line7/FirstPiece", "first_stone"}}) {
+    ASSERT_TRUE(Tap("Settings/Page/Colors/" + type));
+    Modal().picker->SetHsva({0.7f, 0.5f, 0.5f, 0.5f});
+    ASSERT_TRUE(Tap("Settings/ColorDialog/Content/Done"));
+    driver.Run(0.3f);
+  }
+  KColor::Set("first_stone_dim", {0, 0, 0, 0.5f});  // as a saved theme derives it
+  const auto changed = KColor::Colors();
+
+  auto openQuestion = [&] {
+    driver.Get("Settings/Page/Reset").GetComponent<platform::Selectable>()->Press();
+    driver.Run(0.3f);
+    EXPECT_LT(driver.WorldPositionOf("Settings/ResetDialog").x, 1) << "asked first";
+  };
+  openQuestion();
+  for (const auto& [key, color] : changed)
+    EXPECT_TRUE(Same(KColor::Get(key), color)) << key << ": nothing before the answer";
+  ASSERT_TRUE(Tap("Settings/ResetDialog/Content/Cancel"));
+  driver.Run(0.3f);
+  EXPECT_GT(driver.WorldPositionOf("Settings/ResetDialog").x, 5000);
+  for (const auto& [key, color] : changed)
+    EXPECT_TRUE(Same(KColor::Get(key), color)) << key << ": Cancel keeps them";
+
+  openQuestion();
+  const int counter = App::Components::KColor::refreshedGlobalIndex;
+  ASSERT_TRUE(Tap("Settings/ResetDialog/Content/Reset"));
+  EXPECT_EQ(App::Components::KColor::refreshedGlobalIndex, counter + 1) << "the screen repaints";
+  for (const char* key : {"bg_main", "first_stone"})
+    EXPECT_TRUE(Same(KColor::Get(key), defaults.at(key))) << key;
+  EXPECT_TRUE(Same(KColor::Get("first_stone_dim"), changed.at("first_stone_dim")))
+      << "the colors the screen does not edit stay";
+  EXPECT_EQ(KColor::Colors().size(), defaults.size());
+  EXPECT_FALSE(std::filesystem::exists(ThemeFile())) << "nothing written yet";
+  driver.Run(0.3f);
+  ASSERT_TRUE(Tap("Settings/Page/Header/Back"));
+  KColor::Clear();
+  Kolumo::SetupColors::Load();
+  KColor::Set("first_stone", {0, 0, 0, 1});
+  ASSERT_TRUE(KColor::Load());
+  EXPECT_TRUE(Same(KColor::Get("first_stone"), defaults.at("first_stone")))
+      << "leaving saved the defaults";
+}
+
+// The picker draws a gradient field for the edited color's hue, and the swatches and the alpha
+// bar let a checkerboard show through a color that is not opaque.
+TEST_F(SettingsScreen, APartlyClearColorShowsTheCheckerboardUnderItsSwatch) {
+  KColor::Set("slot_bg", {0.2f, 0.4f, 1, 0});
+  ++App::Components::KColor::refreshedGlobalIndex;
+  driver.Run(0.1f);
+  const std::string button = "Settings/Page/Colors/Line6/BoardSlot/Face/Ring/";
+  const platform::Image& checker = *driver.Get(button + "Checker").GetImage();
+  EXPECT_EQ(checker.sprite.shape, platform::SpriteShape::Checker);
+  EXPECT_GT(driver.AlphaOf(button + "Checker") * checker.color.a, 0.99f);
+  EXPECT_EQ(driver.Get(button + "Swatch").GetImage()->color.a, 0) << "clear, over the checkers";
+  EXPECT_EQ(driver.Get(button + "Swatch").SiblingIndex(),
+            driver.Get(button + "Checker").SiblingIndex() + 1)
+      << "the swatch is drawn over its checkerboard";
+
+  ASSERT_TRUE(Tap("Settings/Page/Colors/Line6/BoardSlot"));
+  driver.Run(0.3f);
+  const platform::Image& field =
+      *driver.Get("Settings/ColorDialog/Content/Picker/Field").GetImage();
+  EXPECT_EQ(field.sprite.shape, platform::SpriteShape::SaturationValue);
+  const platform::Color hue = platform::HsvaToColor({Modal().picker->GetHsva().h, 1, 1, 1});
+  EXPECT_TRUE(Same(field.color, hue)) << "the field of the color's own hue";
+  EXPECT_EQ(driver.Get("Settings/ColorDialog/Content/Picker/Hue").GetImage()->sprite.shape,
+            platform::SpriteShape::HueBar);
+  EXPECT_EQ(driver.Get("Settings/ColorDialog/Content/Picker/Alpha").GetImage()->sprite.shape,
+            platform::SpriteShape::Checker);
+}
+
+// In a tall window the dialog stands under the preview and the backdrop leaves it undimmed, so a
+// pick shows while it is made; in a wide one it takes the right column.
+TEST_F(SettingsScreen, TheDialogLeavesThePreviewInSight) {
+  for (const platform::PixelSize window :
+       {platform::PixelSize{360, 640}, {540, 960}, {1080, 1920}, {1280, 720}}) {
+    const std::string where = std::to_string(window.width) + "x" + std::to_string(window.height);
+    driver.Screen().Resize(window);
+    driver.Step();
+    ASSERT_TRUE(Tap("Settings/Page/Colors/Line7/SecondPiece")) << where;  // low on the page
+    driver.Run(0.3f);
+    const platform::Rect preview = driver.RectOf("Settings/Page/Preview");
+    const platform::Rect card = driver.RectOf("Settings/ColorDialog/Content");
+    const float canvasHeight = driver.GetRuntime().GetCanvas().Size().y;
+    EXPECT_LE(preview.y, 0) << where << ": the preview is in the window";
+    EXPECT_GE(preview.y - preview.height, -canvasHeight) << where;
+    ASSERT_GT(card.height, preview.height) << where;
+    EXPECT_FALSE(Overlap(preview, card)) << where << ": the card is beside or under it";
+    for (const char* part : {"Above", "Below", "Left", "Right"})
+      EXPECT_FALSE(
+          Overlap(preview, driver.RectOf(std::string("Settings/ColorDialog/Background/") + part)))
+          << where << ": no shade over it (" << part << ")";
+    const float k = driver.GetRuntime().GetCanvas().ScaleFactor();
+    EXPECT_GE(driver.RectOf("Settings/ColorDialog/Content/Done").height * k, 44) << where;
+    EXPECT_GE(driver.RectOf("Settings/ColorDialog/Content/Picker/Field").height * k, 80) << where;
     ASSERT_TRUE(Tap("Settings/ColorDialog/Content/Done"));
     driver.Run(0.3f);
   }

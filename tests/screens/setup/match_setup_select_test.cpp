@@ -2,10 +2,16 @@
 
 #include <gtest/gtest.h>
 
+#include "core/ai_levels.h"
+
+#include <algorithm>
+#include <array>
 #include <string>
+#include <vector>
 
 #include "platform/platform.h"
 #include "screens/common/scene_names.h"
+#include "screens/setup/levels.h"
 #include "screens/setup/setup_scene.h"
 #include "tests/common/event_recorder.h"
 #include "tests/screens/setup/setup_fixture.h"
@@ -120,7 +126,7 @@ TEST_F(Selectors, TimeButtonsWithoutARowLightTogetherAndTheNumberDecides) {
       platform::Object& b = root.CreateChild(name);
       b.Rect().SetSize(100, 100);
       b.AddComponent<platform::Image>();
-      b.AddComponent<Setup::MatchSetupSelectTime>().time = App::Time::Match_10;
+      b.AddComponent<Setup::MatchSetupSelectTime>().value = App::Time::Match_10;
     }
     root.Child(1).Rect().SetLocalPosition(200, 0);
   });
@@ -245,6 +251,67 @@ TEST_F(Selectors, EveryTapAnnouncesItsValueWithItsOwnType) {
   EXPECT_EQ(std::any_cast<App::Time>(time.at(0)), App::Time::Turn_40);
   EXPECT_EQ(std::any_cast<App::Timer>(time.at(1)), App::Timer::Turn);
   EXPECT_EQ(Setup::MatchSetupMain::Piece, App::Piece::Second);
+}
+
+TEST_F(Selectors, EachLevelShowsItsNameUnderItsNumber) {
+  Open();
+  for (const kolumo_scenes::LevelChoice& level : kolumo_scenes::LEVELS) {
+    const std::string n = std::to_string(App::ToInt(level.level));
+    EXPECT_EQ(driver.TextOf("MatchSetup/Page/Level/Buttons/" + n + "/Face/Label"),
+              App::FindAILevel(level.level)->mark);
+    EXPECT_EQ(driver.TextOf("MatchSetup/Page/Level/Buttons/" + n + "/Face/Name"), level.name);
+  }
+  Tap("Level", "4");
+  EXPECT_EQ(Selector<Setup::MatchSetupSelectAILevel>("Level", "4").textColorComponent->textColorKey,
+            "fg_button_selected");
+  driver.Step();
+  std::vector<App::Components::KColor*> paints;
+  driver.Get("MatchSetup/Page/Level/Buttons/4/Face/Name").GetComponents(paints);
+  EXPECT_TRUE(std::any_of(paints.begin(), paints.end(), [](const auto* c) {
+    return c->textColorKey == "fg_button_selected";
+  })) << "the name lights with its number";
+}
+
+// Seven levels (a weaker and a stronger one beside today's five) fit a small phone: each a
+// thumb's size, inside the window, its name readable and inside its button.
+TEST_F(Selectors, SevenLevelsFitASmallPhoneWithTheirNames) {
+  static constexpr std::array<kolumo_scenes::LevelChoice, 7> seven{{
+      {App::AILevel::AILevel_0, "Beginner"},
+      {App::AILevel::AILevel_1, "Easy"},
+      {App::AILevel::AILevel_2, "Casual"},
+      {App::AILevel::AILevel_3, "Good"},
+      {App::AILevel::AILevel_4, "Strong"},
+      {App::AILevel::AILevel_5, "Expert"},
+      {App::AILevel::AILevel_6, "Master"},
+  }};
+  driver.Register("Seven", [](platform::Scene& scene) {
+    kolumo_scenes::BuildMatchSetupWithLevels(scene, seven);
+  });
+  driver.Screen().Resize({360, 640});
+  ASSERT_TRUE(driver.Load("Seven"));
+  driver.Step();
+  const platform::Canvas& canvas = driver.GetRuntime().GetCanvas();
+  const float k = canvas.ScaleFactor();
+  for (const kolumo_scenes::LevelChoice& level : seven) {
+    const std::string button =
+        "MatchSetup/Page/Level/Buttons/" + std::to_string(App::ToInt(level.level));
+    const platform::Rect box = driver.RectOf(button);
+    EXPECT_GE(box.width * k, 44) << level.name;
+    EXPECT_GE(box.height * k, 44) << level.name;
+    EXPECT_GE(box.x * k, 0) << level.name;
+    EXPECT_LE((box.x + box.width) * k, 360) << level.name;
+    const platform::Object& name = driver.Get(button + "/Face/Name");
+    const float scale = driver.RectOf(button + "/Face/Name").height / name.Rect().Size().y;
+    const float pixels = name.GetText()->fontSize * scale * k;
+    EXPECT_GE(pixels, 12) << level.name;
+    // A bold character of the font is about 0.64 of its size wide, a regular one less.
+    EXPECT_LE(static_cast<float>(level.name.size()) * pixels * 0.64f, box.width * k - 8)
+        << level.name << ": inside its button";
+  }
+  Tap("Level", "6");
+  EXPECT_EQ(Setup::MatchSetupMain::AILevel, App::AILevel::AILevel_6);
+  EXPECT_TRUE(Selector<Setup::MatchSetupSelectAILevel>("Level", "6").selected);
+  EXPECT_FALSE(Selector<Setup::MatchSetupSelectAILevel>("Level", "3").selected);
 }
 
 }  // namespace
