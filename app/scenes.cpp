@@ -8,6 +8,7 @@
 #include "screens/match/match_scene.h"
 #include "screens/menu/menu_scene.h"
 #include "screens/setup/setup_scene.h"
+#include "screens/stats/stats_scene.h"
 
 namespace kolumo_app {
 
@@ -19,6 +20,7 @@ void RegisterScenes(platform::Runtime& runtime) {
   runtime.RegisterScene(MATCH_SETUP_SCENE, BuildMatchSetup);
   runtime.RegisterScene(SETTINGS_SCENE, BuildSettings);
   runtime.RegisterScene(MATCH_SCENE, BuildMatch);
+  runtime.RegisterScene(STATISTICS_SCENE, BuildStatistics);
   platform::examples::RegisterDemoScene(runtime);
 }
 

@@ -5,8 +5,8 @@
 
 namespace kolumo_app {
 
-// Registers the start, main menu, match setup, match, settings and credits scenes, and the
-// demo scene (reachable with --scene Demo), and puts the keyboard controls on a root kept for
+// Registers the start, main menu, match setup, match, settings, credits and statistics scenes, and
+// the demo scene (reachable with --scene Demo), and puts the keyboard controls on a root kept for
 // the whole run.
 void RegisterScenes(platform::Runtime& runtime);
 

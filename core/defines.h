@@ -109,6 +109,15 @@ struct Defines {
     CloseCreditsClick = 93,
     CloseCredits = 94,
     HintClick = 95,
+    // The kept match and the statistics; numbered apart from the table above.
+    ContinueMatchClick = 120,    // the main menu's Continue
+    ShowStatisticsClick = 121,   // the main menu's Statistics
+    ShowStatistics = 122,        // the scene flow opens the statistics
+    CloseStatisticsClick = 123,  // the statistics screen's back
+    CloseStatistics = 124,       // the scene flow returns to the main menu
+    ResetStatisticsClick = 125,  // "Reset statistics", which asks first
+    DialogYesClick = 126,        // the answers of a screen's question
+    DialogNoClick = 127,
   };
 
   // The kind of a side's clock.

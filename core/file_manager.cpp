@@ -11,6 +11,7 @@
 #include <ctime>
 #include <map>
 #include <memory>
+#include <mutex>
 #include <set>
 #include <vector>
 
@@ -152,6 +153,13 @@ struct Remembered {
   }
 };
 
+// Guards Memory() and CleanedFolders(): the file writer's thread writes beside the main thread.
+// Held for what the store remembers and for renames, never while a file's bytes are written.
+std::mutex& StoreLock() {
+  static std::mutex lock;
+  return lock;
+}
+
 std::map<std::string, Remembered>& Memory() {
   static std::map<std::string, Remembered> memory;
   return memory;
@@ -162,8 +170,10 @@ std::set<std::string>& CleanedFolders() {
   return folders;
 }
 
+int RemoveLeftoversIn(const fs::path& folder);
+
 void CleanOnce(const fs::path& folder) {
-  if (CleanedFolders().insert(folder.string()).second) FileManager::RemoveLeftovers();
+  if (CleanedFolders().insert(folder.string()).second) RemoveLeftoversIn(folder);
 }
 
 // "." NAME "." and six letters or digits: the pattern mkstemp fills in.
@@ -172,8 +182,7 @@ bool IsTemporaryOf(std::string_view entry, std::string_view name) {
       entry.substr(1, name.size()) != name)
     return false;
   for (char c : entry.substr(name.size() + 2))
-    if (!((c >= 'a' && c <= 'z') || (c >= 'A' && c <= 'Z') || (c >= '0' && c <= '9')))
-      return false;
+    if (!((c >= 'a' && c <= 'z') || (c >= 'A' && c <= 'Z') || (c >= '0' && c <= '9'))) return false;
   return true;
 }
 
@@ -197,6 +206,25 @@ bool RemoveIfAbandoned(const fs::path& path) {
   return ::unlink(path.c_str()) == 0;
 }
 
+// Moves `target` aside to NAME.bad, replacing an older one: the one way the store sets a file
+// aside. Empty when done, otherwise what failed.
+std::string SetAside(const fs::path& target) {
+  const fs::path aside = target.string() + ".bad";
+  if (::rename(target.c_str(), aside.c_str()) != 0)
+    return "the file that could not be used was not moved aside to " + Quoted(aside) + " (" +
+           Reason(errno) + ")";
+  return {};
+}
+
+// Makes a rename or a removal in `folder` durable; a failure here does not undo it.
+void SyncFolder(const fs::path& folder) {
+  const int dir = ::open(folder.c_str(), O_RDONLY | O_DIRECTORY | O_CLOEXEC);
+  if (dir >= 0) {
+    ::fsync(dir);
+    ::close(dir);
+  }
+}
+
 }  // namespace
 
 void FileManager::SetDataFolder(std::filesystem::path folder) {
@@ -213,11 +241,17 @@ std::filesystem::path FileManager::GetDataFolder() {
 }
 
 FileResult FileManager::WriteToFile(std::string_view a_FileName, std::string_view a_FileContents) {
-  const fs::path folder = DataFolder();
+  return WriteToFileIn(DataFolder(), a_FileName, a_FileContents);
+}
+
+FileResult FileManager::WriteToFileIn(const std::filesystem::path& folder,
+                                      std::string_view a_FileName,
+                                      std::string_view a_FileContents) {
   if (folder.empty()) return {Status::Failed, "there is no data folder"};
   if (!IsBareName(a_FileName)) return {Status::Failed, "it is not a bare file name"};
-  CleanOnce(folder);
   const fs::path name = folder / std::string(a_FileName);
+  std::unique_lock lock(StoreLock());
+  CleanOnce(folder);
   Remembered& memory = Memory()[name.string()];
   if (memory.handsOff) return {Status::NotAFile, memory.why + "; it is left as it is"};
 
@@ -240,6 +274,7 @@ FileResult FileManager::WriteToFile(std::string_view a_FileName, std::string_vie
   // must be able to read what it writes.
   const mode_t mode =
       place.status == Status::Done && !setAside ? (place.info.st_mode & 0777) | 0600 : 0644;
+  lock.unlock();
 
   std::string temp = (target.parent_path() / ("." + target.filename().string())).string();
   temp.append(".XXXXXX");
@@ -259,25 +294,72 @@ FileResult FileManager::WriteToFile(std::string_view a_FileName, std::string_vie
   };
   if (!ok) return fail(Reason(error));
 
+  lock.lock();
+  Remembered& after = Memory()[name.string()];
   if (setAside) {
-    const fs::path aside = target.string() + ".bad";
-    if (::rename(target.c_str(), aside.c_str()) != 0)
-      return fail("the file that could not be used was not moved aside to " + Quoted(aside) +
-                  " (" + Reason(errno) + ")");
-    platform::LogWarning(Quoted(target) + " (" + memory.why + ") was moved aside to " +
-                         Quoted(aside) + "; the new settings are saved in its place.");
+    const std::string why = SetAside(target);
+    if (!why.empty()) return fail(why);
+    platform::LogWarning(Quoted(target) + " (" + after.why + ") was moved aside to " +
+                         Quoted(target.string() + ".bad") +
+                         "; the new settings are saved in its place.");
   }
   if (::rename(temp.c_str(), target.c_str()) != 0) return fail(Reason(errno));
-  memory.unusable = false;
-  memory.device = written.st_dev;
-  memory.inode = written.st_ino;
-  // Make the rename itself durable; a failure here does not undo a completed replace.
-  const int dir = ::open(target.parent_path().c_str(), O_RDONLY | O_DIRECTORY | O_CLOEXEC);
-  if (dir >= 0) {
-    ::fsync(dir);
-    ::close(dir);
-  }
+  after.unusable = false;
+  after.device = written.st_dev;
+  after.inode = written.st_ino;
+  lock.unlock();
+  SyncFolder(target.parent_path());
   return {Status::Done, ""};
+}
+
+FileResult FileManager::RemoveFile(std::string_view a_FileName) {
+  return RemoveFileIn(DataFolder(), a_FileName);
+}
+
+FileResult FileManager::RemoveFileIn(const std::filesystem::path& folder,
+                                     std::string_view a_FileName) {
+  if (folder.empty()) return {Status::Failed, "there is no data folder"};
+  if (!IsBareName(a_FileName)) return {Status::Failed, "it is not a bare file name"};
+  const fs::path name = folder / std::string(a_FileName);
+  const std::lock_guard lock(StoreLock());
+  Remembered& memory = Memory()[name.string()];
+  if (memory.handsOff) return {Status::NotAFile, memory.why + "; it is left as it is"};
+  const Place place = Locate(name);
+  if (place.status == Status::Missing) return {Status::Done, ""};
+  if (place.status != Status::Done) return {place.status, place.why};
+  // A file that could not be used is never lost: it goes aside as a write would set it.
+  if (memory.unusable && place.info.st_dev == memory.device && place.info.st_ino == memory.inode) {
+    if (const std::string why = SetAside(place.path); !why.empty()) return {Status::Failed, why};
+  } else if (::unlink(place.path.c_str()) != 0 && errno != ENOENT) {
+    return {Status::Failed, Reason(errno)};
+  }
+  memory = {};
+  SyncFolder(place.path.parent_path());
+  return {Status::Done, ""};
+}
+
+bool FileManager::MoveAside(std::string_view a_FileName, std::string_view why) {
+  const fs::path folder = DataFolder();
+  if (folder.empty() || !IsBareName(a_FileName)) return false;
+  const fs::path name = folder / std::string(a_FileName);
+  const std::lock_guard lock(StoreLock());
+  const Place place = Locate(name);
+  if (place.status != Status::Done) {
+    platform::LogWarning(
+        Quoted(name) + " cannot be used (" + std::string(why) +
+        ") and is not moved aside: " + (place.why.empty() ? "it is not there" : place.why) + ".");
+    return false;
+  }
+  if (const std::string failed = SetAside(place.path); !failed.empty()) {
+    platform::LogWarning(Quoted(name) + " cannot be used (" + std::string(why) + ") and " + failed +
+                         ".");
+    return false;
+  }
+  Memory()[name.string()] = {};
+  SyncFolder(place.path.parent_path());
+  platform::LogWarning(Quoted(name) + " cannot be used (" + std::string(why) + "); it is kept as " +
+                       Quoted(place.path.string() + ".bad") + " and the game goes on without it.");
+  return true;
 }
 
 FileResult FileManager::LoadFromFile(std::string_view a_FileName, std::string& result) {
@@ -285,6 +367,7 @@ FileResult FileManager::LoadFromFile(std::string_view a_FileName, std::string& r
   const fs::path folder = DataFolder();
   if (folder.empty()) return {Status::Failed, "there is no data folder"};
   if (!IsBareName(a_FileName)) return {Status::Failed, "it is not a bare file name"};
+  const std::lock_guard lock(StoreLock());
   CleanOnce(folder);
   const fs::path name = folder / std::string(a_FileName);
   Remembered& memory = Memory()[name.string()];
@@ -302,8 +385,7 @@ FileResult FileManager::LoadFromFile(std::string_view a_FileName, std::string& r
     memory.device = info.st_dev;
     memory.inode = info.st_ino;
     if (memory.NoteUnusable(why))
-      platform::LogWarning(Quoted(name) + " cannot be read (" + why + ")" +
-                           KeptAside(place.path));
+      platform::LogWarning(Quoted(name) + " cannot be read (" + why + ")" + KeptAside(place.path));
     return FileResult{Status::Unreadable, why};
   };
 
@@ -352,6 +434,7 @@ void FileManager::MarkUnusable(std::string_view a_FileName, std::string_view why
   const fs::path folder = DataFolder();
   if (folder.empty() || !IsBareName(a_FileName)) return;
   const fs::path name = folder / std::string(a_FileName);
+  const std::lock_guard lock(StoreLock());
   Remembered& memory = Memory()[name.string()];
   const Place place = Locate(name);
   if (place.status != Status::Done) return;  // gone already: nothing to keep
@@ -365,12 +448,18 @@ void FileManager::MarkUnusable(std::string_view a_FileName, std::string_view why
 }
 
 void FileManager::Reset() {
+  const std::lock_guard lock(StoreLock());
   Memory().clear();
   CleanedFolders().clear();
 }
 
 int FileManager::RemoveLeftovers() {
-  const fs::path folder = DataFolder();
+  return RemoveLeftoversIn(DataFolder());
+}
+
+namespace {
+
+int RemoveLeftoversIn(const fs::path& folder) {
   if (folder.empty()) return 0;
   int removed = 0;
   std::error_code ec;
@@ -397,5 +486,7 @@ int FileManager::RemoveLeftovers() {
   }
   return removed;
 }
+
+}  // namespace
 
 }  // namespace App

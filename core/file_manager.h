@@ -2,8 +2,10 @@
 //
 // Never throws: every failure is a result that says what went wrong, and the caller keeps what it
 // had. A write replaces the file atomically (a temporary file beside it, flushed, then renamed
-// over the old one), so a crash or a full disk never leaves half a settings file behind. Main
-// thread only.
+// over the old one), so a crash or a full disk never leaves half a settings file behind. Any
+// thread may call it (the file writer of core/file_writer.h writes from its own): one lock guards
+// what the store remembers, never held while a file is read or written; the settings files are
+// read and written on the main thread only.
 //
 // No setting is lost to a file the game could not use:
 //   - A file that exists but cannot be read, or whose text its reader refuses (MarkUnusable), is
@@ -71,6 +73,21 @@ class FileManager {
   // The reader of `a_FileName` refuses the text it just read (`why`: "it is not valid JSON"): the
   // file is kept, said so in one log line, and moved aside before a write replaces it.
   static void MarkUnusable(std::string_view a_FileName, std::string_view why);
+
+  // A file its reader refuses (`why`) goes aside to NAME.bad now, replacing an older one, with one
+  // log line that says why, instead of at the next write: for files whose absence is the usual
+  // state (the kept match), so that the next start does not meet it again. False, the file left
+  // where it is, when it is not a regular file there or cannot be renamed.
+  static bool MoveAside(std::string_view a_FileName, std::string_view why);
+  // Removes the file: gone afterwards, or already missing. A file marked unusable goes aside
+  // instead, as a write would move it.
+  static FileResult RemoveFile(std::string_view a_FileName);
+
+  // The write and the removal in a folder the caller names, taken when the work was handed over,
+  // for a writer off the main thread: the same rules as above.
+  static FileResult WriteToFileIn(const std::filesystem::path& folder, std::string_view a_FileName,
+                                  std::string_view a_FileContents);
+  static FileResult RemoveFileIn(const std::filesystem::path& folder, std::string_view a_FileName);
 
   // Removes this store's leftover temporary files in the data folder (see above). Runs by
   // itself at the first read or write in a folder; returns how many it removed.

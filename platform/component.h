@@ -20,7 +20,8 @@
 //     component to take them again; the runtime never calls it by itself.
 //   - OnStopping() runs when the program is told to stop (its window closed, a signal, the end of
 //     a script) or goes to the background, where a phone or a browser may end it unseen: the
-//     moment to keep what the player has not saved yet. It may come more than once in a run.
+//     moment to keep what the player has not saved yet. It may come more than once in a run;
+//     Runtime::QuitRequested() tells a stop (true) from the background (false).
 //
 // Frames and sleep. A backend steps frames only while something can change: input, a delayed
 // call coming due, a moving animator, a scene load, and the frame after any of those (so that a

@@ -179,6 +179,9 @@ int Screenshot(const char* file, Fill fill) {
 }  // namespace
 
 int main(int argc, char** argv) {
+  // The match screen keeps its match as it starts: in a folder of its own, not the working one.
+  platform::TemporaryDataFolder data;
+  platform::ScopedService<platform::DataFolder> in_data(data);
   if (argc >= 3 && std::strcmp(argv[1], "--screenshot") == 0)
     return Screenshot(argv[2], argc >= 4 && std::strcmp(argv[3], "full") == 0 ? Fill::FullBoard
                                                                               : Fill::EveryLayer);

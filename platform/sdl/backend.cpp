@@ -1109,8 +1109,10 @@ int Program::Close() {
   if (player_ && status_ == 0 && !player_->Done()) status_ = Failed(player_->Stopped(stop_cause_));
   if (watching_) SDL_DelEventWatch(WatchLifecycle, this);
   watching_ = false;
-  // However the run ends, the screen shown keeps what the player has not saved yet; then the
-  // scene goes first: its components may still use the services and the window.
+  // However the run ends, the screen shown keeps what the player has not saved yet, knowing that
+  // the program ends (a script's end or quit asks for no quit of its own); then the scene goes
+  // first: its components may still use the services and the window.
+  runtime_->RequestQuit();
   runtime_->NotifyStopping();
   runtime_.reset();
   return status_;

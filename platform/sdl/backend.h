@@ -5,7 +5,9 @@
 // scenes on a fresh Runtime, loads the first scene and runs the frame loop until the window is
 // closed, SIGTERM, SIGINT, SIGHUP or SIGQUIT arrives, the game asks to quit, or a script ends. In
 // a browser the page's frame callback drives the program instead, and Run() returns at once
-// (with -1 when the program is under way; the page ends it).
+// (with -1 when the program is under way; the page ends it). However the run ends, and whenever
+// the program is put away, the runtime's stop notice (Runtime::NotifyStopping) lets the screen
+// keep what is not saved yet.
 #pragma once
 
 #include <cstdint>

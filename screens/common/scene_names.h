@@ -9,5 +9,6 @@ inline constexpr const char* MATCH_SETUP_SCENE = "MatchSetup";
 inline constexpr const char* MATCH_SCENE = "Match";
 inline constexpr const char* SETTINGS_SCENE = "Settings";
 inline constexpr const char* CREDITS_SCENE = "Credits";
+inline constexpr const char* STATISTICS_SCENE = "Statistics";
 
 }  // namespace kolumo_scenes

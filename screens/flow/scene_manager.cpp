@@ -24,10 +24,13 @@ std::optional<std::string> SceneManager::SceneFor(Events e) const {
       return settingsScene;
     case Events::ShowCredits:
       return creditsScene;
+    case Events::ShowStatistics:
+      return statisticsScene;
     case Events::CloseSettings:
     case Events::CloseMatchSetup:
     case Events::ShowMainMenu:
     case Events::CloseCredits:
+    case Events::CloseStatistics:
       return mainScene;
     default:
       return std::nullopt;

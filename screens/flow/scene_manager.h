@@ -24,6 +24,7 @@ class SceneManager : public platform::Component {
   std::string matchScene;
   std::string settingsScene;
   std::string creditsScene;
+  std::string statisticsScene;
   platform::Animator* overlay = nullptr;  // not used by the flow
 
   // The application's one-time theme start-up: the default colors, then the saved ones over

@@ -18,6 +18,7 @@ void BuildStart(platform::Scene& scene) {
   flow.matchScene = MATCH_SCENE;
   flow.settingsScene = SETTINGS_SCENE;
   flow.creditsScene = CREDITS_SCENE;
+  flow.statisticsScene = STATISTICS_SCENE;
   flow_root.AddComponent<App::Components::Ads>();
 
   // What shows for the one frame before the main menu replaces it.

@@ -4,6 +4,7 @@
 
 #include "model/match_settings.h"
 #include "opponent/bot.h"
+#include "platform/runtime.h"
 #include "opponent/hint_hand_over.h"
 #include "platform/debug_assert.h"
 #include "screens/match/board_size.h"
@@ -34,17 +35,22 @@ void Main::OnDestroy() {
   CancelHint();
 }
 
+void Main::OnStopping() {
+  keeper_.Stopping(*this, GetRuntime().QuitRequested());
+}
+
 void Main::Kolumo_LoadScene() {
   if (generateUI) {
     generateUI->RefreshBoards();
     generateUI->RefreshSections();
   }
-  Kolumo_ResetGame();
+  if (!keeper_.Resume(*this)) Kolumo_ResetGame();
   ClearOverlay();
 }
 
 void Main::MainHandler(Events e, const App::Payload& p) {
   if (e == Events::CloseMatch) {
+    keeper_.Leave(*this);
     CancelHint();
     Leave(&Main::UnLoadScene);
   } else if (e == Events::SlotColumn_Click) {
@@ -140,6 +146,7 @@ void Main::Kolumo_ResetGame() {
   NewGame();
   Engine_StartTurn();
   isPlaying = true;
+  keeper_.Started(*this);
 }
 
 void Main::Kolumo_GameStart(Events e, const App::Payload&) {
@@ -153,6 +160,7 @@ void Main::Kolumo_PlayAgain(Events e, const App::Payload&) {
 }
 
 void Main::NextGame(int32_t opener) {
+  keeper_.MoveOn(*this);
   score = score.With(result_);
   nextOpener_ = opener;
   Kolumo_ResetGame();
@@ -183,6 +191,7 @@ void Main::Engine_RestartTurn() {
 // ---- Every frame ------------------------------------------------------------------------------
 
 void Main::Update() {
+  keeper_.Frame(*this);
   // The computer's column, when it belongs to this game and turn.
   if (const auto move = Take()) Kolumo_BotMove(*move);
   // A hint is only ever shown: Take() drops one whose position has changed.

@@ -41,8 +41,10 @@
 //   - A hint is never played; it is dropped by a move, an undo, a restart, a look back or
 //     leaving, whichever comes before it arrives.
 //
-// Lifecycle: Start() builds the board view, sets up the first game, clears the overlay and
-// subscribes; OnDestroy() unsubscribes and abandons a search still running. The game state that
+// Lifecycle: Start() builds the board view, sets up the first game (or takes up the match that
+// Continue handed over), clears the overlay and subscribes; OnDestroy() unsubscribes and abandons
+// a search still running. The match is kept in match_in_progress.json and finished games are
+// counted in the statistics through the keeper (match_keeper.h). The game state that
 // the process keeps (isPlaying and the hand-over fields) outlives the scene.
 //
 // Main thread only. The computer's column comes from a background search through the hand-over
@@ -60,6 +62,7 @@
 #include "platform/animator.h"
 #include "platform/component.h"
 #include "screens/common/screen_main.h"
+#include "screens/match/match_keeper.h"
 #include "screens/match/match_state.h"
 
 namespace Engine::Scene::Match {
@@ -81,6 +84,7 @@ class Main : public ScreenMain<platform::Component>, public MatchHandOver, publi
   // that one too once it has ended). Starts empty with the screen; whoever keeps a sitting across
   // runs saves it and restores it here before the next game ends.
   SittingScore score;
+
 
   // True while a game is in progress; column taps and computer moves count only then.
   static inline bool isPlaying = false;
@@ -124,6 +128,7 @@ class Main : public ScreenMain<platform::Component>, public MatchHandOver, publi
   void Start() override;
   void Update() override;
   void OnDestroy() override;
+  void OnStopping() override;
 
   // ---- IMatchState ----------------------------------------------------------------------------
   const BoardHistory* GetBoardHistory() const override { return board.get(); }
@@ -176,6 +181,9 @@ class Main : public ScreenMain<platform::Component>, public MatchHandOver, publi
   int32_t opener_ = -1;                // the player index that opened the game on the board
   std::optional<int32_t> nextOpener_;  // for the next game set up; else the setting decides
   std::mt19937_64 sideDraw_{std::random_device{}()};
+  MatchKeeper keeper_;
+  // Continue restores the match on the board, its opener among it.
+  friend class MatchKeeper;
   bool subscribed_ = false;
 };
 

@@ -68,6 +68,7 @@ bool Main::PlayColumn(int32_t column) {
   if (!next) return false;
   board->history.push_back(std::move(next));
   board->IndexMoveBack();
+  keeper_.Changed(*this);
   CheckHistory();
   App::Main::Handle(Events::UnDimSlotAll);
   return true;
@@ -203,6 +204,7 @@ void Main::Kolumo_Undo(Events e, const App::Payload&) {
   // with a fresh move time as at every turn.
   HighlightLastMove();
   Engine_RestartTurn();
+  keeper_.Changed(*this);
 }
 
 // ---- Review -----------------------------------------------------------------------------------

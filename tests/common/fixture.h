@@ -6,6 +6,8 @@
 //   - installs a fresh temporary data folder, so FileManager and the settings files read and
 //     write real files that no other test sees (DataFolder() is its path),
 //   - installs a manual task runner in place of the thread pool (Tasks() runs what was posted),
+//   - installs a file writer that writes at once, so the kept match and the statistics are on
+//     disk as soon as the game hands them over (Writer() counts the writes),
 //   - makes a headless driver on first use of Driver() (fake clock, screen, log, browser, ads),
 //     destroyed before the state is reset again, so every OnDestroy still finds its bus.
 // Services the test installs itself on top of these must be removed by the test.
@@ -16,6 +18,7 @@
 #include <filesystem>
 #include <memory>
 
+#include "core/file_writer.h"
 #include "platform/headless_driver.h"
 #include "platform/services.h"
 #include "platform/thread_pool.h"
@@ -41,11 +44,14 @@ class KolumoTest : public ::testing::Test {
 
   std::filesystem::path DataFolder() const { return folder_.Path(); }
   platform::ManualTaskRunner& Tasks() { return *tasks_; }
+  App::InlineFileWriter& Writer() { return writer_; }
 
  private:
   platform::TemporaryDataFolder folder_;
   platform::ScopedService<platform::DataFolder> folderGuard_{folder_};
   platform::ScopedManualTaskRunner tasks_;
+  App::InlineFileWriter writer_;
+  platform::ScopedService<App::FileWriter> writerGuard_{writer_};
   std::unique_ptr<platform::HeadlessDriver> driver_;
 };
 

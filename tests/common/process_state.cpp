@@ -4,8 +4,10 @@
 
 #include "core/file_manager.h"
 #include "core/main.h"
+#include "model/kept_match.h"
 #include "model/match_settings.h"
 #include "model/preferences.h"
+#include "model/statistics.h"
 #include "opponent/bot.h"
 #include "opponent/hand_over.h"
 #include "screens/common/screen_helpers.h"
@@ -38,6 +40,8 @@ void ResetProcessState() {
   App::Settings::Game::Reset();
   App::Components::KColor::Reset();
   DBG::Reset();
+  Engine::Scene::Match::KeptMatch::Reset();
+  Engine::Scene::Match::StatisticsStore::Reset();
   for (ResetStep::Function step : ExtraSteps())
     step();
 }

@@ -2,10 +2,10 @@
 //
 // The game keeps state in statics that outlive scenes: the bus's subscribers, the match
 // settings, the theme registry (emptied: tests install the defaults themselves) with its change
-// counter and display switch, the hand-over mailbox, the native game, the debug label. A test that
-// changes one would leak into the next test of the same executable; ResetProcessState() undoes all
-// of them, so no test depends on the order tests run. The KolumoTest fixture (fixture.h) calls it
-// before and after every test.
+// counter and display switch, the hand-over mailbox, the native game, the debug label, and the
+// copies of the kept match and the statistics. A test that changes one would leak into the next
+// test of the same executable; ResetProcessState() undoes all of them, so no test depends on the
+// order tests run. The KolumoTest fixture (fixture.h) calls it before and after every test.
 //
 // Each holder defines its defaults once and offers its own reset; this calls them and types no
 // value. A holder that another module adds later is reset by one more call in process_state.cpp,

@@ -556,4 +556,48 @@ TEST_F(WhatIsThere, TheFirstReadInAFolderRemovesItsLeftovers) {
 
 }  // namespace kept
 
+// A file its reader cannot use becomes NAME.bad, replacing an older one, with one log line that
+// says why; nothing else in the folder moves.
+TEST_F(FileStore, AFileMovedAsideReplacesAnOlderOneAndIsLogged) {
+  platform::RecordingLog log;
+  platform::ScopedService<platform::DebugLog> logging(log);
+  WriteRaw(folder / "statistics.json", "{broken");
+  WriteRaw(folder / "statistics.json.bad", "older");
+  WriteRaw(folder / "match_settings.json", "settings");
+  ASSERT_TRUE(FileManager::MoveAside("statistics.json", "it is not valid JSON"));
+  EXPECT_FALSE(fs::exists(folder / "statistics.json"));
+  EXPECT_EQ(ReadRaw(folder / "statistics.json.bad"), "{broken");
+  EXPECT_EQ(ReadRaw(folder / "match_settings.json"), "settings");
+  ASSERT_EQ(log.Lines().size(), 1u);
+  EXPECT_NE(log.Lines()[0].text.find("statistics.json"), std::string::npos);
+  EXPECT_NE(log.Lines()[0].text.find("it is not valid JSON"), std::string::npos);
+  EXPECT_NE(log.Lines()[0].text.find("statistics.json.bad"), std::string::npos);
+
+  // Nothing to move: false, said once, nothing made.
+  log.Clear();
+  EXPECT_FALSE(FileManager::MoveAside("statistics.json", "it is empty"));
+  EXPECT_EQ(log.Lines().size(), 1u);
+  EXPECT_EQ(ReadRaw(folder / "statistics.json.bad"), "{broken");
+  EXPECT_FALSE(FileManager::MoveAside("../statistics.json", "a name outside the folder"));
+}
+
+// The file a reader refused is never lost: removing it sets it aside, as a write would.
+TEST_F(FileStore, RemovingAFileMarkedUnusableSetsItAsideInstead) {
+  WriteRaw(folder / "statistics.json", "{broken");
+  std::string text;
+  ASSERT_TRUE(FileManager::LoadFromFile("statistics.json", text));
+  FileManager::MarkUnusable("statistics.json", "it is not valid JSON");
+  EXPECT_TRUE(FileManager::RemoveFile("statistics.json"));
+  EXPECT_FALSE(fs::exists(folder / "statistics.json"));
+  EXPECT_EQ(ReadRaw(folder / "statistics.json.bad"), "{broken");
+}
+
+TEST_F(FileStore, RemovingAFileThatIsNotThereIsNoFailure) {
+  ASSERT_TRUE(FileManager::WriteToFile("match_in_progress.json", "x"));
+  EXPECT_TRUE(FileManager::RemoveFile("match_in_progress.json"));
+  EXPECT_FALSE(fs::exists(folder / "match_in_progress.json"));
+  EXPECT_TRUE(FileManager::RemoveFile("match_in_progress.json"));
+  EXPECT_FALSE(FileManager::RemoveFile("a/b.json"));
+}
+
 }  // namespace

@@ -9,6 +9,8 @@
 #include <vector>
 
 #include "app/scenes.h"
+#include "core/file_writer.h"
+#include "model/kept_match.h"
 #include "model/match_settings.h"
 #include "platform/headless_driver.h"
 #include "platform/json.h"
@@ -46,6 +48,12 @@ struct Spot {
   int x = 0, y = 0, width = 0;
 };
 Spot WhereIs(const char* scene, const std::string& path, platform::PixelSize size = {540, 960}) {
+  // A folder of its own, empty: the menu it draws offers no kept match, as a first run's does.
+  platform::TemporaryDataFolder folder;
+  platform::ScopedService<platform::DataFolder> in_folder(folder);
+  App::InlineFileWriter writer;
+  platform::ScopedService<App::FileWriter> writes(writer);
+  Engine::Scene::Match::KeptMatch::Reset();
   platform::HeadlessDriver driver(size);
   kolumo_app::RegisterScenes(driver.GetRuntime());
   driver.Load(scene);

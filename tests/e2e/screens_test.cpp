@@ -23,6 +23,7 @@
 #include "screens/match/match_scene.h"
 #include "screens/menu/menu_scene.h"
 #include "screens/setup/setup_scene.h"
+#include "screens/stats/stats_scene.h"
 #include "tests/common/event_recorder.h"
 #include "tests/common/fixture.h"
 #include "theme/setup_colors.h"
@@ -66,6 +67,7 @@ TEST_F(Screens, EveryScreenIsReachedFromTheMenuAndLeadsBack) {
       {"MainMenu/Page/Buttons/Play", "MatchSetup/Page/Header/Back"},
       {"MainMenu/Page/Buttons/Settings", "Settings/Page/Header/Back"},
       {"MainMenu/Page/Buttons/Credits", "Credits/Page/Header/Back"},
+      {"MainMenu/Page/Buttons/Statistics", "Statistics/Page/Header/Back"},
   };
   for (const auto& [open, back] : roads) {
     TapAndWait(open);
@@ -88,7 +90,8 @@ TEST_F(Screens, AStillScreenStepsNoFrameAndARunningClockOnlyTheFramesItShows) {
   for (const Case& c : {Case{nullptr, kolumo_scenes::MAIN_MENU_SCENE},
                         Case{"MainMenu/Page/Buttons/Play", kolumo_scenes::MATCH_SETUP_SCENE},
                         Case{"MainMenu/Page/Buttons/Settings", kolumo_scenes::SETTINGS_SCENE},
-                        Case{"MainMenu/Page/Buttons/Credits", kolumo_scenes::CREDITS_SCENE}}) {
+                        Case{"MainMenu/Page/Buttons/Credits", kolumo_scenes::CREDITS_SCENE},
+                        Case{"MainMenu/Page/Buttons/Statistics", kolumo_scenes::STATISTICS_SCENE}}) {
     if (c.button) TapAndWait(c.button);
     ASSERT_EQ(Shown(), c.scene);
     driver.Play(2);  // the opening fade, and the frames that settle it
@@ -130,13 +133,14 @@ TEST_F(Screens, TheCreditsLinksOpenTheBrowser) {
   EXPECT_EQ(Shown(), kolumo_scenes::CREDITS_SCENE);
 }
 
-// The pages of the four screens, and the menu buttons that open them.
+// The pages of the five screens, and the menu buttons that open them.
 const std::vector<std::pair<std::string, std::string>>& Pages() {
   static const std::vector<std::pair<std::string, std::string>> pages{
       {"MainMenu/Page", ""},
       {"MatchSetup/Page", "MainMenu/Page/Buttons/Play"},
       {"Settings/Page", "MainMenu/Page/Buttons/Settings"},
-      {"Credits/Page", "MainMenu/Page/Buttons/Credits"}};
+      {"Credits/Page", "MainMenu/Page/Buttons/Credits"},
+      {"Statistics/Page", "MainMenu/Page/Buttons/Statistics"}};
   return pages;
 }
 
@@ -469,6 +473,11 @@ INSTANTIATE_TEST_SUITE_P(
                       kolumo_scenes::BuildCredits,
                       Events::CloseCreditsClick,
                       Events::CloseCredits,
+                      {}},
+        SecondTapCase{"Statistics",
+                      kolumo_scenes::BuildStatistics,
+                      Events::CloseStatisticsClick,
+                      Events::CloseStatistics,
                       {}}),
     [](const testing::TestParamInfo<SecondTapCase>& info) { return info.param.screen; });
 

@@ -85,6 +85,38 @@ TEST(Runtime, AComponentCreatedDuringUpdateStartsNextFrameBeforeItsFirstUpdate) 
                                                      "A.Update", "Late.Update"}));
 }
 
+// A stop notice reaches every started component that is still there, in creation order, on an
+// inactive object or a disabled component too (the moment to keep what is unsaved is not theirs
+// to miss), and may come more than once.
+TEST(Runtime, AStopNoticeReachesEveryStartedComponentInCreationOrder) {
+  Journal journal;
+  HeadlessDriver driver;
+  Object* gone = nullptr;
+  Object* hidden = nullptr;
+  driver.Register("Scene", [&](platform::Scene& scene) {
+    Object& root = scene.CreateObject("Root");
+    root.AddComponent<Probe>(journal, "A");
+    gone = &root.CreateChild("Gone");
+    gone->AddComponent<Probe>(journal, "Gone");
+    root.AddComponent<Probe>(journal, "Off").enabled = false;
+    hidden = &root.CreateChild("Hidden");
+    hidden->AddComponent<Probe>(journal, "Hidden");
+  });
+  ASSERT_TRUE(driver.Load("Scene"));
+  driver.Step();
+  hidden->SetActive(false);
+  gone->Destroy();
+  Object& late = driver.GetRuntime().Find("Root")->CreateChild("Late");
+  late.AddComponent<Probe>(journal, "Late");  // not started yet
+  journal.lines.clear();
+
+  driver.GetRuntime().NotifyStopping();
+  driver.GetRuntime().NotifyStopping();
+  EXPECT_EQ(journal.lines,
+            (std::vector<std::string>{"A.OnStopping", "Off.OnStopping", "Hidden.OnStopping",
+                                      "A.OnStopping", "Off.OnStopping", "Hidden.OnStopping"}));
+}
+
 TEST(Runtime, ComponentsOfAnInactiveObjectStartWhenItBecomesActive) {
   Journal journal;
   HeadlessDriver driver;

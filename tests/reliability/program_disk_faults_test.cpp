@@ -10,6 +10,7 @@
 #include <memory>
 #include <string>
 
+#include "platform/json.h"
 #include "platform/services.h"
 #include "tests/common/program.h"
 #include "tests/reliability/scratch_disk.h"
@@ -44,6 +45,7 @@ TEST_P(ProgramOnAFaultyDisk, PlaysOnAndKeepsTheOldSettingsFiles) {
   platform::TemporaryDataFolder work;
   const fs::path played = work.Path() / "played.png";
   const fs::path back = work.Path() / "back.png";
+  const fs::path menu = work.Path() / "menu.json";
   std::ofstream(work.Path() / "run.txt") << "wait 0.5\n"
                                             "tap MainMenu/Page/Buttons/Play\n"
                                             "wait 0.5\n"
@@ -60,6 +62,9 @@ TEST_P(ProgramOnAFaultyDisk, PlaysOnAndKeepsTheOldSettingsFiles) {
                                          << "\n"
                                             "tap Match/Actions/Close\n"
                                             "wait 0.5\n"
+                                            "dump "
+                                         << menu.string()
+                                         << "\n"
                                             "tap MainMenu/Page/Buttons/Settings\n"
                                             "wait 0.5\n"
                                             "tap Settings/Page/Colors/Line6/Board\n"
@@ -91,6 +96,14 @@ TEST_P(ProgramOnAFaultyDisk, PlaysOnAndKeepsTheOldSettingsFiles) {
   EXPECT_EQ(ReadBytes(data / "match_settings.json"), OLD_MATCH_SETTINGS);
   EXPECT_EQ(ReadBytes(data / "color_settings.json"), OLD_THEME);
   EXPECT_EQ(Listing(data), before) << "no temporary file is left behind";
+  // The match the disk could not keep is still offered for the rest of the run.
+  const auto dumped = platform::ParseOrderedJson(ReadBytes(menu));
+  ASSERT_TRUE(dumped) << ReadBytes(menu);
+  bool offered = false;
+  for (const auto& object : (*dumped)["objects"])
+    if (object.value("path", "") == "MainMenu/Page/Buttons/Continue")
+      offered = object.value("active", false);
+  EXPECT_TRUE(offered) << "Continue is not offered after the match was closed";
 }
 
 INSTANTIATE_TEST_SUITE_P(Disks, ProgramOnAFaultyDisk, ::testing::Values("full", "readonly"),

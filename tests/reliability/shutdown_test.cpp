@@ -1,6 +1,7 @@
 // Shutdown of the real program while the computer searches at level 5: a SIGTERM, or a click on
 // the window's close button, ends it at once (well within the search's 18 seconds) with no
-// sanitizer report, and both settings files whole and as the game last wrote them.
+// sanitizer report, both settings files whole and as the game last wrote them, and the match kept
+// for Continue.
 //
 // Two roads to the search. A player's run: no script, a real window under Xvfb, the settings file
 // already choosing the computer to open on the largest board, and xdotool pressing Return on the
@@ -26,6 +27,7 @@
 #include <string_view>
 #include <thread>
 
+#include "platform/json.h"
 #include "platform/services.h"
 #include "tests/common/program.h"
 #include "tests/reliability/scratch_disk.h"
@@ -301,7 +303,14 @@ class Shutdown : public ::testing::Test {
     EXPECT_EQ(SanitizerReport(Log()), "");
     EXPECT_EQ(ReadBytes(data_ / "match_settings.json"), MATCH_SETTINGS);
     EXPECT_EQ(ReadBytes(data_ / "color_settings.json"), theme_);
-    EXPECT_EQ(Listing(data_), "color_settings.json match_settings.json");
+    // The match the stop found is kept: the computer's opening turn on the largest board.
+    EXPECT_EQ(Listing(data_), "color_settings.json match_in_progress.json match_settings.json");
+    const auto kept = platform::ParseOrderedJson(ReadBytes(data_ / "match_in_progress.json"));
+    ASSERT_TRUE(kept && kept->is_object()) << ReadBytes(data_ / "match_in_progress.json");
+    EXPECT_EQ(kept->value("width", 0), 15);
+    EXPECT_EQ(kept->value("height", 0), 15);
+    EXPECT_EQ((*kept)["moves"].size(), 0u);
+    EXPECT_EQ(kept->value("toMove", -1), 1) << "the computer holds the first piece";
   }
 
   static bool RealWindow() { return std::getenv("KOLUMO_REAL_WINDOW") != nullptr; }

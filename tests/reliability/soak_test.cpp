@@ -2,8 +2,9 @@
 //
 // Each run starts the program's scenes and then takes seeded random actions on whatever screen is
 // showing: taps on any cell of the board (full columns included), undo, restart, look back and
-// forward, leaving and re-entering the match, every choice of the setup screen (sizes, win
-// lengths, clocks, a person or the computer at a fast level), color picks on the settings screen,
+// forward, leaving and re-entering the match, continuing a kept match or replacing it, every
+// choice of the setup screen (sizes, win lengths, clocks, a person or the computer at a fast
+// level), color picks on the settings screen, the statistics screen and its reset,
 // idle time that lets clocks run out, and the computer's searches, run by hand through the manual
 // task runner. After every action it checks:
 //   - nothing threw or logged an error;
@@ -15,7 +16,8 @@
 //     move, which the match no longer tells it);
 //   - no clock runs while the game is over, and the clock of the side not to move stands still;
 //   - each settings file holds what the game last saved (after a match start, after the color
-//     screen is left).
+//     screen is left);
+//   - the kept match reads back and holds the moves and the side to move of the match shown.
 // Memory stays flat: after 1,000 actions and again at the end, the run goes to the main menu and
 // counts live objects, components, bus subscribers and delayed calls; the two counts must agree.
 //
@@ -40,6 +42,7 @@
 #include "app/scenes.h"
 #include "core/defines.h"
 #include "core/main.h"
+#include "model/match_record.h"
 #include "model/match_setup_serialize.h"
 #include "opponent/native/bot_kolumo.h"
 #include "platform/headless_driver.h"
@@ -211,6 +214,8 @@ class Soak : public KolumoTest, public ::testing::WithParamInterface<std::uint64
                                   << "\"\n"
                                   << Report();
     EXPECT_GE(taken_["won"], 1) << "no game of the soak was won\n" << Report();
+    // Continue needs a match left unfinished first: rarer, but it must come.
+    EXPECT_GE(taken_["continue"], 3) << "the soak never continued a kept match\n" << Report();
     std::ostringstream taken;
     for (const auto& [kind, n] : taken_)
       taken << (taken.tellp() > 0 ? ", " : "") << kind << " " << n;
@@ -247,17 +252,46 @@ class Soak : public KolumoTest, public ::testing::WithParamInterface<std::uint64
       ActInSetup();
     else if (screen == "Settings")
       ActInSettings();
+    else if (screen == "Statistics")
+      ActInStatistics();
     else
       ActInMainMenu();
   }
 
   void ActInMainMenu() {
-    if (Roll(5) == 0)
+    const int roll = Roll(10);
+    if (roll < 2) {
       Tap("menu", "MainMenu/Page/Buttons/Settings");
-    else
+    } else if (roll == 2) {
+      Tap("menu", "MainMenu/Page/Buttons/Statistics");
+    } else if (roll < 6 && Shown("MainMenu/Page/Buttons/Continue")) {
+      Tap("continue", "MainMenu/Page/Buttons/Continue");
+    } else {
       Tap("menu", "MainMenu/Page/Buttons/Play");
+      Driver().Run(0.5f);
+      // A kept match is replaced only when the player says so.
+      if (Shown("MainMenu/Question/Content/Answers/Yes"))
+        Tap("question", Roll(4) ? "MainMenu/Question/Content/Answers/Yes"
+                                : "MainMenu/Question/Content/Answers/No");
+    }
     Driver().Run(0.5f);
   }
+
+  void ActInStatistics() {
+    if (Roll(4) == 0) {
+      Tap("statistics", "Statistics/Page/Reset");
+      Driver().Run(0.3f);
+      Tap("statistics", Roll(2) ? "Statistics/Question/Content/Answers/Yes"
+                                : "Statistics/Question/Content/Answers/No");
+      Driver().Run(0.3f);
+    } else {
+      Tap("statistics", "Statistics/Page/Header/Back");
+      Driver().Run(0.5f);
+    }
+  }
+
+  // Whether a tap would reach the object now: it is there, active and not covered or parked.
+  bool Shown(const std::string& path) { return Driver().GetRuntime().TapPointOf(path).has_value(); }
 
   void ActInSetup() {
     static const std::vector<std::pair<std::string, std::vector<std::string>>> rows = {
@@ -373,6 +407,10 @@ class Soak : public KolumoTest, public ::testing::WithParamInterface<std::uint64
         Driver().Tap("Settings/ColorDialog/Content/Done");
         Driver().Run(0.4f);
         if (Driver().Tap("Settings/Page/Header/Back")) leftSettings_ = true;
+      } else if (screen == "Statistics") {
+        Driver().Tap("Statistics/Question/Content/Answers/No");
+        Driver().Run(0.4f);
+        Driver().Tap("Statistics/Page/Header/Back");
       }
       Driver().Run(0.6f);
     }
@@ -425,7 +463,31 @@ class Soak : public KolumoTest, public ::testing::WithParamInterface<std::uint64
     CountEnds();
     if (const std::string e = CheckSlots(); !e.empty()) return e;
     if (const std::string e = CheckNative(); !e.empty()) return e;
+    if (const std::string e = CheckKept(); !e.empty()) return e;
     return CheckClocks();
+  }
+
+  // The kept match is the match on the screen: its file reads back, with the same moves and the
+  // same side to move. (The fixture's file writer writes at once.)
+  std::string CheckKept() {
+    const Main& m = Controller();
+    if (m.IsLeaving()) return {};
+    const std::string text =
+        ReadBytes(DataFolder() / std::string(Engine::Scene::Match::MATCH_IN_PROGRESS_PATH));
+    std::string why;
+    const auto kept = Engine::Scene::Match::MatchRecord::FromJson(text, why);
+    if (!kept) return "the kept match does not read back (" + why + "): " + text;
+    const Board& last = m.board->GetLastBoard();
+    std::vector<int32_t> columns;
+    for (const auto& cell : last.history)
+      columns.push_back(cell->column);
+    std::vector<int32_t> keptColumns;
+    for (const auto& move : kept->moves)
+      keptColumns.push_back(move.column);
+    if (columns != keptColumns) return "the kept match has other moves than the board: " + text;
+    if (last.players.at(static_cast<std::size_t>(kept->toMove))->GetPiece() != last.piece)
+      return "the kept match has another side to move than the board: " + text;
+    return {};
   }
 
   // How games end, to show the soak reaches every end: a line, a full board, a spent clock.

@@ -45,6 +45,7 @@ class Flow : public ::testing::Test {
       flow.matchScene = "Match";
       flow.settingsScene = "Settings";
       flow.creditsScene = "Credits";
+      flow.statisticsScene = "Statistics";
       root.AddComponent<App::Components::Ads>();
       built.push_back("Start");
     });
@@ -61,7 +62,7 @@ class Flow : public ::testing::Test {
       credits.sceneOverlay = &AddOverlay(root);
       built.push_back("Credits");
     });
-    for (const char* name : {"MatchSetup", "Match", "Settings"})
+    for (const char* name : {"MatchSetup", "Match", "Settings", "Statistics"})
       driver.Register(name, [this, name](platform::Scene& scene) {
         scene.CreateObject(name);
         built.push_back(name);
@@ -107,6 +108,25 @@ TEST_F(Flow, EightEventsLeadToTheirScreensAndNothingElseLoadsAScene) {
   EXPECT_EQ(driver.GetRuntime().ScenesLoaded(), loads);
 }
 
+TEST_F(Flow, TheStatisticsOpenFromTheMenuAndLeadBackToIt) {
+  ASSERT_TRUE(driver.Load("Start"));
+  driver.Step();
+  App::Main::Handle(Events::ShowStatistics);
+  driver.Step();
+  EXPECT_EQ(driver.GetRuntime().ActiveSceneName(), "Statistics");
+  App::Main::Handle(Events::CloseStatistics);
+  driver.Step();
+  EXPECT_EQ(driver.GetRuntime().ActiveSceneName(), "MainMenu");
+  // Their taps alone load nothing: the screens' controllers answer them.
+  const std::uint64_t loads = driver.GetRuntime().ScenesLoaded();
+  for (Events tap : {Events::CloseStatisticsClick, Events::ResetStatisticsClick,
+                     Events::DialogYesClick, Events::DialogNoClick}) {
+    App::Main::Handle(tap, Payload{platform::PointerData{}});
+    driver.Step();
+  }
+  EXPECT_EQ(driver.GetRuntime().ScenesLoaded(), loads);
+}
+
 TEST_F(Flow, TheFlowsSubscriptionEndsWithTheRuntime) {
   {
     platform::HeadlessDriver other;
@@ -126,6 +146,7 @@ TEST_F(Flow, AMenuTapCoversTheScreenAtOnceAndNavigatesAFifthOfASecondLater) {
       {Events::MatchLocalSetupStartClick, Events::ShowMatchSetup},
       {Events::ShowSettingsClick, Events::ShowSettings},
       {Events::ShowCreditsClick, Events::ShowCredits},
+      {Events::ShowStatisticsClick, Events::ShowStatistics},
   };
   for (const auto& [tap, navigation] : buttons) {
     ASSERT_TRUE(driver.Load("MainMenu"));

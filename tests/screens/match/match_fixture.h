@@ -56,9 +56,13 @@ class MatchTest : public KolumoTest {
     MatchSetupMain::boardHeight = static_cast<App::BoardHeight>(s.rows);
     MatchSetupMain::boardWidth = static_cast<App::BoardWidth>(s.columns);
     MatchSetupMain::winRow = static_cast<App::WinRow>(s.winRow);
+    OpenAsSet(s.sideDraw);
+  }
+  // Opens the match scene with the settings as they are (Continue sets them itself).
+  void OpenAsSet(std::optional<std::uint64_t> sideDraw = std::nullopt) {
     recorder_.reset();
     EndDriver();  // one runtime at a time
-    RegisterScene(Driver(), s.sideDraw);
+    RegisterScene(Driver(), sideDraw);
     recorder_ = std::make_unique<EventRecorder>();
     ASSERT_TRUE(Driver().Load(TEST_MATCH_SCENE)) << Driver().Log().Texts().back();
     main_ = FindMain();

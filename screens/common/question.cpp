@@ -1,0 +1,92 @@
+#include "screens/common/question.h"
+
+#include <memory>
+#include <utility>
+#include <vector>
+
+#include "screens/common/widgets.h"
+#include "ui/view.h"
+
+namespace kolumo_scenes {
+
+namespace {
+
+using platform::Object;
+
+constexpr float CARD_WIDTH = 900;
+constexpr float CARD_HEIGHT = 560;
+constexpr float TEXT_HEIGHT = 230;
+constexpr float ANSWER_WIDTH = 370;
+constexpr float ANSWER_HEIGHT = 130;
+constexpr float FADE = 0.15f;
+
+// The backdrop fades; the card fades and grows a little as it comes.
+std::shared_ptr<const platform::AnimatorController> PartLook(bool grows) {
+  platform::AnimatorController c;
+  platform::Track in{"", platform::AnimatedProperty::GroupAlpha, {}, {1}};
+  in.fromCurrent = true;
+  in.duration = FADE;
+  platform::Track out{"", platform::AnimatedProperty::GroupAlpha, {}, {0}};
+  out.fromCurrent = true;
+  out.duration = FADE;
+  std::vector<platform::Track> show{in};
+  if (grows) {
+    platform::Track grow{"", platform::AnimatedProperty::Scale, {0.92f, 0.92f}, {1, 1}};
+    grow.duration = FADE * 1.4f;
+    grow.ease = platform::Ease::OutBack;
+    show.push_back(grow);
+  }
+  c.states = {{"Hidden", {}, false, {}}, {"Shown", show, false, {}}, {"Gone", {out}, false, {}}};
+  c.transitions = {{"", "Shown", "Show"}, {"", "Gone", "Hide"}};
+  return platform::MakeController(std::move(c));
+}
+
+}  // namespace
+
+bool Question::IsOpen() const {
+  return !App::Views::IsParked(Rect()) && !IsHiding();
+}
+
+Question& BuildQuestion(Object& root, std::string text, std::string yes, std::string no) {
+  Object& dialog = root.CreateChild("Question");
+  dialog.Rect().SetIgnoreLayout(true);
+  dialog.Rect().SetAnchors({0, 0}, {1, 1});
+  dialog.Rect().SetLocalPosition(Question::PARKED_X, 0);
+  dialog.AddComponent<platform::CanvasGroup>().alpha = 0;
+  auto& question = dialog.AddComponent<Question>();
+
+  // Takes the taps meant for the screen below while the question is open.
+  Object& backdrop = dialog.CreateChild("Background");
+  backdrop.Rect().SetStretch(true);
+  backdrop.AddComponent<platform::Image>().color = {0, 0, 0, 0.65f};
+  backdrop.AddComponent<platform::CanvasGroup>().alpha = 0;
+  backdrop.AddComponent<platform::Animator>().controller = PartLook(false);
+
+  Object& card = dialog.CreateChild("Content");
+  card.Rect().SetAnchor({0.5f, 0.5f});
+  card.Rect().SetPivot({0.5f, 0.5f});
+  card.Rect().SetSize(CARD_WIDTH, CARD_HEIGHT);
+  card.AddComponent<platform::Image>().sprite = platform::Sprite::Rounded(CORNER * 1.4f);
+  Themed(card, App::Defines::BUTTON_BG_COLOR_KEY);
+  card.AddComponent<platform::CanvasGroup>().alpha = 0;
+  card.AddComponent<platform::Animator>().controller = PartLook(true);
+  auto& column = card.AddComponent<platform::VerticalLayoutGroup>();
+  column.padding = {60, 60, 60, 50};
+  column.spacing = 40;
+  column.childAlignment = platform::TextAnchor::UpperCenter;
+
+  Label(Box(card, "Text", CARD_WIDTH - 120, TEXT_HEIGHT), std::move(text), TITLE_SIZE * 0.6f,
+        App::Defines::BUTTON_FG_COLOR_KEY, true)
+      .wrap = true;
+  Object& answers = Box(card, "Answers", CARD_WIDTH - 120, ANSWER_HEIGHT + SHADOW_DROP);
+  auto& row = answers.AddComponent<platform::HorizontalLayoutGroup>();
+  row.spacing = 40;
+  row.childAlignment = platform::TextAnchor::MiddleCenter;
+  Button(answers, "No", std::move(no), ANSWER_WIDTH, ANSWER_HEIGHT, ButtonStyle::Common,
+         App::Events::DialogNoClick);
+  Button(answers, "Yes", std::move(yes), ANSWER_WIDTH, ANSWER_HEIGHT, ButtonStyle::Special,
+         App::Events::DialogYesClick);
+  return question;
+}
+
+}  // namespace kolumo_scenes
