@@ -108,6 +108,7 @@ struct Defines {
     ShowCredits = 92,
     CloseCreditsClick = 93,
     CloseCredits = 94,
+    HintClick = 95,
   };
 
   // The kind of a side's clock.
@@ -164,6 +165,10 @@ struct Defines {
     AILevel_8 = 8,
     AILevel_9 = 9,
     AILevel_10 = 10,
+    // Beside the five levels of the search: a player that plays like a newcomer, and the
+    // strongest the game has (exact on 7x6 four in a row). New numbers: 0 to 10 are taken.
+    Beginner = 11,
+    Master = 12,
   };
 
   enum class BoardHeight : int32_t {
@@ -247,6 +252,8 @@ struct Defines {
 
   static constexpr std::string_view COLOR_SETTINGS_PATH = "color_settings.json";
   static constexpr std::string_view MATCH_SETTINGS_PATH = "match_settings.json";
+  // Choices of the player that are not match settings (the vary switch).
+  static constexpr std::string_view PREFERENCES_PATH = "preferences.json";
 
   // Theme color keys.
   static constexpr std::string_view MAIN_BG_COLOR_KEY = "bg_main";

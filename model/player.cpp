@@ -1,17 +1,19 @@
 #include "model/player.h"
 
 #include "model/match_settings.h"
+#include "model/preferences.h"
 #include "opponent/bot.h"
 
 namespace Engine::Scene::Match {
 
 namespace {
 
-// The search's limits come from the settings the match was set up with.
+// The search's level and limits come from the settings the match was set up with.
 void StartSearch() {
   using Engine::Scene::MatchSetup::MatchSetupSettings;
-  Kolumo::Bot::StartSearchTask(
-      Kolumo::Bot::Limits(MatchSetupSettings::AILevel, MatchSetupSettings::Time));
+  using Engine::Scene::MatchSetup::Preferences;
+  Kolumo::Bot::StartTurnTask(
+      Kolumo::Bot::Plan(MatchSetupSettings::AILevel, MatchSetupSettings::Time, Preferences::vary));
 }
 
 }  // namespace

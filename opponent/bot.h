@@ -15,6 +15,7 @@
 
 #include "core/defines.h"
 #include "opponent/hand_over.h"
+#include "opponent/levels.h"
 
 namespace Kolumo {
 
@@ -45,6 +46,31 @@ class Bot {
   // its ticket went stale does not search at all. The caller passes the limits, so the task reads
   // nothing that the main thread may change.
   static void StartSearchTask(SearchLimits limits);
+
+  // A computer turn as its level plays it: the level, its limits (as Limits gives them; the
+  // Master's time is max_time) and the vary switch with the game's seed.
+  struct TurnPlan {
+    App::AILevel level = App::AILevel::AILevel_3;
+    SearchLimits limits{0, 10000};
+    bool vary = false;
+    uint64_t seed = 0;
+  };
+  // Main thread: the plan of the present game's next computer turn.
+  static TurnPlan Plan(App::AILevel level, App::Time time, bool vary);
+  // Main thread, at a computer side's turn start. Levels 1 to 5 (and the test levels) without
+  // vary are StartSearchTask(plan.limits), exactly as ever. Otherwise it takes the ticket the
+  // same way and posts one task that plays the level (levels.h) on the moves made so far, stops
+  // once the ticket is stale, and publishes its column with that ticket.
+  static void StartTurnTask(const TurnPlan& plan);
+  // Main thread: a hint for the side to move, from the Master with a one-second budget (the
+  // solver may take longer on 7x6 four in a row, where the hint is exact). Takes a hint ticket
+  // (hint_hand_over.h), which makes an earlier hint stale, and posts one background task that
+  // publishes the hint there.
+  static void StartHintTask();
+  // The game the bridge holds: the shape of the last accepted Reset and the moves put since.
+  static GameRecord Record();
+  // Makes the games' seeds (vary on) start from `salt` instead of a random number (tests).
+  static void SetSeedSalt(uint64_t salt);
 
   // The native game and the bridge as they are at program load (tests; main thread).
   static void ResetToStart();

@@ -5,9 +5,14 @@ namespace Engine::Scene::Match {
 namespace {
 
 constexpr MatchAction ACTIONS[MatchActions::COUNT] = {MatchAction::Restart, MatchAction::Undo,
-                                                      MatchAction::Back, MatchAction::Forward};
+                                                      MatchAction::Back, MatchAction::Forward,
+                                                      MatchAction::Hint};
 
 }  // namespace
+
+bool MatchActions::Available(const IMatchState& match, Action action) {
+  return match.Accepts(ACTIONS[action]);
+}
 
 void MatchActions::Update() {
   if (!matchComponent) return;

@@ -14,8 +14,10 @@ namespace Engine::Scene::Match {
 
 class MatchActions : public platform::Component {
  public:
-  // The buttons, in this order: restart, undo, back, forward.
-  static constexpr int COUNT = 4;
+  // The buttons, in this order.
+  enum Action { Restart, Undo, Back, Forward, Hint, COUNT };
+  // Whether the controller acts on the button's action now.
+  static bool Available(const IMatchState& match, Action action);
 
   const IMatchState* matchComponent = nullptr;
   std::array<platform::CanvasGroup*, COUNT> buttons{};
@@ -24,7 +26,7 @@ class MatchActions : public platform::Component {
   void Update() override;
 
  private:
-  std::array<int, COUNT> shown_{-1, -1, -1, -1};
+  std::array<int, COUNT> shown_{-1, -1, -1, -1, -1};
 };
 
 }  // namespace Engine::Scene::Match

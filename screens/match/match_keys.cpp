@@ -69,6 +69,8 @@ void MatchKeys::OnKey(const platform::KeyEvent& key) {
       restart->Ask();
     else
       RaiseAsTap(Events::Game_Start);
+  } else if (name == "H") {
+    RaiseAsTap(Events::HintClick);
   } else if (name == "Escape") {
     HideCursor();
     RaiseAsTap(Events::CloseMatch);

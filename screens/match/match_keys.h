@@ -5,7 +5,8 @@
 //   1-9, 0         drop in column 1-9, 10
 //   Left / Right   move the column cursor; Return, Space or Down drops there
 //   Return         after the end of a game: Play again
-//   U  undo        R  restart (asking first, as the button does)        Escape  close
+//   U  undo        R  restart (asking first, as the button does)        H  hint
+//   Escape  close
 //   while the restart asks: Return restarts, Escape keeps playing
 //   [ and ], or Shift/Ctrl + Left/Right: look back and forward
 // The builder puts it on the match's root, so it goes with the scene.

@@ -4,8 +4,10 @@
 
 #include "model/match_settings.h"
 #include "opponent/bot.h"
+#include "opponent/hint_hand_over.h"
 #include "platform/debug_assert.h"
 #include "screens/match/board_size.h"
+#include "screens/match/hint_pulse.h"
 #include "screens/match/match_main.h"
 #include "screens/match/match_section_generate.h"
 #include "screens/match/player_piece_section.h"
@@ -29,6 +31,7 @@ void Main::OnDestroy() {
   subscribed_ = false;
   // Leaving does not wait for a search still running; its column is never played.
   AbandonTurn();
+  CancelHint();
 }
 
 void Main::Kolumo_LoadScene() {
@@ -42,6 +45,7 @@ void Main::Kolumo_LoadScene() {
 
 void Main::MainHandler(Events e, const App::Payload& p) {
   if (e == Events::CloseMatch) {
+    CancelHint();
     Leave(&Main::UnLoadScene);
   } else if (e == Events::SlotColumn_Click) {
     Kolumo_SlotClick(e, p);
@@ -51,6 +55,7 @@ void Main::MainHandler(Events e, const App::Payload& p) {
   Kolumo_Undo(e, p);
   Kolumo_LookBack(e, p);
   Kolumo_LookForward(e, p);
+  Kolumo_Hint(e, p);
 }
 
 void Main::UnLoadScene() {
@@ -124,6 +129,7 @@ void Main::Engine_ResetPlayersTimers() {
 
 void Main::Kolumo_ResetGame() {
   result_ = {};
+  CancelHint();
   Kolumo_ResetBoard();
   Engine_ResetPlayersPieces();
   Engine_ResetPlayersTypes();
@@ -179,6 +185,9 @@ void Main::Engine_RestartTurn() {
 void Main::Update() {
   // The computer's column, when it belongs to this game and turn.
   if (const auto move = Take()) Kolumo_BotMove(*move);
+  // A hint is only ever shown: Take() drops one whose position has changed.
+  if (const std::optional<Kolumo::Hint> hint = Kolumo::HintHandOver::Take())
+    if (hintPulse && MayHint()) hintPulse->Show(*hint);
   if (!board || board->history.empty()) return;
   // A spent clock ends the game.
   Board& last = board->GetLastBoard();
@@ -241,6 +250,8 @@ bool Main::Accepts(MatchAction action) const {
       return !ComputerThinks() && board->index < count - 1;
     case MatchAction::PlayAgain:
       return result_.Over();
+    case MatchAction::Hint:
+      return Accepts(MatchAction::Drop);
   }
   return false;
 }

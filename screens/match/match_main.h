@@ -38,6 +38,8 @@
 //   - Undo of an ended game goes back to a person's turn whoever would be to move, and first
 //     takes the winning line's marks away (Slot_Highlight_Win with an empty line).
 //   - The last move that fills the board is marked like any other move.
+//   - A hint is never played; it is dropped by a move, an undo, a restart, a look back or
+//     leaving, whichever comes before it arrives.
 //
 // Lifecycle: Start() builds the board view, sets up the first game, clears the overlay and
 // subscribes; OnDestroy() unsubscribes and abandons a search still running. The game state that
@@ -62,6 +64,7 @@
 
 namespace Engine::Scene::Match {
 
+class HintPulse;
 class MatchSectionGenerate;
 class PlayerPieceSection;
 
@@ -72,6 +75,7 @@ class Main : public ScreenMain<platform::Component>, public MatchHandOver, publi
   PlayerPieceSection* firstPlayerPieceSection = nullptr;
   PlayerPieceSection* secondPlayerPieceSection = nullptr;
   MatchSectionGenerate* generateUI = nullptr;
+  HintPulse* hintPulse = nullptr;  // shows a hint that arrives; none in bare tests
 
   // The score of this sitting: the games that ended before the one on the board (Score() counts
   // that one too once it has ended). Starts empty with the screen; whoever keeps a sitting across
@@ -107,6 +111,11 @@ class Main : public ScreenMain<platform::Component>, public MatchHandOver, publi
   void Kolumo_Undo(App::Events e, const App::Payload& p);
   void Kolumo_LookBack(App::Events e, const App::Payload& p);
   void Kolumo_LookForward(App::Events e, const App::Payload& p);
+  // HintClick: in a person's turn of a game in progress, viewing the present board, asks the
+  // Master for the column (Bot::StartHintTask); the answer pulses when it arrives.
+  void Kolumo_Hint(App::Events e, const App::Payload& p);
+  // Whether a hint may be asked for now.
+  bool MayHint() const;
 
   // ---- Engine callbacks -----------------------------------------------------------------------
   void Start() override;
@@ -152,6 +161,9 @@ class Main : public ScreenMain<platform::Component>, public MatchHandOver, publi
   // Ends a look back: the live board is viewed again and every dimmed move shown. False when the
   // live board was already viewed.
   bool ReturnToLive();
+  // A move, an undo, a restart, a look back or leaving: the hint asked for, if any, is stale and
+  // the one showing goes.
+  void CancelHint();
 
   // Counts the game on the board in the score, when it has ended, and sets up the next one with
   // `opener` (a player index) to move first.

@@ -6,6 +6,8 @@
 
 #include "opponent/bot.h"
 #include "platform/debug_assert.h"
+#include "opponent/hint_hand_over.h"
+#include "screens/match/hint_pulse.h"
 #include "screens/match/match_main.h"
 
 namespace Engine::Scene::Match {
@@ -60,6 +62,7 @@ void Main::HighlightLastMove() {
 
 // The ended turn's clock is what the new board copies, so the turn ends before the move is put.
 bool Main::PlayColumn(int32_t column) {
+  CancelHint();
   Engine_EndTurn();
   std::unique_ptr<Board> next = board->GetLastBoard().Kolumo_Put(column);
   if (!next) return false;
@@ -169,6 +172,7 @@ void Main::Kolumo_Undo(Events e, const App::Payload&) {
   }
   result_ = {};
   isPlaying = true;
+  CancelHint();
   // The search of the turn being taken back, if one still runs, must never be played.
   AbandonTurn();
   // The winning line's marks go before the moves are taken back.
@@ -212,6 +216,7 @@ bool Main::ReturnToLive() {
 
 void Main::Kolumo_LookBack(Events e, const App::Payload&) {
   if (e != Events::ClientLookBack || !Accepts(MatchAction::Back)) return;
+  CancelHint();
   const BoardCell viewed = board->GetCurrentBoard().Engine_GetLastPosition();
   --board->index;
   if (board->index >= 0) {
@@ -228,6 +233,25 @@ void Main::Kolumo_LookForward(Events e, const App::Payload&) {
   if (board->index >= count) board->index = count - 1;
   if (const BoardCell viewed = board->GetCurrentBoard().Engine_GetLastPosition())
     App::Main::Handle(Events::UnDimSlot, App::Payload{viewed});
+}
+
+// ---- Hints ------------------------------------------------------------------------------------
+
+bool Main::MayHint() const {
+  if (!isPlaying || !board || board->history.empty()) return false;
+  const IPlayer* side = SideToMove();
+  return side && side->IsHuman() && board->index == static_cast<int32_t>(board->history.size()) - 1;
+}
+
+void Main::CancelHint() {
+  Kolumo::HintHandOver::Cancel();
+  if (hintPulse) hintPulse->Stop();
+}
+
+void Main::Kolumo_Hint(Events e, const App::Payload&) {
+  if (e != Events::HintClick || !MayHint()) return;
+  if (hintPulse) hintPulse->Stop();
+  Kolumo::Bot::StartHintTask();
 }
 
 }  // namespace Engine::Scene::Match

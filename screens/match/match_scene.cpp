@@ -18,6 +18,7 @@
 #include "screens/match/column_manager.h"
 #include "screens/match/column_refusal.h"
 #include "screens/match/end_banner.h"
+#include "screens/match/hint_pulse.h"
 #include "screens/match/match_actions.h"
 #include "screens/match/match_keys.h"
 #include "screens/match/match_main.h"
@@ -58,9 +59,9 @@ constexpr float BAR_HEIGHT = 14;
 constexpr float NAME_HEIGHT = 58;
 constexpr float STATUS_HEIGHT = 48;
 constexpr float TIME_HEIGHT = 88;
-constexpr float ACTION_GAP = 24;
+constexpr float ACTION_GAP = 8;
 constexpr float PIECE_INSET = 0.07f;  // of a cell, on every side
-constexpr float ACTION_WIDTH = 176;
+constexpr float ACTION_WIDTH = 166;   // six actions and their gaps fit a 1080-wide strip
 constexpr float CAPTION_SIZE = 30;
 constexpr float CAPTION_HEIGHT = 44;
 constexpr float CAPTION_LIFT = 14;  // the caption's gap above the button's bottom edge
@@ -658,11 +659,28 @@ void BuildMatch(platform::Scene& scene) {
   ruleText.text = std::to_string(size.winRow) + " in a row";
   ruleText.bold = true;
   Themed(rule, Defines::BOARD_BG_COLOR_KEY, Defines::MAIN_FG_COLOR_KEY);
+  // Over the refusal bar: the hint's bar, which breathes over the suggested column, and its words
+  // along the top of the board.
+  Object& hintBar = frame.CreateChild("Hint");
+  Shape(hintBar, platform::Sprite::Rounded(CORNER));
+  Themed(hintBar, Defines::BUTTON_SPECIAL_BG_COLOR_KEY);
+  auto& hintGroup = hintBar.AddComponent<platform::CanvasGroup>();
+  hintGroup.alpha = 0;
+  hintGroup.blocksRaycasts = false;
+  Object& hintWords = frame.CreateChild("HintWords");
+  hintWords.Rect().SetIgnoreLayout(true);
+  auto& hint = root.AddComponent<HintPulse>();
+  hint.taps = &sections.boardEmpty->GetObject();
+  hint.bar = &hintBar.Rect();
+  hint.group = &hintGroup;
+  hint.verdict = &Label(hintWords, "", SMALL_TEXT_SIZE * 0.8f, Defines::MAIN_FG_COLOR_KEY, true);
+  hint.words = &hintWords.Rect();
+  match.hintPulse = &hint;
   sections.firstPlayerSection = &first.root->Rect();
   sections.secondPlayerSection = &second.root->Rect();
   sections.boardSection = &board.Rect();
 
-  // The actions: restart, undo, one move back, one move forward, leave.
+  // The actions: restart, undo, one move back, one move forward, a hint, leave.
   Object& actions = root.CreateChild("Actions");
   auto& strip = actions.AddComponent<platform::HorizontalLayoutGroup>();
   strip.spacing = ACTION_GAP;
@@ -688,6 +706,7 @@ void BuildMatch(platform::Scene& scene) {
                           Action{"Undo", "undo", "Undo", App::Events::Undo},
                           Action{"Back", "step-backward", "Previous", App::Events::ClientLookBack},
                           Action{"Forward", "step-forward", "Next", App::Events::ClientLookForward},
+                          Action{"Hint", "lightbulb-o", "Hint", App::Events::HintClick},
                           Action{"Close", "times", "Close", App::Events::CloseMatch}}) {
     // Restart asks first when it would throw moves away: its control comes with the dialog.
     const App::Events raised = a.event == App::Events::Game_Start ? App::Events::None : a.event;

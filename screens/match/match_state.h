@@ -20,6 +20,7 @@ enum class MatchAction {
   Back,       // one move back through the history
   Forward,    // one move forward
   PlayAgain,  // after the end: a new game in which the other side opens
+  Hint,       // a suggested column for the person to move on the present board
 };
 
 // How the game on the board ended.

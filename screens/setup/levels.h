@@ -17,12 +17,14 @@ struct LevelChoice {
   std::string_view name;
 };
 
-inline constexpr std::array<LevelChoice, 5> LEVELS{{
+inline constexpr std::array<LevelChoice, 7> LEVELS{{
+    {App::AILevel::Beginner, "Beginner"},
     {App::AILevel::AILevel_1, "Easy"},
     {App::AILevel::AILevel_2, "Casual"},
-    {App::AILevel::AILevel_3, "Good"},
-    {App::AILevel::AILevel_4, "Strong"},
+    {App::AILevel::AILevel_3, "Medium"},
+    {App::AILevel::AILevel_4, "Hard"},
     {App::AILevel::AILevel_5, "Expert"},
+    {App::AILevel::Master, "Master"},
 }};
 
 }  // namespace kolumo_scenes

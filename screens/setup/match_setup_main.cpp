@@ -7,6 +7,7 @@
 
 #include "core/file_manager.h"
 #include "model/match_setup_serialize.h"
+#include "model/preferences.h"
 #include "platform/services.h"
 
 namespace Engine::Scene::MatchSetup {
@@ -41,6 +42,7 @@ void MatchSetupMain::Load() {
     else
       App::FileManager::MarkUnusable(App::Defines::MATCH_SETTINGS_PATH, why);
   }
+  Preferences::Load();
   // Each visit runs Load() again; a handler already on the bus is not added a second time, so
   // one tap stores once and one match start writes the file once.
   const App::Main::HandlerList current = App::Main::Handlers();

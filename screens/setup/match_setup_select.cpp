@@ -1,5 +1,7 @@
 #include "screens/setup/match_setup_select.h"
 
+#include "model/preferences.h"
+
 #include <any>
 #include <string>
 
@@ -66,5 +68,24 @@ template class MatchSetupSelector<OpponentRow>;
 template class MatchSetupSelector<PieceRow>;
 template class MatchSetupSelector<TimeRow>;
 template class MatchSetupSelector<WinRowRow>;
+
+// ---- Vary -------------------------------------------------------------------------------------
+
+void MatchSetupSelectVary::Start() {
+  Refresh();
+}
+
+void MatchSetupSelectVary::OnPointerClick(const platform::PointerData&) {
+  Preferences::vary = value;
+  Preferences::Save();
+  // Both buttons of the row show the new choice.
+  if (platform::Object* row = GetObject().Parent())
+    for (std::size_t i = 0; i < row->ChildCount(); ++i)
+      if (auto* other = row->Child(i).GetComponent<MatchSetupSelectVary>()) other->Refresh();
+}
+
+void MatchSetupSelectVary::Refresh() {
+  Paint(Preferences::vary.Get() == value, Foreground::Text);
+}
 
 }  // namespace Engine::Scene::MatchSetup

@@ -235,4 +235,17 @@ extern template class MatchSetupSelector<PieceRow>;
 extern template class MatchSetupSelector<TimeRow>;
 extern template class MatchSetupSelector<WinRowRow>;
 
+// "Vary the computer's play", off or on: a tap stores the button's choice in preferences.json
+// (not in the match settings, whose file keeps its format) and repaints both buttons of the row.
+class MatchSetupSelectVary : public MatchSetupSelect {
+ public:
+  bool value = false;
+
+  void Start() override;
+  void OnPointerClick(const platform::PointerData& data) override;
+
+ private:
+  void Refresh();
+};
+
 }  // namespace Engine::Scene::MatchSetup

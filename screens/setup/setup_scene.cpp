@@ -5,6 +5,7 @@
 #include <string>
 #include <vector>
 
+#include "core/ai_levels.h"
 #include "platform/selectable.h"
 #include "screens/common/screen_keys.h"
 #include "screens/common/widgets.h"
@@ -205,7 +206,10 @@ class NameFollowsNumber final : public platform::Component {
 
 // A level: its number above its name, both in the button's foreground.
 Setup::MatchSetupSelectAILevel& LevelButton(ChoiceRow& row, const LevelChoice& level) {
+  // Named by the number the settings hold; shown by its mark (1 to 5, B, M).
   const std::string number = std::to_string(App::ToInt(level.level));
+  const auto info = App::FindAILevel(level.level);
+  const std::string mark = info ? std::string(info->mark) : number;
   Object* face = nullptr;
   auto& selector = ChoiceButton<Setup::MatchSetupSelectAILevel>(row, number, face);
   selector.value = level.level;
@@ -214,7 +218,7 @@ Setup::MatchSetupSelectAILevel& LevelButton(ChoiceRow& row, const LevelChoice& l
   const float width = TextWidth(level.name, LEVEL_NAME_SIZE);
   row.minWidth = std::max(row.minWidth, width + 2 * CHOICE_PADDING);
   Object& digits = Box(*face, "Label", width, SMALL_TEXT_SIZE * 1.1f);
-  Label(digits, number, SMALL_TEXT_SIZE, {}, true);
+  Label(digits, mark, SMALL_TEXT_SIZE, {}, true);
   selector.textColorComponent = &Themed(digits, {}, App::Defines::BUTTON_FG_COLOR_KEY);
   Object& name = Box(*face, "Name", width, LEVEL_NAME_SIZE * 1.2f);
   Label(name, std::string(level.name), LEVEL_NAME_SIZE, {}, false);

@@ -5,6 +5,7 @@
 #include "core/file_manager.h"
 #include "core/main.h"
 #include "model/match_settings.h"
+#include "model/preferences.h"
 #include "opponent/bot.h"
 #include "opponent/hand_over.h"
 #include "screens/common/screen_helpers.h"
@@ -30,6 +31,7 @@ void ResetProcessState() {
   App::Main::Reset();
   App::FileManager::Reset();
   Engine::Scene::MatchSetup::MatchSetupSettings::Reset();
+  Engine::Scene::MatchSetup::Preferences::Reset();
   Engine::Scene::Match::MatchHandOver::Reset();
   Kolumo::Bot::ResetToStart();
   App::Settings::KColor::Reset();

@@ -60,8 +60,8 @@ constexpr const char* CHOSEN_MATCH_SETTINGS =
     R"({ "winRow": 7, "boardWidth": 15, "boardHeight": 15, "Piece": 2, "Opponent": 2 })";
 
 // Where level 5 is in the default 540 x 960 window.
-constexpr int LEVEL_5_X = 471;
-constexpr int LEVEL_5_Y = 242;
+constexpr int LEVEL_5_X = 270;
+constexpr int LEVEL_5_Y = 300;
 
 struct Rgb {
   int r, g, b;
@@ -105,8 +105,8 @@ struct Marker {
 };
 constexpr Marker MAIN_MENU_UP = {"the main menu's Play button", 120, 523,
                                  ThemeRgb("button_special_bg")};
-constexpr Marker SETUP_UP = {"level 5 on the setup screen", 435, 256, ThemeRgb("button_common_bg")};
-constexpr Marker LEVEL_5_CHOSEN = {"level 5 chosen", 435, 256, ThemeRgb("button_selected_bg")};
+constexpr Marker SETUP_UP = {"level 5 on the setup screen", 214, 300, ThemeRgb("button_common_bg")};
+constexpr Marker LEVEL_5_CHOSEN = {"level 5 chosen", 214, 300, ThemeRgb("button_selected_bg")};
 
 // The color of one pixel of a window, as the X server has it; nothing while the window cannot
 // be read (not yet mapped, or gone).

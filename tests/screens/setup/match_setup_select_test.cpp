@@ -2,6 +2,8 @@
 
 #include <gtest/gtest.h>
 
+#include "core/ai_levels.h"
+
 #include <algorithm>
 #include <array>
 #include <string>
@@ -230,8 +232,8 @@ TEST_F(Selectors, ASecondVisitShowsTheCurrentSettingsAndTheFirstHearsNothing) {
   Open();
   EXPECT_TRUE(Selector<Setup::MatchSetupSelectAILevel>("Level", "5").selected);
   EXPECT_TRUE(Selector<Setup::MatchSetupSelectOpponent>("Opponent", "Person").selected);
-  // One screen's worth of handlers: six settings handlers, the controller and 58 buttons.
-  EXPECT_EQ(App::Main::Handlers().size(), 6u + 1u + 2u + 5u + 2u + 13u + 13u + 5u + 9u + 9u);
+  // One screen's worth of handlers: six settings handlers, the controller and 60 buttons.
+  EXPECT_EQ(App::Main::Handlers().size(), 6u + 1u + 2u + 7u + 2u + 13u + 13u + 5u + 9u + 9u);
 }
 
 TEST_F(Selectors, EveryTapAnnouncesItsValueWithItsOwnType) {
@@ -255,7 +257,8 @@ TEST_F(Selectors, EachLevelShowsItsNameUnderItsNumber) {
   Open();
   for (const kolumo_scenes::LevelChoice& level : kolumo_scenes::LEVELS) {
     const std::string n = std::to_string(App::ToInt(level.level));
-    EXPECT_EQ(driver.TextOf("MatchSetup/Page/Level/Buttons/" + n + "/Face/Label"), n);
+    EXPECT_EQ(driver.TextOf("MatchSetup/Page/Level/Buttons/" + n + "/Face/Label"),
+              App::FindAILevel(level.level)->mark);
     EXPECT_EQ(driver.TextOf("MatchSetup/Page/Level/Buttons/" + n + "/Face/Name"), level.name);
   }
   Tap("Level", "4");

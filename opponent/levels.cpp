@@ -1,0 +1,401 @@
+#include "opponent/levels.h"
+
+#include <algorithm>
+#include <chrono>
+#include <cmath>
+#include <cstdlib>
+#include <exception>
+#include <memory>
+#include <mutex>
+#include <random>
+
+#include "opponent/native/bot_kolumo.h"
+#include "opponent/native/bot_mcts.h"
+#include "opponent/solver/opening_book.h"
+#include "opponent/solver/solver.h"
+#include "platform/services.h"
+
+namespace Kolumo {
+
+namespace {
+
+using Clock = std::chrono::steady_clock;
+
+// Levels 1 to 5 with vary on: moves within this share of the chosen move's visits count as equal.
+constexpr double VARY_VISIT_SHARE = 0.05;
+constexpr double VARY_RATE_POINTS = 0.05;
+// The Beginner's habits.
+constexpr double BEGINNER_TAKES_WIN = 0.6;
+constexpr double BEGINNER_BLOCKS = 0.1;
+constexpr int32_t BEGINNER_GLANCE = 200;  // playouts of its one small tree
+constexpr double BEGINNER_GLANCE_WEIGHT = 0.05;
+constexpr double BEGINNER_CENTRE_WEIGHT = 0.15;
+constexpr double BEGINNER_NOISE = 0.5;
+// The solver's table: 2^23 slots, 67 MB, kept between moves by the pool.
+constexpr int SOLVER_TABLE_LOG2 = 23;
+
+uint64_t Mix(uint64_t x) {
+  x += 0x9e3779b97f4a7c15ULL;
+  x = (x ^ (x >> 30)) * 0xbf58476d1ce4e5b9ULL;
+  x = (x ^ (x >> 27)) * 0x94d049bb133111ebULL;
+  return x ^ (x >> 31);
+}
+
+uint64_t HashMoves(const GameRecord& game) {
+  uint64_t h = Mix(static_cast<uint64_t>(game.rows * 1000 + game.columns * 10 + game.win_row));
+  for (int32_t m : game.moves)
+    h = Mix(h ^ static_cast<uint64_t>(m + 1));
+  return h;
+}
+
+// The seed of one move: the position alone with vary off, the game's seed and the move with it on.
+uint64_t MoveSeed(const GameRecord& game, const PlayOptions& options) {
+  return options.vary ? Mix(options.seed ^ Mix(game.moves.size() + 1)) : HashMoves(game);
+}
+
+native::ColumnGame ToGame(const GameRecord& record) {
+  native::ColumnGame game(record.rows, record.columns, record.win_row);
+  for (int32_t m : record.moves)
+    game.drop_piece(m);
+  return game;
+}
+
+bool Cancelled(const PlayOptions& options) {
+  return options.cancel && options.cancel();
+}
+
+// ---- The book and the solvers -----------------------------------------------------------------
+
+std::mutex assets_mutex;
+std::string assets_folder =
+#ifdef KOLUMO_SOURCE_ASSETS
+    KOLUMO_SOURCE_ASSETS;
+#else
+    "assets";
+#endif
+
+const solver::OpeningBook* StandardBook() {
+  static std::once_flag once;
+  static std::optional<solver::OpeningBook> book;
+  std::call_once(once, [] {
+    std::string folder;
+    {
+      const std::lock_guard lock(assets_mutex);
+      folder = assets_folder;
+    }
+    const std::string path = folder + "/book/opening_7x6_win4.bin";
+    solver::LoadedBook loaded = solver::OpeningBook::Load(path);
+    if (loaded.book && loaded.book->Width() == 7 && loaded.book->Height() == 6 &&
+        loaded.book->WinLength() == 4) {
+      book = std::move(loaded.book);
+    } else {
+      platform::LogWarning("The opening book " + path + " is not used (" +
+                           (loaded.error.empty() ? "not a 7x6 book" : loaded.error) +
+                           "): the Master solves the early moves itself.");
+    }
+  });
+  return book ? &*book : nullptr;
+}
+
+std::mutex pool_mutex;
+std::vector<std::unique_ptr<solver::Solver>>& SolverPool() {
+  static std::vector<std::unique_ptr<solver::Solver>> pool;
+  return pool;
+}
+
+// One solver for one call: from the pool when one is free, back into it afterwards, so its table
+// carries over from move to move.
+class SolverLease {
+ public:
+  SolverLease() {
+    const std::lock_guard lock(pool_mutex);
+    auto& pool = SolverPool();
+    if (!pool.empty()) {
+      solver_ = std::move(pool.back());
+      pool.pop_back();
+    }
+    if (!solver_) {
+      solver::Options o;
+      o.table_log2 = SOLVER_TABLE_LOG2;
+      solver_ = std::make_unique<solver::Solver>(o);
+    }
+  }
+  ~SolverLease() {
+    const std::lock_guard lock(pool_mutex);
+    auto& pool = SolverPool();
+    if (pool.size() < 2) pool.push_back(std::move(solver_));
+  }
+  SolverLease(const SolverLease&) = delete;
+  SolverLease& operator=(const SolverLease&) = delete;
+  solver::Solver& operator*() { return *solver_; }
+  solver::Solver* operator->() { return solver_.get(); }
+
+ private:
+  std::unique_ptr<solver::Solver> solver_;
+};
+
+Outcome OutcomeOf(int score) {
+  return score > 0 ? Outcome::Win : score < 0 ? Outcome::Loss : Outcome::Draw;
+}
+
+// The solver's answer within `deadline`, or nothing. With `all_columns` every column is scored.
+std::optional<MoveChoice> SolverChoice(const GameRecord& game, const PlayOptions& options,
+                                       Clock::time_point deadline, bool all_columns) {
+  const std::optional<solver::Position> p =
+      solver::Position::FromColumns(game.columns, game.rows, game.win_row, game.moves);
+  if (!p || p->IsOver()) return std::nullopt;
+  SolverLease s;
+  s->SetBook(game.IsStandard() ? StandardBook() : nullptr);
+  const solver::Cancel cancel = [&] { return Cancelled(options) || Clock::now() >= deadline; };
+  MoveChoice choice;
+  if (all_columns || options.vary) {
+    const std::optional<solver::ColumnScores> scores = s->ScoreColumns(*p, cancel);
+    if (!scores) return std::nullopt;
+    int best = -1000;
+    for (const auto& score : *scores)
+      if (score) best = std::max(best, *score);
+    std::vector<int32_t> best_columns;
+    for (std::size_t c = 0; c < scores->size(); ++c)
+      if ((*scores)[c] == best) best_columns.push_back(static_cast<int32_t>(c));
+    if (best_columns.empty()) return std::nullopt;
+    if (options.vary) {
+      std::mt19937_64 rng(MoveSeed(game, options));
+      choice.column =
+          best_columns[std::uniform_int_distribution<std::size_t>(0, best_columns.size() - 1)(rng)];
+    } else {
+      // The column the Master plays without vary, which is one of these.
+      const std::optional<int> move = s->BestMove(*p, cancel);
+      if (!move) return std::nullopt;
+      choice.column = *move;
+    }
+    choice.scores = std::vector<std::optional<int>>(scores->begin(), scores->end());
+    choice.score = best;
+  } else {
+    const std::optional<int> move = s->BestMove(*p, cancel);
+    if (!move) return std::nullopt;
+    const std::optional<int> score = s->Solve(*p, cancel);
+    choice.column = *move;
+    if (score) choice.score = *score;
+  }
+  if (choice.score) choice.outcome = OutcomeOf(*choice.score);
+  return choice;
+}
+
+// ---- The tree search --------------------------------------------------------------------------
+
+struct Stop {
+  const PlayOptions* options;
+  Clock::time_point deadline;
+  bool timed;
+};
+
+int32_t Stopped(void* context) {
+  const auto* stop = static_cast<const Stop*>(context);
+  if (Cancelled(*stop->options)) return 1;
+  return stop->timed && Clock::now() >= stop->deadline ? 1 : 0;
+}
+
+MoveChoice MasterSearch(const GameRecord& game, const PlayOptions& options,
+                        Clock::time_point deadline) {
+  const native::ColumnGame state = ToGame(game);
+  Stop stop{&options, deadline, true};
+  native::SearchOptions o;
+  o.thread_count = std::max(1, options.threads);
+  o.max_iterations = options.master_iterations;
+  o.max_time = 24 * 3600;  // the deadline above stops it
+  o.prove = true;
+  o.tactical_playouts = true;
+  o.seed_offset = options.vary ? MoveSeed(game, options) : 0;
+  o.abandoned = &Stopped;
+  o.abandoned_context = &stop;
+  const native::SearchResult result = native::run_search(state, o);
+  MoveChoice choice;
+  choice.column = result.move;
+  if (result.proofs[static_cast<std::size_t>(result.move)] == native::Proof::Win)
+    choice.outcome = Outcome::Win;
+  return choice;
+}
+
+MoveChoice Master(const GameRecord& game, const PlayOptions& options) {
+  const Clock::time_point start = Clock::now();
+  const auto after = [&](double seconds) {
+    return start +
+           std::chrono::duration_cast<Clock::duration>(std::chrono::duration<double>(seconds));
+  };
+  if (solver::Position::Fits(game.columns, game.rows, game.win_row)) {
+    const double share = std::clamp(options.solver_share, 0.0, 1.0);
+    if (std::optional<MoveChoice> solved = SolverChoice(
+            game, options, after(options.master_seconds * share), options.score_columns))
+      return *solved;
+  }
+  return MasterSearch(game, options, after(options.master_seconds));
+}
+
+// ---- The Beginner -----------------------------------------------------------------------------
+
+// The columns where the side to move of `game`, or its opponent when `opponent`, wins at once.
+std::vector<int32_t> WinningColumns(const native::ColumnGame& game, bool opponent) {
+  std::vector<int32_t> columns;
+  for (int32_t c : game.legal_moves()) {
+    native::ColumnGame next = game;
+    if (opponent) next.player_to_move = 3 - next.player_to_move;
+    next.drop_piece(c);
+    if (next.winner_marker() != '.') columns.push_back(c);
+  }
+  return columns;
+}
+
+MoveChoice Beginner(const GameRecord& game, const PlayOptions& options) {
+  const native::ColumnGame state = ToGame(game);
+  std::mt19937_64 rng(MoveSeed(game, options));
+  std::uniform_real_distribution<double> chance(0, 1);
+  const auto any_of = [&](const std::vector<int32_t>& columns) {
+    return columns[std::uniform_int_distribution<std::size_t>(0, columns.size() - 1)(rng)];
+  };
+  MoveChoice choice;
+  if (const auto wins = WinningColumns(state, false);
+      !wins.empty() && chance(rng) < BEGINNER_TAKES_WIN) {
+    choice.column = any_of(wins);
+    return choice;
+  }
+  if (const auto threats = WinningColumns(state, true);
+      !threats.empty() && chance(rng) < BEGINNER_BLOCKS) {
+    choice.column = any_of(threats);
+    return choice;
+  }
+  // A glance: one small tree, then the centre and some noise decide.
+  native::SearchOptions o;
+  o.thread_count = 1;
+  o.max_iterations = BEGINNER_GLANCE;
+  o.max_time = 3600;
+  o.seed_offset = rng();
+  Stop stop{&options, {}, false};
+  o.abandoned = &Stopped;
+  o.abandoned_context = &stop;
+  const native::SearchResult glance = native::run_search(state, o);
+  const double middle = (game.columns - 1) / 2.0;
+  std::normal_distribution<double> noise(0, BEGINNER_NOISE);
+  double best = -1e9;
+  for (int32_t c : state.legal_moves()) {
+    const auto i = static_cast<std::size_t>(c);
+    const double rate =
+        glance.visits[i] > 0 ? (glance.half_wins[i] * 0.5 + 1) / (glance.visits[i] + 2.0) : 0.5;
+    const double centre = 1 - std::abs(c - middle) / (middle + 1);
+    const double value =
+        BEGINNER_GLANCE_WEIGHT * rate + BEGINNER_CENTRE_WEIGHT * centre + noise(rng);
+    if (value > best) {
+      best = value;
+      choice.column = c;
+    }
+  }
+  return choice;
+}
+
+// ---- Levels 1 to 5 ----------------------------------------------------------------------------
+
+MoveChoice TreeLevel(App::AILevel level, const GameRecord& game, const PlayOptions& options) {
+  const LevelLimits limits = SearchLevelLimits(level);
+  const native::ColumnGame state = ToGame(game);
+  native::SearchOptions o;
+  o.thread_count = 8;
+  o.max_iterations = limits.max_iter;
+  o.max_time = static_cast<double>(limits.max_time);
+  Stop stop{&options, {}, false};
+  if (options.cancel) {
+    o.abandoned = &Stopped;
+    o.abandoned_context = &stop;
+  }
+  o.seed_offset = options.vary ? MoveSeed(game, options) : 0;
+  const native::SearchResult result = native::run_search(state, o);
+  MoveChoice choice;
+  choice.column = result.move;
+  if (!options.vary) return choice;
+  // A search with many iterations picks the same move from most seeds: moves it found nearly as
+  // worth visiting are as good a choice.
+  // Visits alone are rarely that close after a long search, so a success rate within a few
+  // points of the chosen one's counts as well.
+  const auto rate = [&](int32_t c) {
+    const auto i = static_cast<std::size_t>(c);
+    return (result.half_wins[i] * 0.5 + 1) / static_cast<double>(result.visits[i] + 2);
+  };
+  const int64_t chosen = result.visits[static_cast<std::size_t>(result.move)];
+  std::vector<int32_t> close;
+  for (int32_t c : state.legal_moves()) {
+    const int64_t v = result.visits[static_cast<std::size_t>(c)];
+    const bool near_visits = chosen > 0 && v >= chosen * (1 - VARY_VISIT_SHARE);
+    const bool near_rate = v > 0 && rate(c) >= rate(result.move) - VARY_RATE_POINTS;
+    if (c == result.move || near_visits || near_rate) close.push_back(c);
+  }
+  std::mt19937_64 rng(Mix(MoveSeed(game, options)));
+  choice.column = close[std::uniform_int_distribution<std::size_t>(0, close.size() - 1)(rng)];
+  return choice;
+}
+
+}  // namespace
+
+LevelLimits SearchLevelLimits(App::AILevel level) {
+  switch (level) {
+    case App::AILevel::AILevel_1:
+      return {3, 10000};
+    case App::AILevel::AILevel_2:
+      return {3, 60000};
+    case App::AILevel::AILevel_3:
+      return {8, 120000};
+    case App::AILevel::AILevel_4:
+      return {8, 240000};
+    case App::AILevel::AILevel_5:
+      return {18, 480000};
+    case App::AILevel::Master:
+      return {5, PlayOptions{}.master_iterations};  // seconds a move, at most
+    case App::AILevel::Beginner:
+      return {0, BEGINNER_GLANCE};
+    default:
+      return {0, 10000};
+  }
+}
+
+MoveChoice ChooseMove(App::AILevel level, const GameRecord& game, const PlayOptions& options) {
+  try {
+    const native::ColumnGame state = ToGame(game);
+    const std::vector<int32_t> legal = state.legal_moves();
+    if (legal.empty()) return {};
+    switch (level) {
+      case App::AILevel::Beginner:
+        return Beginner(game, options);
+      case App::AILevel::Master:
+        return Master(game, options);
+      default:
+        return TreeLevel(level, game, options);
+    }
+  } catch (const std::exception& error) {
+    platform::LogError(std::string("computer opponent: no move: ") + error.what());
+  }
+  return {};
+}
+
+std::optional<std::vector<std::optional<int>>> SolveColumns(const GameRecord& game, double seconds,
+                                                            const std::function<bool()>& cancel) {
+  try {
+    if (!solver::Position::Fits(game.columns, game.rows, game.win_row)) return std::nullopt;
+    PlayOptions options;
+    options.cancel = cancel;
+    const auto deadline = Clock::now() + std::chrono::duration_cast<Clock::duration>(
+                                             std::chrono::duration<double>(seconds));
+    if (std::optional<MoveChoice> solved = SolverChoice(game, options, deadline, true))
+      return solved->scores;
+  } catch (const std::exception& error) {
+    platform::LogError(std::string("computer opponent: no scores: ") + error.what());
+  }
+  return std::nullopt;
+}
+
+void SetAssetsFolder(std::string folder) {
+  const std::lock_guard lock(assets_mutex);
+  assets_folder = std::move(folder);
+}
+
+bool StandardBookAvailable() {
+  return StandardBook() != nullptr;
+}
+
+}  // namespace Kolumo

@@ -1,0 +1,78 @@
+#include "screens/match/hint_pulse.h"
+
+#include <algorithm>
+#include <cmath>
+#include <numbers>
+
+#include "platform/runtime.h"
+
+namespace Engine::Scene::Match {
+
+std::string HintPulse::Words(const Kolumo::Hint& hint) {
+  const std::string column = std::to_string(hint.column + 1);
+  switch (hint.outcome) {
+    case Kolumo::Outcome::Win:
+      return "Column " + column + " wins with best play";
+    case Kolumo::Outcome::Draw:
+      return "Column " + column + " draws with best play";
+    case Kolumo::Outcome::Loss:
+      return "Column " + column + " loses with best play, but holds out longest";
+    default:
+      return "Try column " + column;
+  }
+}
+
+void HintPulse::Start() {
+  if (group) group->alpha = 0;
+  enabled = false;
+}
+
+void HintPulse::Show(const Kolumo::Hint& hint) {
+  if (!taps || !bar || taps->ChildCount() == 0) return;
+  const std::string cell = "/Cell " + std::to_string(hint.column);
+  const platform::Object* top = taps->Find("Row 0" + cell);
+  const platform::Object* bottom =
+      taps->Find("Row " + std::to_string(taps->ChildCount() - 1) + cell);
+  if (!top || !bottom) return;
+  const platform::Rect upper = top->Rect().WorldRect();
+  const platform::Rect lower = bottom->Rect().WorldRect();
+  const float width = top->Rect().Width();
+  if (width <= 0 || upper.width <= 0) return;
+  const float scale = upper.width / width;  // canvas units per unit of the layers
+  bar->SetSize(width, (upper.y - (lower.y - lower.height)) / scale);
+  bar->SetWorldPosition(top->Rect().WorldPosition());
+  if (verdict) verdict->text = Words(hint);
+  const platform::Object* last =
+      taps->Find("Row 0/Cell " + std::to_string(taps->Find("Row 0")->ChildCount() - 1));
+  if (words && last) {
+    const platform::Rect right = last->Rect().WorldRect();
+    words->SetSize((right.x + right.width - upper.x) / scale, upper.height / scale * 0.6f);
+    const platform::Object* first = taps->Find("Row 0/Cell 0");
+    if (first) words->SetWorldPosition(first->Rect().WorldPosition());
+  }
+  column_ = hint.column;
+  time_ = 0;
+  enabled = true;
+}
+
+void HintPulse::Stop() {
+  time_ = 1e9f;
+  column_ = -1;
+  if (group) group->alpha = 0;
+  if (verdict) verdict->text.clear();
+  enabled = false;
+}
+
+void HintPulse::Update() {
+  if (!bar || !group || time_ >= duration) {
+    Stop();
+    return;
+  }
+  constexpr float pi = std::numbers::pi_v<float>;
+  time_ += GetRuntime().DeltaTime();
+  const float t = std::min(time_ / duration, 1.0f);
+  // Breathes in and out, starting and ending clear.
+  group->alpha = peakAlpha * 0.5f * (1 - std::cos(2 * pi * pulses * t));
+}
+
+}  // namespace Engine::Scene::Match
