@@ -228,15 +228,22 @@ float PageFlow::Lay(bool twoColumns, bool place, bool withFooter) {
     }
     return y - spacing;
   }
-  // The children split where the left column reaches half the height.
+  // The children split, in their order, where the taller of the two columns is the shortest.
   float body = 0;
   for (const Object* o : children)
     body += height(o) + spacing;
   std::size_t split = 0;
-  float left = 0;
-  while (split < children.size() && left + height(children[split]) * 0.5f < body * 0.5f)
-    left += height(children[split++]) + spacing;
-  if (split == 0 || split == children.size()) return -1;  // one column holds it all
+  float left = 0, best = body;
+  float running = 0;
+  for (std::size_t i = 1; i < children.size(); ++i) {
+    running += height(children[i - 1]) + spacing;
+    if (const float taller = std::max(running, body - running); taller < best) {
+      best = taller;
+      split = i;
+      left = running;
+    }
+  }
+  if (split == 0) return -1;  // one column holds it all
   float y = 0;
   for (std::size_t i = 0; i < split; ++i) {
     put(children[i], 0, y, PAGE_WIDTH);
