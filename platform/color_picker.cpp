@@ -7,6 +7,7 @@
 #include "platform/object.h"
 #include "platform/runtime.h"
 #include "platform/selectable.h"
+#include "platform/services.h"
 #include "platform/ui.h"
 
 namespace platform {
@@ -224,7 +225,8 @@ void ColorPicker::Arrange() {
   arrangedScale_ = PixelsPerUnit();
   const float w = size.x, h = size.y;
   const float gap = h * 0.04f;
-  const float bar = std::min(std::max(h * 0.1f, barPixels / arrangedScale_), h * 0.25f);
+  const float least = barPixels * Screen::Current().PixelsPerPoint();
+  const float bar = std::min(std::max(h * 0.1f, least / arrangedScale_), h * 0.25f);
   const float corner = bar * CORNER_SHARE;
   const float fieldH = std::max(0.0f, h - 2 * bar - 2 * gap);
   const float previewW = std::min(bar * 1.5f, w * 0.25f);

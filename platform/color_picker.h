@@ -41,8 +41,8 @@ class ColorPicker : public Component {
   ColorPicker() { FollowChanges(); }  // it answers its own size
   using Listener = std::function<void(const Color&)>;
 
-  // The smallest height of the bars and the preview, in window pixels (never more than a
-  // quarter of the picker's height).
+  // The smallest height of the bars and the preview, in window pixels (on a dense display, window
+  // units: Screen::PixelsPerPoint pixels each), never more than a quarter of the picker's height.
   float barPixels = 44;
   // How far one arrow key moves a value: saturation, value and alpha by 1/20, hue by 1/36.
   static constexpr float STEP = 1.0f / 20;

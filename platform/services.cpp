@@ -104,9 +104,10 @@ PixelSize WindowScreen::Size() const {
   return {width_.load(std::memory_order_relaxed), height_.load(std::memory_order_relaxed)};
 }
 
-void WindowScreen::Report(PixelSize size) {
+void WindowScreen::Report(PixelSize size, float pixelsPerPoint) {
   width_.store(size.width, std::memory_order_relaxed);
   height_.store(size.height, std::memory_order_relaxed);
+  density_.store(pixelsPerPoint > 0 ? pixelsPerPoint : 1, std::memory_order_relaxed);
 }
 
 WindowScreen& WindowScreen::Instance() {

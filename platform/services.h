@@ -101,6 +101,9 @@ class Screen {
   virtual PixelSize Size() const = 0;  // the window's drawable size in pixels
   int Width() const { return Size().width; }
   int Height() const { return Size().height; }
+  // Drawable pixels per unit of the window's own coordinates: 1 on most desktops, 2 or 3 on a
+  // high-density display or in a phone's browser, where a thumb covers that many more pixels.
+  virtual float PixelsPerPoint() const { return 1; }
 
   static Screen& Current();
   static void Install(Screen* screen);
@@ -110,12 +113,14 @@ class Screen {
 class WindowScreen final : public Screen {
  public:
   PixelSize Size() const override;
-  void Report(PixelSize size);
+  float PixelsPerPoint() const override { return density_.load(std::memory_order_relaxed); }
+  void Report(PixelSize size, float pixelsPerPoint = 1);
   static WindowScreen& Instance();
 
  private:
   std::atomic<int> width_{1080};
   std::atomic<int> height_{1920};
+  std::atomic<float> density_{1};
 };
 
 // Test double: a screen of a set size.
@@ -124,9 +129,12 @@ class FakeScreen final : public Screen {
   explicit FakeScreen(PixelSize size = {1080, 1920}) : size_(size) {}
   PixelSize Size() const override { return size_; }
   void Resize(PixelSize size) { size_ = size; }
+  float PixelsPerPoint() const override { return density_; }
+  void SetPixelsPerPoint(float density) { density_ = density > 0 ? density : 1; }
 
  private:
   PixelSize size_;
+  float density_ = 1;
 };
 
 // ---- Data folder ----------------------------------------------------------------------------

@@ -820,7 +820,9 @@ std::filesystem::path Program::UsableDataFolder() {
 // The screen service and the canvas take the window's size at start and after every resize.
 void Program::UseWindowSize(const WindowMetrics& now) {
   metrics_ = now;
-  screen_.Report({metrics_.pixel_w, metrics_.pixel_h});
+  // A high-density display (or a phone's browser) draws more pixels than window units.
+  screen_.Report({metrics_.pixel_w, metrics_.pixel_h},
+                 static_cast<float>(metrics_.pixel_w) / static_cast<float>(metrics_.window_w));
   runtime_->GetCanvas().SetPixelSize(
       {static_cast<float>(metrics_.pixel_w), static_cast<float>(metrics_.pixel_h)});
   runtime_->MarkLayoutDirty();

@@ -286,7 +286,7 @@ class DialogLayout final : public platform::Component {
   Object* title = nullptr;
   Object* body = nullptr;            // the part between the title and the buttons
   float bodyHeight = PICKER_HEIGHT;  // what it wants, in dialog units
-  float minBodyPixels = 0;           // what it needs, in window pixels
+  float minBodyPixels = 0;           // what it needs, in window pixels (units, when dense)
   float minBodyUnits = 0;            // and in dialog units (a text's lines)
   Object* left = nullptr;            // the two buttons
   Object* right = nullptr;
@@ -324,11 +324,12 @@ class DialogLayout final : public platform::Component {
 
   // The card's scale (window pixels per dialog unit) and body height in a room, or nothing when
   // the room is too small for a thumb.
-  std::optional<std::pair<float, float>> FitIn(const Room& room) const {
-    const float scale = std::min(room.width / DIALOG_WIDTH, MAX_DIALOG_SCALE);
-    if ((DIALOG_BUTTON_HEIGHT + SHADOW_DROP) * scale < MIN_TARGET_PIXELS + 1) return std::nullopt;
+  std::optional<std::pair<float, float>> FitIn(const Room& room, float density) const {
+    const float scale = std::min(room.width / DIALOG_WIDTH, MAX_DIALOG_SCALE * density);
+    if ((DIALOG_BUTTON_HEIGHT + SHADOW_DROP) * scale < MIN_TARGET_PIXELS * density + 1)
+      return std::nullopt;
     const float body = std::min(bodyHeight, room.height / scale - FixedHeight());
-    if (body * scale < minBodyPixels || body < minBodyUnits) return std::nullopt;
+    if (body * scale < minBodyPixels * density || body < minBodyUnits) return std::nullopt;
     return std::make_pair(scale, body);
   }
 
@@ -357,10 +358,11 @@ class DialogLayout final : public platform::Component {
                      m.window.y - m.margin - m.headerBottom};
     rooms.push_back(whole);
     Room room = whole;
-    std::pair<float, float> fit{std::min(whole.width / DIALOG_WIDTH, MAX_DIALOG_SCALE), bodyHeight};
+    std::pair<float, float> fit{std::min(whole.width / DIALOG_WIDTH, MAX_DIALOG_SCALE * m.density),
+                                bodyHeight};
     bool keepsPreview = false;
     for (std::size_t i = 0; i < rooms.size(); ++i)
-      if (const auto f = FitIn(rooms[i])) {
+      if (const auto f = FitIn(rooms[i], m.density)) {
         room = rooms[i];
         fit = *f;
         keepsPreview = preview && i + 1 < rooms.size();

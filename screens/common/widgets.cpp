@@ -10,6 +10,7 @@
 #include <vector>
 
 #include "platform/selectable.h"
+#include "platform/services.h"
 #include "screens/common/click.h"
 #include "theme/colored_component.h"
 
@@ -129,9 +130,11 @@ WindowMetrics MetricsFor(const platform::Canvas& canvas) {
   WindowMetrics m;
   m.window = canvas.PixelSize();
   m.pixelsPerUnit = canvas.ScaleFactor();
-  const float shorter = std::min(m.window.x, m.window.y);
-  m.margin = std::round(std::clamp(shorter * 0.035f, 12.0f, 32.0f));
-  m.back = std::round(std::clamp(shorter * 0.11f, 48.0f, 80.0f));
+  m.density = platform::Screen::Current().PixelsPerPoint();
+  // Sized by the window's own units, so that a dense display gets the same sizes for a thumb.
+  const float shorter = std::min(m.window.x, m.window.y) / m.density;
+  m.margin = std::round(std::clamp(shorter * 0.035f, 12.0f, 32.0f) * m.density);
+  m.back = std::round(std::clamp(shorter * 0.11f, 48.0f, 80.0f) * m.density);
   m.headerBottom =
       m.margin + std::round(m.back * (BACK_SIDE + SHADOW_DROP) / BACK_SIDE + m.margin * 0.5f);
   return m;
@@ -190,7 +193,7 @@ void PageFlow::Fit(bool twoColumns, float pixelsPerUnit) {
   PageFit fit;
   fit.width = PAGE_WIDTH;
   // A pixel to spare: boxes are rounded to whole pixels where they are drawn.
-  fit.target = (MIN_TARGET_PIXELS + 1) / pixelsPerUnit;
+  fit.target = (MIN_TARGET_PIXELS * density_ + 1) / pixelsPerUnit;
   fit.twoColumns = twoColumns;
   Object& page = GetObject();
   for (std::size_t i = 0; i < page.ChildCount(); ++i) {
@@ -225,15 +228,22 @@ float PageFlow::Lay(bool twoColumns, bool place, bool withFooter) {
     }
     return y - spacing;
   }
-  // The children split where the left column reaches half the height.
+  // The children split, in their order, where the taller of the two columns is the shortest.
   float body = 0;
   for (const Object* o : children)
     body += height(o) + spacing;
   std::size_t split = 0;
-  float left = 0;
-  while (split < children.size() && left + height(children[split]) * 0.5f < body * 0.5f)
-    left += height(children[split++]) + spacing;
-  if (split == 0 || split == children.size()) return -1;  // one column holds it all
+  float left = 0, best = body;
+  float running = 0;
+  for (std::size_t i = 1; i < children.size(); ++i) {
+    running += height(children[i - 1]) + spacing;
+    if (const float taller = std::max(running, body - running); taller < best) {
+      best = taller;
+      split = i;
+      left = running;
+    }
+  }
+  if (split == 0) return -1;  // one column holds it all
   float y = 0;
   for (std::size_t i = 0; i < split; ++i) {
     put(children[i], 0, y, PAGE_WIDTH);
@@ -279,7 +289,7 @@ PageFlow::Plan PageFlow::PlanFor(bool twoColumns, float roomWidth, float roomHei
   Plan plan;
   plan.twoColumns = twoColumns;
   plan.width = twoColumns ? 2 * PAGE_WIDTH + columnGap : PAGE_WIDTH;
-  const float widest = std::min(roomWidth / plan.width, MAX_CONTENT_PIXELS / PAGE_WIDTH);
+  const float widest = std::min(roomWidth / plan.width, MAX_CONTENT_PIXELS * density_ / PAGE_WIDTH);
   // Shrink to the height, in small steps, while every control stays a thumb's size and every
   // text readable; a page that cannot fit so keeps the window's width and scrolls. Steps, not a
   // jump to the height's share: a row of buttons wraps into one more line as it shrinks.
@@ -287,9 +297,9 @@ PageFlow::Plan PageFlow::PlanFor(bool twoColumns, float roomWidth, float roomHei
     Fit(twoColumns, p);
     const float height = Lay(twoColumns, false);
     if (height < 0) return plan;  // no two columns for this page
-    if ((twoColumns && p * PAGE_WIDTH < MIN_COLUMN_PIXELS) ||
-        SmallestControl() * p < MIN_TARGET_PIXELS - 0.01f ||
-        SmallestText() * p < MIN_TEXT_PIXELS - 0.01f)
+    if ((twoColumns && p * PAGE_WIDTH < MIN_COLUMN_PIXELS * density_) ||
+        SmallestControl() * p < MIN_TARGET_PIXELS * density_ - 0.01f ||
+        SmallestText() * p < MIN_TEXT_PIXELS * density_ - 0.01f)
       break;
     if (height * p <= roomHeight + 0.5f) {
       plan.pixelsPerUnit = p;
@@ -309,6 +319,7 @@ void PageFlow::Arrange() {
   arrangedFor_ =
       canvas.PixelSize();  // the window, not the canvas: a phone and its double share a canvas
   const WindowMetrics m = MetricsFor(canvas);
+  density_ = m.density;
   areaTop_ = header_ ? m.headerBottom : m.margin;
   areaBottom_ = m.window.y - m.margin;
   const float roomWidth = m.window.x - 2 * m.margin;
@@ -332,7 +343,8 @@ void PageFlow::Arrange() {
     platform::Vector2 size = footerSize_;
     if (footerPinned_)
       size.y = std::clamp(m.window.y * 0.1f / pixelsPerUnit_,
-                          (MIN_TARGET_PIXELS + 2) / pixelsPerUnit_ + SHADOW_DROP, footerSize_.y);
+                          (MIN_TARGET_PIXELS * density_ + 2) / pixelsPerUnit_ + SHADOW_DROP,
+                          footerSize_.y);
     footer->Rect().SetSize(size);
   }
   height_ = Lay(twoColumns_, true, !footerPinned_);

@@ -26,8 +26,9 @@
 namespace kolumo_scenes {
 
 // ---- Sizes, named once ------------------------------------------------------------------------
-// In window pixels: the smallest side of anything a finger taps, the widest a column of content
-// grows, and the smallest text.
+// In window pixels (on a dense display, as many window units: WindowMetrics::density): the
+// smallest side of anything a finger taps, the widest a column of content grows, and the smallest
+// text.
 inline constexpr float MIN_TARGET_PIXELS = 44;
 inline constexpr float MAX_CONTENT_PIXELS = 720;
 inline constexpr float MIN_TEXT_PIXELS = 12;
@@ -70,6 +71,7 @@ platform::Text& Label(platform::Object& object, std::string text, float size, st
 struct WindowMetrics {
   platform::Vector2 window;  // the window's size
   float pixelsPerUnit = 1;   // pixels per canvas unit
+  float density = 1;         // pixels per window unit (platform::Screen::PixelsPerPoint)
   float margin = 12;         // free at every edge
   float back = 48;           // the back button's side; it stands `margin` from the top left
   float headerBottom = 0;    // the header's lower edge: where a page under a header begins
@@ -158,6 +160,7 @@ class PageFlow : public platform::Component {
   bool twoColumns_ = false;
   float pixelsPerUnit_ = 1;
   float height_ = 0;   // page units
+  float density_ = 1;  // pixels per window unit, as last arranged
   float areaTop_ = 0;  // window pixels: where the page's room begins and ends
   float areaBottom_ = 0;
 };

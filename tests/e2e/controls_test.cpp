@@ -93,7 +93,7 @@ const std::vector<State>& States() {
 class Controls : public kolumo_test::KolumoTest {
  protected:
   // A fresh run of the program's scenes in a window of `size`, at the menu.
-  void Begin(platform::PixelSize size = {1080, 1920}) {
+  void Begin(platform::PixelSize size = {1080, 1920}, float density = 1) {
     EndDriver();
     kolumo_test::ResetProcessState();
     // No settings file of an earlier run: each run starts as a first start.
@@ -102,6 +102,7 @@ class Controls : public kolumo_test::KolumoTest {
     Settings::Opponent = App::Opponent::AI;
     platform::HeadlessDriver& driver = Driver();
     driver.Screen().Resize(size);
+    driver.Screen().SetPixelsPerPoint(density);
     kolumo_app::RegisterScenes(driver.GetRuntime());
     ASSERT_TRUE(driver.Load(kolumo_scenes::START_SCENE));
     driver.Run(0.5f);
@@ -175,6 +176,27 @@ TEST_F(Controls, EveryControlIsAThumbsSizeInSmallWindows) {
         EXPECT_LE(d.x + d.width, size.width) << path << " in the " << where;
       }
     }
+  }
+}
+
+// A dense display (a phone's browser at twice the pixels) gets the same screens as a plain one
+// of its size in window units: every control twice the pixels, the back button where it was.
+TEST_F(Controls, ADenseDisplayKeepsEveryControlAThumbsSize) {
+  std::map<std::string, Dumped> plain, dense;
+  for (const float density : {1.0f, 2.0f}) {
+    Begin({static_cast<int>(360 * density), static_cast<int>(640 * density)}, density);
+    TapAndWait(Driver(), "MainMenu/Page/Buttons/Play");
+    for (const Dumped& d : Dump())
+      if (d.control && d.active && d.tappable) (density == 1 ? plain : dense).emplace(d.path, d);
+  }
+  ASSERT_FALSE(dense.empty());
+  EXPECT_EQ(dense.size(), plain.size()) << "as much of the page in the window";
+  for (const auto& [path, d] : dense) {
+    EXPECT_GE(d.width, 88) << path;
+    EXPECT_GE(d.height, 88) << path;
+    ASSERT_TRUE(plain.count(path)) << path;
+    EXPECT_NEAR(d.x, 2 * plain.at(path).x, 2) << path;
+    EXPECT_NEAR(d.width, 2 * plain.at(path).width, 2) << path;
   }
 }
 

@@ -139,6 +139,11 @@ TEST(Screen, TheWindowScreenReportsWhatTheBackendToldItAndAFakeOverridesIt) {
     EXPECT_EQ(platform::Screen::Current().Width(), 1000);
   }
   EXPECT_EQ(platform::Screen::Current().Width(), 800);
+  EXPECT_EQ(platform::Screen::Current().PixelsPerPoint(), 1) << "a plain display";
+  platform::WindowScreen::Instance().Report({1600, 1200}, 2);
+  EXPECT_EQ(platform::Screen::Current().PixelsPerPoint(), 2) << "a dense one";
+  platform::WindowScreen::Instance().Report({800, 600}, 0);
+  EXPECT_EQ(platform::Screen::Current().PixelsPerPoint(), 1) << "nonsense is taken as plain";
   platform::WindowScreen::Instance().Report({1080, 1920});
 }
 
