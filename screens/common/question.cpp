@@ -1,5 +1,6 @@
 #include "screens/common/question.h"
 
+#include <algorithm>
 #include <memory>
 #include <utility>
 #include <vector>
@@ -19,6 +20,7 @@ constexpr float TEXT_HEIGHT = 230;
 constexpr float ANSWER_WIDTH = 370;
 constexpr float ANSWER_HEIGHT = 130;
 constexpr float FADE = 0.15f;
+constexpr float RIM = 7;
 
 // The backdrop fades; the card fades and grows a little as it comes.
 std::shared_ptr<const platform::AnimatorController> PartLook(bool grows) {
@@ -43,6 +45,18 @@ std::shared_ptr<const platform::AnimatorController> PartLook(bool grows) {
 
 }  // namespace
 
+void Question::Ask() {
+  // The whole question grows about the window's centre (the backdrop only covers more), as far
+  // as the card still fits the width.
+  const WindowMetrics m = MetricsFor(GetRuntime().GetCanvas());
+  const float canvasWidth = m.window.x / m.pixelsPerUnit;
+  const float thumb = (MIN_TARGET_PIXELS * m.density + 1) /
+                      (m.pixelsPerUnit * (ANSWER_HEIGHT + SHADOW_DROP));
+  const float scale = std::max(1.0f, std::min(thumb, (canvasWidth - 40) / CARD_WIDTH));
+  Rect().SetLocalScale({scale, scale, 1});
+  Show();
+}
+
 bool Question::IsOpen() const {
   return !App::Views::IsParked(Rect()) && !IsHiding();
 }
@@ -66,8 +80,17 @@ Question& BuildQuestion(Object& root, std::string text, std::string yes, std::st
   card.Rect().SetAnchor({0.5f, 0.5f});
   card.Rect().SetPivot({0.5f, 0.5f});
   card.Rect().SetSize(CARD_WIDTH, CARD_HEIGHT);
-  card.AddComponent<platform::Image>().sprite = platform::Sprite::Rounded(CORNER * 1.4f);
-  Themed(card, App::Defines::BUTTON_BG_COLOR_KEY);
+  // A lit rim around the screen's own background, so that both answers stand out as buttons.
+  card.AddComponent<platform::Image>().sprite = platform::Sprite::Rounded(CORNER * 1.4f + RIM);
+  Themed(card, App::Defines::MAIN_FG_COLOR_KEY);
+  Object& face = card.CreateChild("Face");
+  face.Rect().SetIgnoreLayout(true);
+  face.Rect().SetAnchors({0, 0}, {1, 1});
+  face.Rect().SetMargins({RIM, RIM, RIM, RIM});
+  auto& faceImage = face.AddComponent<platform::Image>();
+  faceImage.sprite = platform::Sprite::Rounded(CORNER * 1.4f);
+  faceImage.raycastTarget = false;
+  Themed(face, App::Defines::MAIN_BG_COLOR_KEY);
   card.AddComponent<platform::CanvasGroup>().alpha = 0;
   card.AddComponent<platform::Animator>().controller = PartLook(true);
   auto& column = card.AddComponent<platform::VerticalLayoutGroup>();
@@ -76,7 +99,7 @@ Question& BuildQuestion(Object& root, std::string text, std::string yes, std::st
   column.childAlignment = platform::TextAnchor::UpperCenter;
 
   Label(Box(card, "Text", CARD_WIDTH - 120, TEXT_HEIGHT), std::move(text), TITLE_SIZE * 0.6f,
-        App::Defines::BUTTON_FG_COLOR_KEY, true)
+        App::Defines::MAIN_FG_COLOR_KEY, true)
       .wrap = true;
   Object& answers = Box(card, "Answers", CARD_WIDTH - 120, ANSWER_HEIGHT + SHADOW_DROP);
   auto& row = answers.AddComponent<platform::HorizontalLayoutGroup>();

@@ -18,7 +18,8 @@ namespace kolumo_scenes {
 
 class Question : public Modal {
  public:
-  void Ask() { Show(); }
+  // Shows it, scaled up where the window would draw its answers under a thumb's size.
+  void Ask();
   void Close() { Hide(); }
   // Shown and not on its way out.
   bool IsOpen() const;

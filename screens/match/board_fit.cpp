@@ -134,14 +134,22 @@ BoardFitLayout ComputeBoardFit(const BoardFitSizes& s, int32_t rows, int32_t col
   // The end-of-game banner over the board's top, where a column-drop board is emptiest, so the
   // lower rows stay in sight: smaller where the window is narrow or the board low, then over the
   // board's middle, clear of the action strip.
-  const float bannerScale = std::clamp(
-      std::min({1.0f, (w - 2 * s.margin) / s.bannerWidth, (fh + 2 * s.gap) / s.bannerHeight}), 0.4f,
-      1.0f);
+  // Play again keeps a thumb's size even over a low board, as long as the window is wide enough.
+  const float widthScale = (w - 2 * s.margin) / s.bannerWidth;
+  const float bannerThumb =
+      pixelsPerUnit > 0 ? std::min(45 / (pixelsPerUnit * s.bannerButtonRoom), widthScale) : 0;
+  const float bannerScale = std::max(
+      std::clamp(std::min({1.0f, widthScale, (fh + 2 * s.gap) / s.bannerHeight}), 0.4f, 1.0f),
+      bannerThumb);
   const float bw = s.bannerWidth * bannerScale;
   const float bh = s.bannerHeight * bannerScale;
   const float bannerTop =
       bh + 2 * fit.border <= fh ? frameTop + fit.border : frameTop + (fh - bh) * 0.5f;
   fit.banner = {std::round(fx + (fw - bw) * 0.5f), std::round(bannerTop), bw, bh, bannerScale};
+  const float confirmThumb =
+      pixelsPerUnit > 0 ? 45 / (pixelsPerUnit * s.confirmButtonRoom) : 1;
+  fit.confirmScale =
+      std::max(1.0f, std::min(confirmThumb, (w - 2 * s.margin) / s.confirmWidth));
 
   // The rule's tab rises from the frame's top edge at the left, in the frame's own color, into
   // the room kept above it; it overlaps the frame by its border so the two read as one.
@@ -184,6 +192,7 @@ void BoardFit::Apply(const BoardFitLayout& fit) {
   }
   if (actions) Place(*actions, fit.actions);
   if (banner) Place(*banner, fit.banner);
+  if (confirm) confirm->SetLocalScale({fit.confirmScale, fit.confirmScale, 1});
   if (rule) {
     Place(*rule, fit.rule);
     if (platform::Text* text = rule->GetObject().GetText()) text->fontSize = fit.rule.height * 0.6f;

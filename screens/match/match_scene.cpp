@@ -742,6 +742,7 @@ void BuildMatch(platform::Scene& scene) {
   fit.banner =
       &EndOfGameBanner(root, match, falls, fit.sizes.bannerWidth, fit.sizes.bannerHeight).Rect();
   Engine::Scene::Match::RestartConfirm& confirm = RestartDialog(root, match);
+  fit.confirm = &confirm.GetObject().FindChild("Card")->Rect();
   keys.restart = &confirm;
   if (Object* restart = actions.FindChild("Restart")) {
     auto& control = restart->AddComponent<Engine::Scene::Match::RestartControl>();

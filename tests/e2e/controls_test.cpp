@@ -51,6 +51,21 @@ void TapAndWait(platform::HeadlessDriver& driver, const std::string& path) {
   driver.Run(0.5f);
 }
 
+// A match between two people on the stored board, from the menu.
+void StartMatch(platform::HeadlessDriver& driver) {
+  TapAndWait(driver, "MainMenu/Page/Buttons/Play");
+  TapAndWait(driver, "MatchSetup/Page/Opponent/Buttons/Person");
+  TapAndWait(driver, "MatchSetup/Page/Start");
+}
+
+// Drops pieces in the columns (from 1) by their number keys, each fall played out.
+void Drop(platform::HeadlessDriver& driver, std::initializer_list<int> columns) {
+  for (const int column : columns) {
+    driver.PressKey(std::to_string(column));
+    driver.Run(0.5f);
+  }
+}
+
 // Shows a dialog of the screen, as the control that opens it would.
 void ShowDialog(platform::HeadlessDriver& driver, const std::string& path) {
   driver.Get(path).GetComponent<Modal>()->Show();
@@ -80,11 +95,33 @@ const std::vector<State>& States() {
        }},
       {"credits",
        [](platform::HeadlessDriver& d) { TapAndWait(d, "MainMenu/Page/Buttons/Credits"); }},
-      {"match",
+      {"statistics",
+       [](platform::HeadlessDriver& d) { TapAndWait(d, "MainMenu/Page/Buttons/Statistics"); }},
+      {"match", StartMatch},
+      {"restart question",
        [](platform::HeadlessDriver& d) {
+         StartMatch(d);
+         Drop(d, {4});
+         TapAndWait(d, "Match/Actions/Restart");
+       }},
+      {"end of a game",
+       [](platform::HeadlessDriver& d) {
+         StartMatch(d);
+         Drop(d, {1, 2, 1, 2, 1, 2, 1});
+         d.Run(1.5f);
+       }},
+      {"menu with a kept match",
+       [](platform::HeadlessDriver& d) {
+         StartMatch(d);
+         Drop(d, {4});
+         TapAndWait(d, "Match/Actions/Close");
+       }},
+      {"replace question",
+       [](platform::HeadlessDriver& d) {
+         StartMatch(d);
+         Drop(d, {4});
+         TapAndWait(d, "Match/Actions/Close");
          TapAndWait(d, "MainMenu/Page/Buttons/Play");
-         TapAndWait(d, "MatchSetup/Page/Opponent/Buttons/Person");
-         TapAndWait(d, "MatchSetup/Page/Start");
        }},
   };
   return states;
@@ -268,9 +305,10 @@ struct Effects {
 // control that holds a value) at each of them does something.
 TEST_F(Controls, TheKeyboardReachesAndPressesEveryControlOfEveryScreen) {
   for (const State& state : States()) {
-    if (std::string(state.name) == "match") continue;  // the match keeps its own keys
     Begin();
     state.open(Driver());
+    // The match keeps its own keys.
+    if (Driver().GetRuntime().ActiveSceneName() == kolumo_scenes::MATCH_SCENE) continue;
     std::set<std::string> tappable;
     for (const Dumped& d : Dump())
       if (d.control && d.active && d.tappable) tappable.insert(d.path);
