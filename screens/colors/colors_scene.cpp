@@ -22,7 +22,6 @@ constexpr float SWATCH_BUTTON_WIDTH = (PAGE_WIDTH - 20) / 2;
 constexpr float SWATCH_BUTTON_HEIGHT = 104;  // at the least; taller where a thumb needs it
 constexpr float SWATCH_LINE_SPACING = 16;
 constexpr float SWATCH = 60;
-constexpr float FADE = 0.15f;
 constexpr float PREVIEW_GAP = 40;
 // This page is short, so a square window draws it above its natural size; its texts can be a
 // little smaller than the setup's and still read at 12 px there.
@@ -131,18 +130,6 @@ class DialogTitle final : public platform::Component {
   std::optional<Settings::Type> shown_;
 };
 
-std::shared_ptr<const platform::AnimatorController> DialogPartController() {
-  platform::AnimatorController c;
-  platform::Track in{"", platform::AnimatedProperty::GroupAlpha, {}, {1}};
-  in.fromCurrent = true;
-  in.duration = FADE;
-  platform::Track out{"", platform::AnimatedProperty::GroupAlpha, {}, {0}};
-  out.fromCurrent = true;
-  out.duration = FADE;
-  c.states = {{"Hidden", {}, false, {}}, {"Shown", {in}, false, {}}, {"Gone", {out}, false, {}}};
-  c.transitions = {{"", "Shown", "Show"}, {"", "Gone", "Hide"}};
-  return platform::MakeController(std::move(c));
-}
 
 // One of the 14 buttons: a swatch of its color on a ring, with a checkerboard under it that
 // shows through a color that is not opaque, and the color's name.
@@ -432,7 +419,7 @@ Dialog MakeDialog(Object& screenRoot, std::string name, M*& modal) {
   backdrop.Rect().SetStretch(true);
   backdrop.AddComponent<platform::Image>().color = {0, 0, 0, 0};  // takes the taps, shows nothing
   backdrop.AddComponent<platform::CanvasGroup>().alpha = 0;
-  backdrop.AddComponent<platform::Animator>().controller = DialogPartController();
+  backdrop.AddComponent<platform::Animator>().controller = DialogPartLook(false);
 
   // The card in the screen's own background, edged, so that its buttons stand out on it.
   Object& content = dialog.CreateChild("Content");
@@ -445,7 +432,7 @@ Dialog MakeDialog(Object& screenRoot, std::string name, M*& modal) {
   edge_image.raycastTarget = false;
   Themed(edge, App::Defines::BUTTON_BG_COLOR_KEY);
   content.AddComponent<platform::CanvasGroup>().alpha = 0;
-  content.AddComponent<platform::Animator>().controller = DialogPartController();
+  content.AddComponent<platform::Animator>().controller = DialogPartLook(false);
 
   auto& layout = dialog.AddComponent<DialogLayout>();
   layout.modal = modal;

@@ -19,29 +19,7 @@ constexpr float CARD_HEIGHT = 560;
 constexpr float TEXT_HEIGHT = 230;
 constexpr float ANSWER_WIDTH = 370;
 constexpr float ANSWER_HEIGHT = 130;
-constexpr float FADE = 0.15f;
 constexpr float RIM = 7;
-
-// The backdrop fades; the card fades and grows a little as it comes.
-std::shared_ptr<const platform::AnimatorController> PartLook(bool grows) {
-  platform::AnimatorController c;
-  platform::Track in{"", platform::AnimatedProperty::GroupAlpha, {}, {1}};
-  in.fromCurrent = true;
-  in.duration = FADE;
-  platform::Track out{"", platform::AnimatedProperty::GroupAlpha, {}, {0}};
-  out.fromCurrent = true;
-  out.duration = FADE;
-  std::vector<platform::Track> show{in};
-  if (grows) {
-    platform::Track grow{"", platform::AnimatedProperty::Scale, {0.92f, 0.92f}, {1, 1}};
-    grow.duration = FADE * 1.4f;
-    grow.ease = platform::Ease::OutBack;
-    show.push_back(grow);
-  }
-  c.states = {{"Hidden", {}, false, {}}, {"Shown", show, false, {}}, {"Gone", {out}, false, {}}};
-  c.transitions = {{"", "Shown", "Show"}, {"", "Gone", "Hide"}};
-  return platform::MakeController(std::move(c));
-}
 
 }  // namespace
 
@@ -74,7 +52,7 @@ Question& BuildQuestion(Object& root, std::string text, std::string yes, std::st
   backdrop.Rect().SetStretch(true);
   backdrop.AddComponent<platform::Image>().color = {0, 0, 0, 0.65f};
   backdrop.AddComponent<platform::CanvasGroup>().alpha = 0;
-  backdrop.AddComponent<platform::Animator>().controller = PartLook(false);
+  backdrop.AddComponent<platform::Animator>().controller = DialogPartLook(false);
 
   Object& card = dialog.CreateChild("Content");
   card.Rect().SetAnchor({0.5f, 0.5f});
@@ -92,7 +70,7 @@ Question& BuildQuestion(Object& root, std::string text, std::string yes, std::st
   faceImage.raycastTarget = false;
   Themed(face, App::Defines::MAIN_BG_COLOR_KEY);
   card.AddComponent<platform::CanvasGroup>().alpha = 0;
-  card.AddComponent<platform::Animator>().controller = PartLook(true);
+  card.AddComponent<platform::Animator>().controller = DialogPartLook(true);
   auto& column = card.AddComponent<platform::VerticalLayoutGroup>();
   column.padding = {60, 60, 60, 50};
   column.spacing = 40;

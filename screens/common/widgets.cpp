@@ -542,4 +542,24 @@ Object& PieceMark(Object& parent, int count, float size) {
   return mark;
 }
 
+std::shared_ptr<const platform::AnimatorController> DialogPartLook(bool grows) {
+  platform::AnimatorController c;
+  platform::Track in{"", platform::AnimatedProperty::GroupAlpha, {}, {1}};
+  in.fromCurrent = true;
+  in.duration = DIALOG_FADE;
+  platform::Track out{"", platform::AnimatedProperty::GroupAlpha, {}, {0}};
+  out.fromCurrent = true;
+  out.duration = DIALOG_FADE;
+  std::vector<platform::Track> show{in};
+  if (grows) {
+    platform::Track grow{"", platform::AnimatedProperty::Scale, {0.92f, 0.92f}, {1, 1}};
+    grow.duration = DIALOG_FADE * 1.4f;
+    grow.ease = platform::Ease::OutBack;
+    show.push_back(grow);
+  }
+  c.states = {{"Hidden", {}, false, {}}, {"Shown", show, false, {}}, {"Gone", {out}, false, {}}};
+  c.transitions = {{"", "Shown", "Show"}, {"", "Gone", "Hide"}};
+  return platform::MakeController(std::move(c));
+}
+
 }  // namespace kolumo_scenes

@@ -214,4 +214,9 @@ void FocusRingLook(platform::Object& ring);
 // A short line of small discs in the two piece colors: the game's mark.
 platform::Object& PieceMark(platform::Object& parent, int count, float size);
 
+// The animator of a dialog's part: "Show" fades it in over DIALOG_FADE (and, when it `grows`,
+// grows it a little into place), "Hide" fades it out.
+inline constexpr float DIALOG_FADE = 0.15f;
+std::shared_ptr<const platform::AnimatorController> DialogPartLook(bool grows);
+
 }  // namespace kolumo_scenes
