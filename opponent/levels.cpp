@@ -14,6 +14,7 @@
 #include "opponent/solver/opening_book.h"
 #include "opponent/solver/solver.h"
 #include "platform/services.h"
+#include "platform/site_file.h"
 
 namespace Kolumo {
 
@@ -83,8 +84,17 @@ const solver::OpeningBook* StandardBook() {
       const std::lock_guard lock(assets_mutex);
       folder = assets_folder;
     }
+#ifdef __EMSCRIPTEN__
+    // The page preloads no book: it is fetched from the site the first time it is needed.
+    (void)folder;
+    const std::string path = "book/opening_7x6_win4.bin";
+    const platform::SiteFile site = platform::FetchSiteFile(path);
+    solver::LoadedBook loaded = site.error.empty() ? solver::OpeningBook::Parse(site.bytes)
+                                                   : solver::LoadedBook{std::nullopt, site.error};
+#else
     const std::string path = folder + "/book/opening_7x6_win4.bin";
     solver::LoadedBook loaded = solver::OpeningBook::Load(path);
+#endif
     if (loaded.book && loaded.book->Width() == 7 && loaded.book->Height() == 6 &&
         loaded.book->WinLength() == 4) {
       book = std::move(loaded.book);

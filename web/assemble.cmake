@@ -1,6 +1,8 @@
 # Assembles the web app: the program's files from the build, the page's from web/, and the
 # service worker with this build's version and file list.
-#   cmake -DSITE=DIR -DBUILD=DIR -DSOURCE=DIR -DFILES="index.html;..." -P assemble.cmake
+#   cmake -DSITE=DIR -DBUILD=DIR -DSOURCE=DIR -DFILES="index.html;..." [-DBOOK=FILE] -P assemble.cmake
+# The opening book goes to book/ on the site, outside the files the worker caches at install: the
+# game fetches it when first needed, and the worker keeps it then.
 cmake_minimum_required(VERSION 3.25)
 file(REMOVE_RECURSE "${SITE}")
 file(MAKE_DIRECTORY "${SITE}")
@@ -20,6 +22,12 @@ foreach(f IN LISTS FILES program)
     list(APPEND cached "${f}")
   endif()
 endforeach()
+if(BOOK AND EXISTS "${BOOK}")
+  get_filename_component(book_name "${BOOK}" NAME)
+  file(COPY "${BOOK}" DESTINATION "${SITE}/book")
+  file(SHA256 "${BOOK}" hash)
+  string(APPEND version_text "book/${book_name} ${hash}\n")
+endif()
 string(SHA256 version "${version_text}")
 string(SUBSTRING "${version}" 0 16 version)
 list(JOIN cached "', '" files)

@@ -43,6 +43,11 @@ self.addEventListener('fetch', (event) => {
     const cached = await cache.match(request, {ignoreSearch: true}) ||
         (request.mode === 'navigate' ? await cache.match('./') : undefined);
     if (cached) return isolated(cached);
-    return isolated(await fetch(request));
+    const response = await fetch(request);
+    // What the game fetches on first need (the opening book) is kept for offline play too.
+    if (response.ok && new URL(request.url).pathname.includes('/book/')) {
+      await cache.put(request, response.clone());
+    }
+    return isolated(response);
   })());
 });

@@ -88,6 +88,26 @@ async function tap(page, p) {
   await page.touchscreen.tap((rect.x + rect.width / 2) / scale, (rect.y + rect.height / 2) / scale);
 }
 
+// Play on the menu: a kept match is replaced after the question, then the setup shows.
+async function newGame(page) {
+  await tap(page, 'MainMenu/Page/Buttons/Play');
+  await until(page, 'the setup or the question before it', (t) => t.scene === 'MatchSetup' ||
+      t.objects.some((o) => o.path === 'MainMenu/Question/Content/Answers/Yes' && o.tappable));
+  if ((await tree(page)).scene !== 'MatchSetup') {
+    await tap(page, 'MainMenu/Question/Content/Answers/Yes');
+  }
+  await scene(page, 'MatchSetup');
+}
+
+// Whether the service worker's caches hold a file whose address contains `part`.
+const cachedFile = (page, part) => page.evaluate(async (part) => {
+  for (const name of await caches.keys()) {
+    const keys = await (await caches.open(name)).keys();
+    if (keys.some((request) => request.url.includes(part))) return true;
+  }
+  return false;
+}, part);
+
 async function shot(page, name) {
   fs.mkdirSync(artifacts, {recursive: true});
   await page.screenshot({path: path.join(artifacts, `${name}.png`)});
@@ -169,8 +189,7 @@ describe('the web app on a phone', {timeout: 10 * HANG}, () => {
   });
 
   test('a match against the computer at level 1, played with taps', async () => {
-    await tap(page, 'MainMenu/Page/Buttons/Play');
-    await scene(page, 'MatchSetup');
+    await newGame(page);
     await tap(page, 'MatchSetup/Page/Opponent/Buttons/Person');
     await tap(page, 'MatchSetup/Page/Opponent/Buttons/Computer');
     await tap(page, 'MatchSetup/Page/Level/Buttons/1');
@@ -224,16 +243,41 @@ describe('the web app on a phone', {timeout: 10 * HANG}, () => {
     await scene(page, 'MainMenu');
   });
 
-  test('a reload keeps the changed setting, read back from the browser\'s storage', async () => {
+  test('a reload keeps the changed setting and the match, read back from the browser\'s storage',
+       async () => {
     await page.reload();
     await scene(page, 'MainMenu');
-    await tap(page, 'MainMenu/Page/Buttons/Play');
-    await scene(page, 'MatchSetup');
+    assert.match(await text(page, 'MainMenu/Page/Buttons/Kept') ?? '', /8x6, against level 1, move 5/);
+    await newGame(page);
     await tap(page, 'MatchSetup/Page/Start');
     await scene(page, 'Match');
     assert.ok(find(await tree(page), 'Match/Board/Frame/Empty/Row 0/Cell 7'),
               'the board still has eight columns after the reload');
     assert.equal(await text(page, 'Match/Header/Second/Face/Name'), 'Computer');
+    await tap(page, 'Match/Actions/Close');
+    await scene(page, 'MainMenu');
+  });
+
+  // The page preloads no opening book: the first hint on 7x6 fetches it, exact, and the worker
+  // keeps it for offline play.
+  test('the opening book is fetched when a hint on 7x6 first needs it', async () => {
+    assert.equal(await cachedFile(page, '/book/'), false, 'not fetched before it is needed');
+    await newGame(page);
+    await tap(page, 'MatchSetup/Page/Opponent/Buttons/Person');
+    await tap(page, 'MatchSetup/Page/Width/Buttons/7');
+    await tap(page, 'MatchSetup/Page/Start');
+    await scene(page, 'Match');
+    await tap(page, 'Match/Actions/Hint');
+    await until(page, 'the hint\'s verdict', (t) => /with best play/.test(
+        t.objects.find((o) => o.path === 'Match/Board/Frame/HintWords')?.text ?? ''));
+    assert.equal(await text(page, 'Match/Board/Frame/HintWords'), 'Column 4 wins with best play');
+    await page.waitForFunction(async () => {
+      for (const name of await caches.keys()) {
+        if ((await (await caches.open(name)).keys()).some((r) => r.url.includes('/book/')))
+          return true;
+      }
+      return false;
+    }, {timeout: HANG, polling: 100});
     await tap(page, 'Match/Actions/Close');
     await scene(page, 'MainMenu');
   });
@@ -289,8 +333,7 @@ describe('the web app on a phone', {timeout: 10 * HANG}, () => {
     await until(page, 'the landscape window', (t) => t.window.width === 844 * 3 &&
                                                      t.window.height === 390 * 3);
     await shot(page, 'menu-landscape');
-    await tap(page, 'MainMenu/Page/Buttons/Play');
-    await scene(page, 'MatchSetup');
+    await newGame(page);
     await tap(page, 'MatchSetup/Page/Start');
     await scene(page, 'Match');
     const t = await tree(page);
