@@ -24,6 +24,7 @@ group_test=(
   xdotool imagemagick                   # ... clicks the window and captures it (import)
   valgrind
   clang libclang-rt-14-dev              # fuzzing (libFuzzer and its sanitizer runtimes)
+  ccache                                # scripts/test keeps compiled objects from run to run
 )
 
 # The web build and its browser test, on top of building.
