@@ -71,21 +71,35 @@ template class MatchSetupSelector<WinRowRow>;
 
 // ---- Vary -------------------------------------------------------------------------------------
 
-void MatchSetupSelectVary::Start() {
+void MatchSetupVarySwitch::Start() {
   Refresh();
 }
 
-void MatchSetupSelectVary::OnPointerClick(const platform::PointerData&) {
-  Preferences::vary = value;
+void MatchSetupVarySwitch::OnPointerClick(const platform::PointerData&) {
+  Preferences::vary = !Preferences::vary.Get();
+  // A failed write is logged by Save(); the choice still holds for this run.
   Preferences::Save();
-  // Both buttons of the row show the new choice.
-  if (platform::Object* row = GetObject().Parent())
-    for (std::size_t i = 0; i < row->ChildCount(); ++i)
-      if (auto* other = row->Child(i).GetComponent<MatchSetupSelectVary>()) other->Refresh();
+  Refresh();
 }
 
-void MatchSetupSelectVary::Refresh() {
-  Paint(Preferences::vary.Get() == value, Foreground::Text);
+void MatchSetupVarySwitch::Refresh() {
+  const bool on = Preferences::vary.Get();
+  Paint(on, Foreground::Text);
+  if (track) {
+    track->imageColorKey = std::string(on ? App::Defines::BUTTON_SELECTED_FG_COLOR_KEY
+                                          : App::Defines::BUTTON_SHADOW_BG_COLOR_KEY);
+    track->Refresh();
+  }
+  if (knob) {
+    knob->imageColorKey = std::string(on ? App::Defines::BUTTON_SELECTED_BG_COLOR_KEY
+                                         : App::Defines::BUTTON_FG_COLOR_KEY);
+    knob->Refresh();
+    platform::RectTransform& rect = knob->GetObject().Rect();
+    const float side = on ? 1.0f : 0.0f;
+    rect.SetAnchor({side, 0.5f});
+    rect.SetPivot({side, 0.5f});
+    rect.SetLocalPosition(on ? -knobInset : knobInset, 0);
+  }
 }
 
 }  // namespace Engine::Scene::MatchSetup

@@ -235,16 +235,20 @@ extern template class MatchSetupSelector<PieceRow>;
 extern template class MatchSetupSelector<TimeRow>;
 extern template class MatchSetupSelector<WinRowRow>;
 
-// "Vary the computer's play", off or on: a tap stores the button's choice in preferences.json
-// (not in the match settings, whose file keeps its format) and repaints both buttons of the row.
-class MatchSetupSelectVary : public MatchSetupSelect {
+// The switch "Vary the computer's play": one control that a tap (or Return) turns over. The
+// choice is a preference, not a match setting: it is written to preferences.json at once, so
+// that it holds however the screen is left, and match_settings.json keeps its format. While it
+// is on, the switch's face is lit like a chosen button and its knob stands at the right, on a
+// track in the lit foreground; off, the knob stands at the left of a groove in the shadow color.
+class MatchSetupVarySwitch : public MatchSetupSelect {
  public:
-  bool value = false;
+  App::Components::KColor* track = nullptr;
+  App::Components::KColor* knob = nullptr;  // its object moves along the track
+  float knobInset = 0;                      // between the knob and the track's ends
 
   void Start() override;
   void OnPointerClick(const platform::PointerData& data) override;
-
- private:
+  // Shows the preference as it stands.
   void Refresh();
 };
 

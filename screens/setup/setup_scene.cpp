@@ -28,6 +28,9 @@ constexpr float LEVEL_NAME_SIZE = 36;
 constexpr float START_WIDTH = 720;
 constexpr float START_HEIGHT = 150;
 constexpr float DISABLED_ALPHA = 0.35f;
+// A control under a row's buttons stands this much over a thumb's least size: slimmer than the
+// choices, which keep their own height, without reading as cramped.
+constexpr float UNDER_TARGET_SHARE = 1.12f;
 // About how wide a bold character of the screen's font is, as a share of its size.
 constexpr float CHARACTER_WIDTH = 0.64f;
 
@@ -52,16 +55,24 @@ class LabelFollowsIcon final : public platform::Component {
 };
 
 // The level row only matters against the computer: while a person is chosen it is dimmed, takes
-// no taps and the keyboard passes it by.
+// no taps and the keyboard passes it by. The vary switch under it is put away meanwhile, and the
+// page is laid out again without it.
 class ShownForTheComputer final : public platform::Component {
  public:
   ShownForTheComputer() { FollowChanges(); }
   platform::CanvasGroup* group = nullptr;
+  Object* putAway = nullptr;  // taken off the page while a person is chosen
+  PageFlow* flow = nullptr;
   void Update() override {
-    if (!group) return;
     const bool computer = Setup::MatchSetupSettings::Opponent == App::Opponent::AI;
-    group->alpha = computer ? 1 : DISABLED_ALPHA;
-    group->interactable = computer;
+    if (group) {
+      group->alpha = computer ? 1 : DISABLED_ALPHA;
+      group->interactable = computer;
+    }
+    if (putAway && putAway->ActiveSelf() != computer) {
+      putAway->SetActive(computer);
+      if (flow) flow->Arrange();
+    }
   }
 };
 
@@ -92,6 +103,10 @@ class ChoiceRow final : public PageItem {
  public:
   Object* buttons = nullptr;
   float minWidth = 0;  // what the widest label needs, in page units
+  // A control under the buttons, as wide as the row and `underHeight` tall, or a little over
+  // the least a thumb needs where that is taller; left out while it is put away.
+  Object* under = nullptr;
+  float underHeight = 0;
 
   void FitTo(const PageFit& fit) override {
     std::vector<Object*> choices;
@@ -120,7 +135,13 @@ class ChoiceRow final : public PageItem {
     const float block = static_cast<float>(lines) * (h + SHADOW_DROP) +
                         static_cast<float>(lines - 1) * CHOICE_SPACING;
     buttons->Rect().SetSize(width, block);
-    GetObject().Rect().SetSize(width, ROW_TITLE_HEIGHT + ROW_SPACING + block);
+    float height = ROW_TITLE_HEIGHT + ROW_SPACING + block;
+    if (under && under->ActiveSelf()) {
+      const float h_under = std::max(underHeight, fit.target * UNDER_TARGET_SHARE);
+      under->Rect().SetSize(width, h_under);
+      height += ROW_SPACING + h_under;
+    }
+    GetObject().Rect().SetSize(width, height);
   }
 };
 
@@ -233,6 +254,57 @@ Setup::MatchSetupSelectAILevel& LevelButton(ChoiceRow& row, const LevelChoice& l
   return selector;
 }
 
+// "Vary the computer's play", under the level buttons: its words at the left of a face like a
+// choice's, a switch at the right. Slimmer than a choice (still a thumb's size), so that the rows
+// below keep their places as far as it can. It is put away with the level row's use.
+Object& VarySwitch(ChoiceRow& level) {
+  constexpr float HEIGHT = 86;  // with its shadow
+  constexpr float TRACK_WIDTH = 132;
+  constexpr float TRACK_HEIGHT = 60;
+  constexpr float KNOB_INSET = 7;
+  Object& button = Box(level.GetObject(), "Vary", PAGE_WIDTH, HEIGHT);
+  level.under = &button;
+  level.underHeight = HEIGHT;
+
+  Object& shadow = Cover(button, "Shadow", SHADOW_DROP, 0);
+  auto& shadow_image = shadow.AddComponent<platform::Image>();
+  shadow_image.sprite = platform::Sprite::Rounded(SMALL_CORNER);
+  shadow_image.raycastTarget = false;
+  Themed(shadow, App::Defines::BUTTON_SHADOW_BG_COLOR_KEY);
+  Object& face = Cover(button, "Face", 0, SHADOW_DROP);
+  face.AddComponent<platform::Image>().sprite = platform::Sprite::Rounded(SMALL_CORNER);
+
+  auto& toggle = button.AddComponent<Setup::MatchSetupVarySwitch>();
+  toggle.colorComponent = &Themed(face, App::Defines::BUTTON_BG_COLOR_KEY);
+  toggle.knobInset = KNOB_INSET;
+
+  Object& label = Cover(face, "Label", 0, 0);
+  label.Rect().SetMargins({CHOICE_PADDING, 2 * CHOICE_PADDING + TRACK_WIDTH, 0, 0});
+  Label(label, "Vary the computer's play", SMALL_TEXT_SIZE, {}, true,
+        platform::TextAnchor::MiddleLeft);
+  toggle.textColorComponent = &Themed(label, {}, App::Defines::BUTTON_FG_COLOR_KEY);
+
+  Object& track = face.CreateChild("Switch");
+  track.Rect().SetAnchor({1, 0.5f});
+  track.Rect().SetPivot({1, 0.5f});
+  track.Rect().SetSize(TRACK_WIDTH, TRACK_HEIGHT);
+  track.Rect().SetLocalPosition(-CHOICE_PADDING, 0);
+  auto& track_image = track.AddComponent<platform::Image>();
+  track_image.sprite = platform::Sprite::Rounded(TRACK_HEIGHT / 2);
+  track_image.raycastTarget = false;
+  toggle.track = &Themed(track, App::Defines::BUTTON_SHADOW_BG_COLOR_KEY);
+
+  Object& knob = Box(track, "Knob", TRACK_HEIGHT - 2 * KNOB_INSET, TRACK_HEIGHT - 2 * KNOB_INSET);
+  auto& knob_image = knob.AddComponent<platform::Image>();
+  knob_image.sprite = platform::Sprite::Circle();
+  knob_image.raycastTarget = false;
+  toggle.knob = &Themed(knob, App::Defines::BUTTON_FG_COLOR_KEY);
+
+  button.AddComponent<platform::Selectable>();
+  PressResponse(button);
+  return button;
+}
+
 }  // namespace
 
 void BuildMatchSetup(platform::Scene& scene) {
@@ -257,9 +329,12 @@ void BuildMatchSetupWithLevels(platform::Scene& scene, std::span<const LevelChoi
 
   ChoiceRow& level = MakeRow(page, "Level", "Computer level");
   auto& level_group = level.GetObject().AddComponent<platform::CanvasGroup>();
-  level.GetObject().AddComponent<ShownForTheComputer>().group = &level_group;
+  auto& level_use = level.GetObject().AddComponent<ShownForTheComputer>();
+  level_use.group = &level_group;
   for (const LevelChoice& choice : levels)
     LevelButton(level, choice);
+  level_use.putAway = &VarySwitch(level);
+  level_use.flow = page.GetComponent<PageFlow>();
 
   ChoiceRow& piece = MakeRow(page, "Piece", "You move");
   // Built with the longer words, so that either set fits its buttons.

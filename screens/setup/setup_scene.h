@@ -5,10 +5,11 @@
 //     rows: Opponent (Person, Computer), Level (the numbers of levels.h: 1-5), Piece (First,
 //     Second), Width and Height (3-15), WinRow (3-7), GameClock (1 ... 30, Unlimited), TurnClock
 //     (5 ... 80)
+//   MatchSetup/Page/Level/Vary, the switch "Vary the computer's play" under the level buttons
 //   MatchSetup/Overlay, which clears when the screen opens and covers it when it is left.
 // Each row wraps its buttons into as many lines as the window's width needs for buttons a thumb
-// can press; the level row is dimmed, skipped by the keyboard and deaf to taps while the
-// opponent is a person.
+// can press; while the opponent is a person the level row is dimmed, skipped by the keyboard and
+// deaf to taps, and the vary switch is put away.
 #pragma once
 
 #include <span>

@@ -4,7 +4,9 @@
 #include <gtest/gtest.h>
 
 #include <filesystem>
+#include <fstream>
 #include <functional>
+#include <iterator>
 #include <map>
 #include <set>
 #include <string>
@@ -278,10 +280,20 @@ TEST_F(Controls, TheBackButtonHasOneBoxOnEveryScreen) {
 }
 
 // What a press may change, seen from outside: an event on the bus, a page opened in the browser,
-// a dialog shown or hidden, a color of the theme, a request to quit.
+// a dialog shown or hidden, a color of the theme, a request to quit, a file of the data folder.
 struct Effects {
-  explicit Effects(platform::HeadlessDriver& d) : driver(d) {}
+  Effects(platform::HeadlessDriver& d, std::filesystem::path data) : driver(d), folder(data) {}
   std::string Now() const {
+    std::string s = Shown();
+    for (const auto& entry : std::filesystem::directory_iterator(folder)) {
+      if (!entry.is_regular_file()) continue;
+      std::ifstream in(entry.path(), std::ios::binary);
+      s += "/" + entry.path().filename().string() + "=" +
+           std::string(std::istreambuf_iterator<char>(in), std::istreambuf_iterator<char>());
+    }
+    return s;
+  }
+  std::string Shown() const {
     std::string s = std::to_string(events.Raises().size()) + "/" +
                     std::to_string(driver.Browser().Urls().size()) + "/" +
                     std::to_string(driver.GetRuntime().QuitRequested());
@@ -297,6 +309,7 @@ struct Effects {
       Dialogs(o.Child(i), s);
   }
   platform::HeadlessDriver& driver;
+  std::filesystem::path folder;
   kolumo_test::EventRecorder events;
 };
 
@@ -333,7 +346,7 @@ TEST_F(Controls, TheKeyboardReachesAndPressesEveryControlOfEveryScreen) {
       for (std::size_t k = 0; k <= i; ++k)
         Key("Tab");
       ASSERT_EQ(Focused(), walk[i]) << state.name;
-      Effects effects(Driver());
+      Effects effects(Driver(), DataFolder());
       const std::string before = effects.Now();
       const bool steps = Focus().Focused()->TakesSteps();
       Key(steps ? "Left" : "Return");
