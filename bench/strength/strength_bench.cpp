@@ -59,7 +59,7 @@ int32_t Move(App::AILevel level, const GameRecord& g, PlayOptions options, Times
 
 // ---- positions --------------------------------------------------------------------------------
 
-int Positions(int count, uint64_t seed, const std::string& only) {
+int Positions(int count, uint64_t seed, const std::string& only, int least, int most) {
   std::mt19937_64 rng(seed);
   struct Labelled {
     GameRecord game;
@@ -71,7 +71,7 @@ int Positions(int count, uint64_t seed, const std::string& only) {
   while (static_cast<int>(table.size()) < count) {
     GameRecord g;
     native::ColumnGame game(6, 7, 4);
-    const int stones = std::uniform_int_distribution<int>(10, 30)(rng);
+    const int stones = std::uniform_int_distribution<int>(least, most)(rng);
     for (int i = 0; i < stones && game.can_move(); ++i) {
       const auto legal = game.legal_moves();
       const int32_t m = legal[std::uniform_int_distribution<std::size_t>(0, legal.size() - 1)(rng)];
@@ -90,9 +90,9 @@ int Positions(int count, uint64_t seed, const std::string& only) {
     table.push_back({g, *scores, best});
   }
   std::printf(
-      "%d random 7x6 positions of 10 to 30 stones (seed %llu; %d not solved in 60 s "
+      "%d random 7x6 positions of %d to %d stones (seed %llu; %d not solved in 60 s "
       "skipped); book: %s\n\n",
-      count, static_cast<unsigned long long>(seed), skipped,
+      count, least, most, static_cast<unsigned long long>(seed), skipped,
       Kolumo::StandardBookAvailable() ? "yes" : "no");
   std::printf(
       "| level | keeps the result | optimal | median ms | worst ms |\n|---|---|---|---|---|\n");
@@ -279,12 +279,13 @@ int main(int argc, char** argv) {
   };
   if (args.empty()) {
     std::fprintf(stderr,
-                 "usage: kolumo_strength positions N [SEED] | robin G | versus W H WIN GAMES "
+                 "usage: kolumo_strength positions N [SEED [LEVELS [LEAST MOST]]] | robin G | versus W H WIN GAMES "
                  "SECONDS | variety [REPLAYS]\n");
     return 2;
   }
   if (args[0] == "positions")
-    return Positions(std::stoi(arg(1, "500")), std::stoull(arg(2, "1")), arg(3, ""));
+    return Positions(std::stoi(arg(1, "500")), std::stoull(arg(2, "1")), arg(3, ""),
+                     std::stoi(arg(4, "10")), std::stoi(arg(5, "30")));
   if (args[0] == "robin") return Robin(std::stoi(arg(1, "100")));
   if (args[0] == "versus")
     return Versus(std::stoi(arg(1, "9")), std::stoi(arg(2, "7")), std::stoi(arg(3, "4")),
