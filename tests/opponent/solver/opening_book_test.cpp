@@ -136,17 +136,11 @@ TEST_F(BookFiles, BrokenFilesAreRefusedWithAReason) {
 
 class Book7x6 : public ::testing::Test {
  protected:
-  // The book is made by kolumo_make_book (opponent/solver/README.md). Until it is in the assets
-  // these tests say so and skip; a book that is there but does not load fails them.
+  // The book in the assets, made by kolumo_make_book (opponent/solver/README.md).
   static void SetUpTestSuite() {
-    if (!fs::exists(KOLUMO_BOOK_PATH)) return;
     LoadedBook loaded = OpeningBook::Load(KOLUMO_BOOK_PATH);
     ASSERT_TRUE(loaded.book) << loaded.error;
     book_ = new OpeningBook(std::move(*loaded.book));
-  }
-  void SetUp() override {
-    if (!book_ && !fs::exists(KOLUMO_BOOK_PATH))
-      GTEST_SKIP() << "no opening book at " << KOLUMO_BOOK_PATH;
   }
   static void TearDownTestSuite() {
     delete book_;
