@@ -1,6 +1,8 @@
 #include "opponent/levels.h"
 
 #include <algorithm>
+#include <array>
+#include <cassert>
 #include <chrono>
 #include <cmath>
 #include <cstdlib>
@@ -138,17 +140,98 @@ Outcome OutcomeOf(int score) {
   return score > 0 ? Outcome::Win : score < 0 ? Outcome::Loss : Outcome::Draw;
 }
 
+// How hard a move that keeps a lost or drawn result leaves the game for the opponent: the
+// replies that keep the opponent's result, among its replies that do not lose at once. Smaller
+// shares first, then fewer such replies, then the solver's score, then the centre.
+struct Hardness {
+  bool loses_at_once = false;  // the opponent wins with its next stone
+  int keeping = 0;
+  int sensible = 1;
+  int score = 0;  // the solver's, for the side to move
+
+  // Whether this is as hard as `o` for the opponent, the centre aside.
+  bool operator==(const Hardness& o) const {
+    return loses_at_once == o.loses_at_once && keeping * o.sensible == o.keeping * sensible &&
+           keeping == o.keeping && score == o.score;
+  }
+  bool HarderThan(const Hardness& o) const {
+    if (loses_at_once != o.loses_at_once) return o.loses_at_once;
+    if (keeping * o.sensible != o.keeping * sensible)
+      return keeping * o.sensible < o.keeping * sensible;
+    if (keeping != o.keeping) return keeping < o.keeping;
+    return score > o.score;
+  }
+};
+
+// Among the columns of `p` that keep its lost or drawn result (`scores`, the solver's), those
+// hardest for the opponent, centre first; nothing once `nodes` solver nodes are spent or the
+// solve is cancelled. A won position is not asked: there the fastest win is kept.
+std::optional<std::vector<int32_t>> HardestColumns(solver::Solver& s, const solver::Position& p,
+                                                   const solver::ColumnScores& scores, int best,
+                                                   uint64_t nodes, const solver::Cancel& cancel) {
+  assert(best <= 0);
+  const auto keeps_mine = [&](int score) { return best < 0 || score == 0; };
+  // The opponent keeps a win when the position is lost for us, at least a draw when drawn.
+  const auto keeps_theirs = [&](int score) { return best < 0 ? score > 0 : score >= 0; };
+  uint64_t left = nodes;
+  std::optional<Hardness> hardest;
+  std::vector<int32_t> columns;
+  const std::array<int, solver::bits::kMaxWidth> order = solver::bits::CentreOrder(p.Width());
+  for (int i = 0; i < p.Width(); ++i) {
+    const int c = order[static_cast<std::size_t>(i)];
+    const auto& score = scores[static_cast<std::size_t>(c)];
+    if (!score || !keeps_mine(*score)) continue;
+    Hardness h;
+    h.score = *score;
+    solver::Position child = p;
+    child.Play(c);
+    if (child.CanWinNext()) {
+      h.loses_at_once = true;
+    } else if (!child.IsOver()) {
+      if (left == 0) return std::nullopt;
+      s.SetNodeBudget(left);
+      const std::optional<solver::ColumnScores> replies = s.ScoreColumns(child, cancel);
+      s.SetNodeBudget(0);
+      if (!replies) return std::nullopt;
+      left -= std::min(left, s.Nodes());
+      // A reply after which we win with our next stone scores exactly this for the opponent.
+      const int loses_at_once = -((child.Cells() - child.Moves()) / 2);
+      h.keeping = 0;
+      h.sensible = 0;
+      for (const auto& r : *replies) {
+        if (!r) continue;
+        if (keeps_theirs(*r)) ++h.keeping;
+        if (*r > loses_at_once || keeps_theirs(*r)) ++h.sensible;
+      }
+      if (h.sensible == 0) h.sensible = 1;
+    }
+    if (!hardest || h.HarderThan(*hardest)) {
+      hardest = h;
+      columns.assign(1, c);
+    } else if (h == *hardest) {
+      columns.push_back(c);
+    }
+  }
+  if (columns.empty()) return std::nullopt;
+  return columns;
+}
+
 // The solver's answer within `deadline`, or nothing. With `all_columns` every column is scored.
+// Off the standard board, a lost or drawn position gets the move hardest for the opponent to
+// answer well (HardestColumns) when that search fits `options.trap_nodes` and `trap_deadline`;
+// the standard board keeps the move of best score, which perfect play there means.
 std::optional<MoveChoice> SolverChoice(const GameRecord& game, const PlayOptions& options,
-                                       Clock::time_point deadline, bool all_columns) {
+                                       Clock::time_point deadline, Clock::time_point trap_deadline,
+                                       bool all_columns) {
   const std::optional<solver::Position> p =
       solver::Position::FromColumns(game.columns, game.rows, game.win_row, game.moves);
   if (!p || p->IsOver()) return std::nullopt;
   SolverLease s;
   s->SetBook(game.IsStandard() ? StandardBook() : nullptr);
+  s->SetNodeBudget(0);
   const solver::Cancel cancel = [&] { return Cancelled(options) || Clock::now() >= deadline; };
   MoveChoice choice;
-  if (all_columns || options.vary) {
+  if (all_columns || options.vary || !game.IsStandard()) {
     const std::optional<solver::ColumnScores> scores = s->ScoreColumns(*p, cancel);
     if (!scores) return std::nullopt;
     int best = -1000;
@@ -170,6 +253,19 @@ std::optional<MoveChoice> SolverChoice(const GameRecord& game, const PlayOptions
     }
     choice.scores = std::vector<std::optional<int>>(scores->begin(), scores->end());
     choice.score = best;
+    if (!game.IsStandard() && best <= 0) {
+      if (const std::optional<std::vector<int32_t>> hardest =
+              HardestColumns(*s, *p, *scores, best, options.trap_nodes,
+                             [&] { return Cancelled(options) || Clock::now() >= trap_deadline; })) {
+        std::size_t pick = 0;
+        if (options.vary) {
+          std::mt19937_64 rng(Mix(MoveSeed(game, options)));
+          pick = std::uniform_int_distribution<std::size_t>(0, hardest->size() - 1)(rng);
+        }
+        choice.column = (*hardest)[pick];
+        choice.score = (*scores)[static_cast<std::size_t>(choice.column)];
+      }
+    }
   } else {
     const std::optional<int> move = s->BestMove(*p, cancel);
     if (!move) return std::nullopt;
@@ -224,8 +320,11 @@ MoveChoice Master(const GameRecord& game, const PlayOptions& options) {
   };
   if (solver::Position::Fits(game.columns, game.rows, game.win_row)) {
     const double share = std::clamp(options.solver_share, 0.0, 1.0);
-    if (std::optional<MoveChoice> solved = SolverChoice(
-            game, options, after(options.master_seconds * share), options.score_columns))
+    // Once the solver has proved the position the tree search is not needed: the rest of the
+    // time may go to the choice among the moves that keep the result.
+    if (std::optional<MoveChoice> solved =
+            SolverChoice(game, options, after(options.master_seconds * share),
+                         after(options.master_seconds), options.score_columns))
       return *solved;
   }
   return MasterSearch(game, options, after(options.master_seconds));
@@ -379,9 +478,10 @@ std::optional<std::vector<std::optional<int>>> SolveColumns(const GameRecord& ga
     if (!solver::Position::Fits(game.columns, game.rows, game.win_row)) return std::nullopt;
     PlayOptions options;
     options.cancel = cancel;
+    options.trap_nodes = 0;  // the scores are all that is asked
     const auto deadline = Clock::now() + std::chrono::duration_cast<Clock::duration>(
                                              std::chrono::duration<double>(seconds));
-    if (std::optional<MoveChoice> solved = SolverChoice(game, options, deadline, true))
+    if (std::optional<MoveChoice> solved = SolverChoice(game, options, deadline, deadline, true))
       return solved->scores;
   } catch (const std::exception& error) {
     platform::LogError(std::string("computer opponent: no scores: ") + error.what());
