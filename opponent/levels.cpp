@@ -35,6 +35,13 @@ constexpr double BEGINNER_CENTRE_WEIGHT = 0.15;
 constexpr double BEGINNER_NOISE = 0.5;
 // The solver's table: 2^23 slots, 67 MB, kept between moves by the pool.
 constexpr int SOLVER_TABLE_LOG2 = 23;
+// Off the standard board, an opponent's reply that lets the Master win with this many stones or
+// fewer counts as plainly bad: no trap to set.
+constexpr int TRAP_PLAIN_LOSS_STONES = 3;
+// The plain search that stands for the opponent there: trees and iterations a tree (a tenth of
+// a second or so on a desktop for each of the Master's candidate moves).
+constexpr int32_t TRAP_MODEL_TREES = 8;
+constexpr int32_t TRAP_MODEL_ITERATIONS = 20'000;
 
 uint64_t Mix(uint64_t x) {
   x += 0x9e3779b97f4a7c15ULL;
@@ -140,22 +147,27 @@ Outcome OutcomeOf(int score) {
   return score > 0 ? Outcome::Win : score < 0 ? Outcome::Loss : Outcome::Draw;
 }
 
-// How hard a move that keeps a lost or drawn result leaves the game for the opponent: the
-// replies that keep the opponent's result, among its replies that do not lose at once. Smaller
-// shares first, then fewer such replies, then the solver's score, then the centre.
+// How hard a move that keeps a lost or drawn result leaves the game for the opponent. First
+// how much of a plain searching player's attention (the tree search's visits, in percent) goes
+// to the replies that throw the opponent's result away: that is the opponent the Master meets,
+// and where such a search leans, a stronger one leans too. Then the share of the replies that
+// keep the opponent's result among those that are not plainly bad, fewer such replies, the
+// solver's score, and last the centre.
 struct Hardness {
   bool loses_at_once = false;  // the opponent wins with its next stone
+  int tempted = 0;             // percent of the plain search's visits on throwing replies
   int keeping = 0;
   int sensible = 1;
   int score = 0;  // the solver's, for the side to move
 
   // Whether this is as hard as `o` for the opponent, the centre aside.
   bool operator==(const Hardness& o) const {
-    return loses_at_once == o.loses_at_once && keeping * o.sensible == o.keeping * sensible &&
-           keeping == o.keeping && score == o.score;
+    return loses_at_once == o.loses_at_once && tempted == o.tempted &&
+           keeping * o.sensible == o.keeping * sensible && keeping == o.keeping && score == o.score;
   }
   bool HarderThan(const Hardness& o) const {
     if (loses_at_once != o.loses_at_once) return o.loses_at_once;
+    if (tempted != o.tempted) return tempted > o.tempted;
     if (keeping * o.sensible != o.keeping * sensible)
       return keeping * o.sensible < o.keeping * sensible;
     if (keeping != o.keeping) return keeping < o.keeping;
@@ -163,10 +175,16 @@ struct Hardness {
   }
 };
 
+int32_t CancelAsked(void* context) {
+  const auto& cancel = *static_cast<const solver::Cancel*>(context);
+  return cancel && cancel() ? 1 : 0;
+}
+
 // Among the columns of `p` that keep its lost or drawn result (`scores`, the solver's), those
 // hardest for the opponent, centre first; nothing once `nodes` solver nodes are spent or the
 // solve is cancelled. A won position is not asked: there the fastest win is kept.
-std::optional<std::vector<int32_t>> HardestColumns(solver::Solver& s, const solver::Position& p,
+std::optional<std::vector<int32_t>> HardestColumns(solver::Solver& s, const GameRecord& game,
+                                                   const solver::Position& p,
                                                    const solver::ColumnScores& scores, int best,
                                                    uint64_t nodes, const solver::Cancel& cancel) {
   assert(best <= 0);
@@ -194,16 +212,39 @@ std::optional<std::vector<int32_t>> HardestColumns(solver::Solver& s, const solv
       s.SetNodeBudget(0);
       if (!replies) return std::nullopt;
       left -= std::min(left, s.Nodes());
-      // A reply after which we win with our next stone scores exactly this for the opponent.
-      const int loses_at_once = -((child.Cells() - child.Moves()) / 2);
+      // A reply after which we win with our n-th stone scores this for the opponent; one that
+      // loses that soon is no trap, a searching opponent sees it.
+      const int stones_left = child.Cells() - child.Moves();
+      const int loses_soon = -((stones_left + 2 - 2 * TRAP_PLAIN_LOSS_STONES) / 2);
       h.keeping = 0;
       h.sensible = 0;
       for (const auto& r : *replies) {
         if (!r) continue;
         if (keeps_theirs(*r)) ++h.keeping;
-        if (*r > loses_at_once || keeps_theirs(*r)) ++h.sensible;
+        if (*r > loses_soon || keeps_theirs(*r)) ++h.sensible;
       }
       if (h.sensible == 0) h.sensible = 1;
+      // The plain search's look at the opponent's choice, with fixed seeds and a fixed size.
+      native::ColumnGame state = ToGame(game);
+      state.drop_piece(c);
+      native::SearchOptions o;
+      o.thread_count = TRAP_MODEL_TREES;
+      o.max_iterations = TRAP_MODEL_ITERATIONS;
+      o.max_time = 3600;
+      o.abandoned = &CancelAsked;
+      o.abandoned_context = const_cast<solver::Cancel*>(&cancel);
+      const native::SearchResult look = native::run_search(state, o);
+      if (cancel && cancel()) return std::nullopt;
+      int64_t all = 0;
+      int64_t throwing = 0;
+      for (int r = 0; r < p.Width(); ++r) {
+        const auto& reply = (*replies)[static_cast<std::size_t>(r)];
+        if (!reply) continue;
+        const int64_t v = look.visits[static_cast<std::size_t>(r)];
+        all += v;
+        if (!keeps_theirs(*reply)) throwing += v;
+      }
+      h.tempted = all > 0 ? static_cast<int>(100 * throwing / all) : 0;
     }
     if (!hardest || h.HarderThan(*hardest)) {
       hardest = h;
@@ -255,7 +296,7 @@ std::optional<MoveChoice> SolverChoice(const GameRecord& game, const PlayOptions
     choice.score = best;
     if (!game.IsStandard() && best <= 0) {
       if (const std::optional<std::vector<int32_t>> hardest =
-              HardestColumns(*s, *p, *scores, best, options.trap_nodes,
+              HardestColumns(*s, game, *p, *scores, best, options.trap_nodes,
                              [&] { return Cancelled(options) || Clock::now() >= trap_deadline; })) {
         std::size_t pick = 0;
         if (options.vary) {

@@ -105,10 +105,10 @@ int GoodReplies(const GameRecord& g, int32_t column, bool lost) {
 }
 
 // Off the standard board perfect play alone only keeps a lost or drawn result; the Master plays
-// for the opponent's mistakes: among the moves that keep the result, the one that leaves the
-// opponent fewest good replies. Each position here has a move of best score that the plain
-// solver plays and a harder one beside it; a search past its node budget falls back to the plain
-// one.
+// for the opponent's mistakes: among the moves that keep the result, the one hardest to answer
+// well. Each position here has a move of best score that the plain solver plays and beside it one
+// that leaves the opponent fewer good replies; a search past its node budget falls back to the
+// plain one.
 TEST(Master, OffTheStandardBoardLeavesTheOpponentFewestGoodReplies) {
   struct Case {
     const char* what;
@@ -148,6 +148,47 @@ TEST(Master, OffTheStandardBoardLeavesTheOpponentFewestGoodReplies) {
     const Kolumo::MoveChoice fallback = ChooseMove(App::AILevel::Master, c.game, starved);
     EXPECT_EQ(fallback.column, c.plain);
     EXPECT_EQ(fallback.score, best);
+  }
+}
+
+// What the harder move is for: a searching opponent goes wrong after it where it would not after
+// the plain solver's move (level 1 stands for it here, its seeds fixed).
+TEST(Master, OffTheStandardBoardSetsATrapASearchFallsInto) {
+  struct Case {
+    const char* what;
+    std::vector<int32_t> moves;  // on 6x5, four in a row
+  };
+  const std::vector<Case> cases{
+      {"lost", {5, 4, 2, 0, 4, 5, 3, 1, 0, 5, 5, 0, 2}},
+      {"drawn", {0, 1, 4, 1, 1, 0, 5, 2, 0, 5}},
+  };
+  for (const Case& c : cases) {
+    SCOPED_TRACE(c.what);
+    const GameRecord g{5, 6, 4, c.moves};
+    const auto scores = Kolumo::SolveColumns(g, 3600);
+    ASSERT_TRUE(scores.has_value());
+    const int best = Best(*scores);
+    ASSERT_LE(best, 0);
+    // Whether the opponent's answer to `column` keeps what best play gives it.
+    const auto answered_well = [&](int32_t column) {
+      GameRecord next = g;
+      next.moves.push_back(column);
+      const auto replies = Kolumo::SolveColumns(next, 3600);
+      EXPECT_TRUE(replies.has_value());
+      const int32_t reply = ChooseMove(App::AILevel::AILevel_1, next, {}).column;
+      const std::optional<int> s = (*replies)[static_cast<std::size_t>(reply)];
+      EXPECT_TRUE(s.has_value());
+      return best < 0 ? s.value_or(0) > 0 : s.value_or(-1) >= 0;
+    };
+    PlayOptions starved = Unhurried();
+    starved.trap_nodes = 1;
+    const int32_t plain = ChooseMove(App::AILevel::Master, g, starved).column;
+    const int32_t hard = ChooseMove(App::AILevel::Master, g, Unhurried()).column;
+    ASSERT_NE(plain, hard);
+    EXPECT_EQ((*scores)[static_cast<std::size_t>(hard)].value_or(1) < 0, best < 0)
+        << "the result is kept";
+    EXPECT_TRUE(answered_well(plain));
+    EXPECT_FALSE(answered_well(hard));
   }
 }
 
