@@ -38,10 +38,10 @@ constexpr int SOLVER_TABLE_LOG2 = 23;
 // Off the standard board, an opponent's reply that lets the Master win with this many stones or
 // fewer counts as plainly bad: no trap to set.
 constexpr int TRAP_PLAIN_LOSS_STONES = 3;
-// The plain search that stands for the opponent there: trees and iterations a tree (a tenth of
-// a second or so on a desktop for each of the Master's candidate moves).
+// The plain search that stands for the opponent there: trees and iterations a tree (a few tenths
+// of a second on four desktop cores for each of the Master's candidate moves).
 constexpr int32_t TRAP_MODEL_TREES = 8;
-constexpr int32_t TRAP_MODEL_ITERATIONS = 20'000;
+constexpr int32_t TRAP_MODEL_ITERATIONS = 60'000;
 
 uint64_t Mix(uint64_t x) {
   x += 0x9e3779b97f4a7c15ULL;
@@ -150,8 +150,8 @@ Outcome OutcomeOf(int score) {
 // How hard a move that keeps a lost or drawn result leaves the game for the opponent. First
 // how much of a plain searching player's attention (the tree search's visits, in percent) goes
 // to the replies that throw the opponent's result away: that is the opponent the Master meets,
-// and where such a search leans, a stronger one leans too. Then the share of the replies that
-// keep the opponent's result among those that are not plainly bad, fewer such replies, the
+// and where such a search leans, a stronger one often leans too. Then the share of the replies
+// that keep the opponent's result among those that are not plainly bad, fewer such replies, the
 // solver's score, and last the centre.
 struct Hardness {
   bool loses_at_once = false;  // the opponent wins with its next stone
