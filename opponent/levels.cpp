@@ -1,6 +1,8 @@
 #include "opponent/levels.h"
 
 #include <algorithm>
+#include <array>
+#include <cassert>
 #include <chrono>
 #include <cmath>
 #include <cstdlib>
@@ -34,6 +36,13 @@ constexpr double BEGINNER_CENTRE_WEIGHT = 0.15;
 constexpr double BEGINNER_NOISE = 0.5;
 // The solver's table: 2^23 slots, 67 MB, kept between moves by the pool.
 constexpr int SOLVER_TABLE_LOG2 = 23;
+// Off the standard board, an opponent's reply that lets the Master win with this many stones or
+// fewer counts as plainly bad: no trap to set.
+constexpr int TRAP_PLAIN_LOSS_STONES = 3;
+// The plain search that stands for the opponent there: trees and iterations a tree (a few tenths
+// of a second on four desktop cores for each of the Master's candidate moves).
+constexpr int32_t TRAP_MODEL_TREES = 8;
+constexpr int32_t TRAP_MODEL_ITERATIONS = 60'000;
 
 uint64_t Mix(uint64_t x) {
   x += 0x9e3779b97f4a7c15ULL;
@@ -148,17 +157,132 @@ Outcome OutcomeOf(int score) {
   return score > 0 ? Outcome::Win : score < 0 ? Outcome::Loss : Outcome::Draw;
 }
 
+// How hard a move that keeps a lost or drawn result leaves the game for the opponent. First
+// how much of a plain searching player's attention (the tree search's visits, in percent) goes
+// to the replies that throw the opponent's result away: that is the opponent the Master meets,
+// and where such a search leans, a stronger one often leans too. Then the share of the replies
+// that keep the opponent's result among those that are not plainly bad, fewer such replies, the
+// solver's score, and last the centre.
+struct Hardness {
+  bool loses_at_once = false;  // the opponent wins with its next stone
+  int tempted = 0;             // percent of the plain search's visits on throwing replies
+  int keeping = 0;
+  int sensible = 1;
+  int score = 0;  // the solver's, for the side to move
+
+  // Whether this is as hard as `o` for the opponent, the centre aside.
+  bool operator==(const Hardness& o) const {
+    return loses_at_once == o.loses_at_once && tempted == o.tempted &&
+           keeping * o.sensible == o.keeping * sensible && keeping == o.keeping && score == o.score;
+  }
+  bool HarderThan(const Hardness& o) const {
+    if (loses_at_once != o.loses_at_once) return o.loses_at_once;
+    if (tempted != o.tempted) return tempted > o.tempted;
+    if (keeping * o.sensible != o.keeping * sensible)
+      return keeping * o.sensible < o.keeping * sensible;
+    if (keeping != o.keeping) return keeping < o.keeping;
+    return score > o.score;
+  }
+};
+
+int32_t CancelAsked(void* context) {
+  const auto& cancel = *static_cast<const solver::Cancel*>(context);
+  return cancel && cancel() ? 1 : 0;
+}
+
+// Among the columns of `p` that keep its lost or drawn result (`scores`, the solver's), those
+// hardest for the opponent, centre first; nothing once `nodes` solver nodes are spent or the
+// solve is cancelled. A won position is not asked: there the fastest win is kept.
+std::optional<std::vector<int32_t>> HardestColumns(solver::Solver& s, const GameRecord& game,
+                                                   const solver::Position& p,
+                                                   const solver::ColumnScores& scores, int best,
+                                                   uint64_t nodes, const solver::Cancel& cancel) {
+  assert(best <= 0);
+  const auto keeps_mine = [&](int score) { return best < 0 || score == 0; };
+  // The opponent keeps a win when the position is lost for us, at least a draw when drawn.
+  const auto keeps_theirs = [&](int score) { return best < 0 ? score > 0 : score >= 0; };
+  uint64_t left = nodes;
+  std::optional<Hardness> hardest;
+  std::vector<int32_t> columns;
+  const std::array<int, solver::bits::kMaxWidth> order = solver::bits::CentreOrder(p.Width());
+  for (int i = 0; i < p.Width(); ++i) {
+    const int c = order[static_cast<std::size_t>(i)];
+    const auto& score = scores[static_cast<std::size_t>(c)];
+    if (!score || !keeps_mine(*score)) continue;
+    Hardness h;
+    h.score = *score;
+    solver::Position child = p;
+    child.Play(c);
+    if (child.CanWinNext()) {
+      h.loses_at_once = true;
+    } else if (!child.IsOver()) {
+      if (left == 0) return std::nullopt;
+      s.SetNodeBudget(left);
+      const std::optional<solver::ColumnScores> replies = s.ScoreColumns(child, cancel);
+      s.SetNodeBudget(0);
+      if (!replies) return std::nullopt;
+      left -= std::min(left, s.Nodes());
+      // A reply after which we win with our n-th stone scores this for the opponent; one that
+      // loses that soon is no trap, a searching opponent sees it.
+      const int stones_left = child.Cells() - child.Moves();
+      const int loses_soon = -((stones_left + 2 - 2 * TRAP_PLAIN_LOSS_STONES) / 2);
+      h.keeping = 0;
+      h.sensible = 0;
+      for (const auto& r : *replies) {
+        if (!r) continue;
+        if (keeps_theirs(*r)) ++h.keeping;
+        if (*r > loses_soon || keeps_theirs(*r)) ++h.sensible;
+      }
+      if (h.sensible == 0) h.sensible = 1;
+      // The plain search's look at the opponent's choice, with fixed seeds and a fixed size.
+      native::ColumnGame state = ToGame(game);
+      state.drop_piece(c);
+      native::SearchOptions o;
+      o.thread_count = TRAP_MODEL_TREES;
+      o.max_iterations = TRAP_MODEL_ITERATIONS;
+      o.max_time = 3600;
+      o.abandoned = &CancelAsked;
+      o.abandoned_context = const_cast<solver::Cancel*>(&cancel);
+      const native::SearchResult look = native::run_search(state, o);
+      if (cancel && cancel()) return std::nullopt;
+      int64_t all = 0;
+      int64_t throwing = 0;
+      for (int r = 0; r < p.Width(); ++r) {
+        const auto& reply = (*replies)[static_cast<std::size_t>(r)];
+        if (!reply) continue;
+        const int64_t v = look.visits[static_cast<std::size_t>(r)];
+        all += v;
+        if (!keeps_theirs(*reply)) throwing += v;
+      }
+      h.tempted = all > 0 ? static_cast<int>(100 * throwing / all) : 0;
+    }
+    if (!hardest || h.HarderThan(*hardest)) {
+      hardest = h;
+      columns.assign(1, c);
+    } else if (h == *hardest) {
+      columns.push_back(c);
+    }
+  }
+  if (columns.empty()) return std::nullopt;
+  return columns;
+}
+
 // The solver's answer within `deadline`, or nothing. With `all_columns` every column is scored.
+// Off the standard board, a lost or drawn position gets the move hardest for the opponent to
+// answer well (HardestColumns) when that search fits `options.trap_nodes` and `trap_deadline`;
+// the standard board keeps the move of best score, which perfect play there means.
 std::optional<MoveChoice> SolverChoice(const GameRecord& game, const PlayOptions& options,
-                                       Clock::time_point deadline, bool all_columns) {
+                                       Clock::time_point deadline, Clock::time_point trap_deadline,
+                                       bool all_columns) {
   const std::optional<solver::Position> p =
       solver::Position::FromColumns(game.columns, game.rows, game.win_row, game.moves);
   if (!p || p->IsOver()) return std::nullopt;
   SolverLease s;
   s->SetBook(game.IsStandard() ? StandardBook() : nullptr);
+  s->SetNodeBudget(0);
   const solver::Cancel cancel = [&] { return Cancelled(options) || Clock::now() >= deadline; };
   MoveChoice choice;
-  if (all_columns || options.vary) {
+  if (all_columns || options.vary || !game.IsStandard()) {
     const std::optional<solver::ColumnScores> scores = s->ScoreColumns(*p, cancel);
     if (!scores) return std::nullopt;
     int best = -1000;
@@ -180,6 +304,19 @@ std::optional<MoveChoice> SolverChoice(const GameRecord& game, const PlayOptions
     }
     choice.scores = std::vector<std::optional<int>>(scores->begin(), scores->end());
     choice.score = best;
+    if (!game.IsStandard() && best <= 0) {
+      if (const std::optional<std::vector<int32_t>> hardest =
+              HardestColumns(*s, game, *p, *scores, best, options.trap_nodes,
+                             [&] { return Cancelled(options) || Clock::now() >= trap_deadline; })) {
+        std::size_t pick = 0;
+        if (options.vary) {
+          std::mt19937_64 rng(Mix(MoveSeed(game, options)));
+          pick = std::uniform_int_distribution<std::size_t>(0, hardest->size() - 1)(rng);
+        }
+        choice.column = (*hardest)[pick];
+        choice.score = (*scores)[static_cast<std::size_t>(choice.column)];
+      }
+    }
   } else {
     const std::optional<int> move = s->BestMove(*p, cancel);
     if (!move) return std::nullopt;
@@ -234,8 +371,11 @@ MoveChoice Master(const GameRecord& game, const PlayOptions& options) {
   };
   if (solver::Position::Fits(game.columns, game.rows, game.win_row)) {
     const double share = std::clamp(options.solver_share, 0.0, 1.0);
-    if (std::optional<MoveChoice> solved = SolverChoice(
-            game, options, after(options.master_seconds * share), options.score_columns))
+    // Once the solver has proved the position the tree search is not needed: the rest of the
+    // time may go to the choice among the moves that keep the result.
+    if (std::optional<MoveChoice> solved =
+            SolverChoice(game, options, after(options.master_seconds * share),
+                         after(options.master_seconds), options.score_columns))
       return *solved;
   }
   return MasterSearch(game, options, after(options.master_seconds));
@@ -389,9 +529,10 @@ std::optional<std::vector<std::optional<int>>> SolveColumns(const GameRecord& ga
     if (!solver::Position::Fits(game.columns, game.rows, game.win_row)) return std::nullopt;
     PlayOptions options;
     options.cancel = cancel;
+    options.trap_nodes = 0;  // the scores are all that is asked
     const auto deadline = Clock::now() + std::chrono::duration_cast<Clock::duration>(
                                              std::chrono::duration<double>(seconds));
-    if (std::optional<MoveChoice> solved = SolverChoice(game, options, deadline, true))
+    if (std::optional<MoveChoice> solved = SolverChoice(game, options, deadline, deadline, true))
       return solved->scores;
   } catch (const std::exception& error) {
     platform::LogError(std::string("computer opponent: no scores: ") + error.what());

@@ -10,7 +10,11 @@
 //     (with the opening book on 7x6 four in a row, which makes it perfect there) within part of
 //     its time; when the solver has not proved the position by then, or the board is too large
 //     for it, the tree search with proven wins and losses, tactical playouts and all the trees
-//     spends the rest.
+//     spends the rest. Off the standard board, where perfect play alone does not beat a
+//     fallible opponent from a lost or drawn position, it plays among the moves that keep the
+//     result the one after which a plain tree search, standing for the opponent, leans most to
+//     replies that throw the opponent's result away, and then the one whose good replies are the
+//     smallest share of the opponent's sensible ones; a won position keeps the fastest win.
 // Vary: off, every choice is a function of the position alone (the fixed seeds). On, the game's
 // seed moves the searches' seeds, levels 1 to 5 pick among moves whose visits are within 5 % of
 // the chosen move's or whose success rate is within 5 points of it (visits alone are rarely that
@@ -64,6 +68,10 @@ struct PlayOptions {
   int32_t threads = 8;  // the Master's trees
   // The Master's iterations a tree at most, whatever the time (about 16 bytes a node).
   int32_t master_iterations = 1'500'000;
+  // Off the standard board, the solver nodes the Master may spend on finding, in a lost or drawn
+  // position, the move hardest for the opponent to answer well; past them it plays the move of
+  // best score.
+  uint64_t trap_nodes = 10'000'000;  // a few seconds on a desktop core
   // Score every column when the solver can (analysis); the move itself does not need it.
   bool score_columns = false;
 };

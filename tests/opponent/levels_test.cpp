@@ -91,6 +91,124 @@ TEST(Master, AnalysisScoresEveryColumnAndSaysWhatTheMoveMakesOfTheGame) {
   EXPECT_EQ(choice.outcome, Kolumo::Outcome::Win);
 }
 
+// The opponent's replies to `column` that keep its result: its win when `g` is lost for the side
+// to move, at least its draw when `g` is drawn.
+int GoodReplies(const GameRecord& g, int32_t column, bool lost) {
+  GameRecord next = g;
+  next.moves.push_back(column);
+  const auto replies = Kolumo::SolveColumns(next, 3600);
+  EXPECT_TRUE(replies.has_value());
+  int good = 0;
+  for (const auto& r : replies.value_or(std::vector<std::optional<int>>{}))
+    if (r && (lost ? *r > 0 : *r >= 0)) ++good;
+  return good;
+}
+
+// Off the standard board perfect play alone only keeps a lost or drawn result; the Master plays
+// for the opponent's mistakes: among the moves that keep the result, the one hardest to answer
+// well. Each position here has a move of best score that the plain solver plays and beside it one
+// that leaves the opponent fewer good replies; a search past its node budget falls back to the
+// plain one.
+TEST(Master, OffTheStandardBoardLeavesTheOpponentFewestGoodReplies) {
+  struct Case {
+    const char* what;
+    GameRecord game;
+    int32_t plain;  // the solver's own best move
+    int32_t hard;
+  };
+  const std::vector<Case> cases{
+      {"lost, 5x4, as slow a loss: 3 winning replies against 1", {4, 5, 4, {1, 1, 0, 3}}, 2, 3},
+      {"lost, 4x4 three in a row: 4 winning replies against 2", {4, 4, 3, {0, 2, 2, 2, 3}}, 3, 0},
+      {"drawn, 5x4: 4 holding replies against 1", {4, 5, 4, {4, 4, 4, 4, 1}}, 2, 3},
+  };
+  for (const Case& c : cases) {
+    SCOPED_TRACE(c.what);
+    const auto scores = Kolumo::SolveColumns(c.game, 3600);
+    ASSERT_TRUE(scores.has_value());
+    const int best = Best(*scores);
+    ASSERT_LE(best, 0);
+    const bool lost = best < 0;
+    const auto score_of = [&](int32_t column) {
+      return (*scores)[static_cast<std::size_t>(column)];
+    };
+    EXPECT_EQ(score_of(c.plain), best);
+    EXPECT_LT(GoodReplies(c.game, c.hard, lost), GoodReplies(c.game, c.plain, lost));
+
+    const Kolumo::MoveChoice choice = ChooseMove(App::AILevel::Master, c.game, Unhurried());
+    EXPECT_EQ(choice.column, c.hard);
+    const auto kept = score_of(choice.column);
+    ASSERT_TRUE(kept.has_value());
+    EXPECT_EQ(*kept < 0, lost) << "the result is kept";
+    EXPECT_EQ(choice.score, kept);
+    EXPECT_EQ(ChooseMove(App::AILevel::Master, c.game, Unhurried()).column, c.hard)
+        << "vary off is fixed";
+
+    PlayOptions starved = Unhurried();
+    starved.trap_nodes = 1;
+    const Kolumo::MoveChoice fallback = ChooseMove(App::AILevel::Master, c.game, starved);
+    EXPECT_EQ(fallback.column, c.plain);
+    EXPECT_EQ(fallback.score, best);
+  }
+}
+
+// What the harder move is for: a searching opponent goes wrong after it where it would not after
+// the plain solver's move (level 1 stands for it here, its seeds fixed).
+TEST(Master, OffTheStandardBoardSetsATrapASearchFallsInto) {
+  struct Case {
+    const char* what;
+    std::vector<int32_t> moves;  // on 6x5, four in a row
+  };
+  const std::vector<Case> cases{
+      {"lost", {5, 4, 2, 0, 4, 5, 3, 1, 0, 5, 5, 0, 2}},
+      {"drawn", {0, 1, 4, 1, 1, 0, 5, 2, 0, 5}},
+  };
+  for (const Case& c : cases) {
+    SCOPED_TRACE(c.what);
+    const GameRecord g{5, 6, 4, c.moves};
+    const auto scores = Kolumo::SolveColumns(g, 3600);
+    ASSERT_TRUE(scores.has_value());
+    const int best = Best(*scores);
+    ASSERT_LE(best, 0);
+    // Whether the opponent's answer to `column` keeps what best play gives it.
+    const auto answered_well = [&](int32_t column) {
+      GameRecord next = g;
+      next.moves.push_back(column);
+      const auto replies = Kolumo::SolveColumns(next, 3600);
+      EXPECT_TRUE(replies.has_value());
+      const int32_t reply = ChooseMove(App::AILevel::AILevel_1, next, {}).column;
+      const std::optional<int> s = (*replies)[static_cast<std::size_t>(reply)];
+      EXPECT_TRUE(s.has_value());
+      return best < 0 ? s.value_or(0) > 0 : s.value_or(-1) >= 0;
+    };
+    PlayOptions starved = Unhurried();
+    starved.trap_nodes = 1;
+    const int32_t plain = ChooseMove(App::AILevel::Master, g, starved).column;
+    const int32_t hard = ChooseMove(App::AILevel::Master, g, Unhurried()).column;
+    ASSERT_NE(plain, hard);
+    EXPECT_EQ((*scores)[static_cast<std::size_t>(hard)].value_or(1) < 0, best < 0)
+        << "the result is kept";
+    EXPECT_TRUE(answered_well(plain));
+    EXPECT_FALSE(answered_well(hard));
+  }
+}
+
+TEST(Master, OnTheStandardBoardKeepsTheBestScoreOverAHarderMove) {
+  // Lost: column 5 loses slowest (4 winning replies of 5); column 4 would leave 3 but loses
+  // sooner.
+  const GameRecord g{
+      6, 7, 4, {4, 6, 6, 5, 6, 1, 5, 5, 6, 1, 3, 6, 5, 5, 5, 2, 0, 6, 0, 3, 1, 3, 0, 0}};
+  const auto scores = Kolumo::SolveColumns(g, 3600);
+  ASSERT_TRUE(scores.has_value());
+  const int best = Best(*scores);
+  ASSERT_LT(best, 0);
+  ASSERT_LT(*(*scores)[3], best);
+  EXPECT_LT(GoodReplies(g, 3, true), GoodReplies(g, 4, true));
+  const Kolumo::MoveChoice choice = ChooseMove(App::AILevel::Master, g, Unhurried());
+  ASSERT_GE(choice.column, 0);
+  EXPECT_EQ((*scores)[static_cast<std::size_t>(choice.column)], best);
+  EXPECT_EQ(choice.score, best);
+}
+
 // Boards the solver does not take: the proving search still wins at once and blocks at once.
 TEST(Master, OffTheSolversBoardsTakesTheWinAndBlocksTheLoss) {
   struct Case {
