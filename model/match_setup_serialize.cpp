@@ -42,8 +42,8 @@ std::string Shown(const platform::Json& value) {
 // Takes the member `key` into `field` when it holds a value the setting has; a value refused is
 // logged in one line (key, value, why) and leaves the field as it was.
 template <class E>
-void Take(const platform::Json& object, const char* key, bool (*valid)(int64_t),
-          const char* values, E& field) {
+void Take(const platform::Json& object, const char* key, bool (*valid)(int64_t), const char* values,
+          E& field) {
   const auto found = object.find(key);
   if (found == object.end()) return;
   const std::optional<int64_t> n = WholeNumber(*found);

@@ -25,8 +25,9 @@ int RadiusX4(float radius, const PixelBox& box) {
 }
 
 PixelAlign Along(float fraction) {
-  return fraction < 0.25f ? PixelAlign::Start
-                          : fraction > 0.75f ? PixelAlign::End : PixelAlign::Center;
+  return fraction < 0.25f   ? PixelAlign::Start
+         : fraction > 0.75f ? PixelAlign::End
+                            : PixelAlign::Center;
 }
 
 }  // namespace
@@ -105,10 +106,11 @@ void PixelFrame::Resolve(const Runtime& runtime, Color background, const TextMet
           case SpriteShape::SaturationValue:
           case SpriteShape::HueBar:
           case SpriteShape::AlphaRamp:
-            p.shape = image->sprite.shape == SpriteShape::Checker          ? PixelShape::Checker
-                      : image->sprite.shape == SpriteShape::SaturationValue ? PixelShape::SaturationValue
-                      : image->sprite.shape == SpriteShape::HueBar          ? PixelShape::HueBar
-                                                                            : PixelShape::AlphaRamp;
+            p.shape = image->sprite.shape == SpriteShape::Checker ? PixelShape::Checker
+                      : image->sprite.shape == SpriteShape::SaturationValue
+                          ? PixelShape::SaturationValue
+                      : image->sprite.shape == SpriteShape::HueBar ? PixelShape::HueBar
+                                                                   : PixelShape::AlphaRamp;
             p.radius_x4 = RadiusX4(image->sprite.cornerRadius * scale * item.scale, box);
             // The checker and the hue bar draw their own colors: the tint's alpha alone shows.
             if (p.shape == PixelShape::Checker || p.shape == PixelShape::HueBar)

@@ -65,7 +65,7 @@ enum class PixelAlign : std::uint8_t {
 // is unchanged: for the frame being drawn.
 struct PixelItem {
   PixelBox box;
-  double angle = 0;  // degrees clockwise on the screen, about the box's center
+  double angle = 0;         // degrees clockwise on the screen, about the box's center
   float half_diagonal = 0;  // pixels, for telling a visible turn from an invisible one
 
   PixelShape shape = PixelShape::None;

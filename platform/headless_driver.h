@@ -105,7 +105,7 @@ class HeadlessDriver {
   void StepMicroseconds(std::int64_t length);
 
   std::unique_ptr<Runtime> runtime_;
-  DrawnFrame drawn_;  // Play()'s picture
+  DrawnFrame drawn_;            // Play()'s picture
   bool playedLast_ = false;     // the last frame was Play()'s
   bool playedChanged_ = false;  // and its picture changed
   bool stepped_ = false;

@@ -92,7 +92,8 @@ double ServerSeconds(pid_t pid) {
   bool any = false;
   for (const auto& task :
        std::filesystem::directory_iterator("/proc/" + std::to_string(pid) + "/task", ec)) {
-    const double s = TaskSeconds(pid, static_cast<pid_t>(std::atoi(task.path().filename().c_str())));
+    const double s =
+        TaskSeconds(pid, static_cast<pid_t>(std::atoi(task.path().filename().c_str())));
     if (s >= 0) {
       total += s;
       any = true;
@@ -152,14 +153,14 @@ void Report(const std::string& label, const Snapshot& a, const Snapshot& b, doub
 
 struct Step {
   enum Kind {
-    Tap,        // tap the object at `text` once it takes taps
-    Scene,      // wait until the scene `text` is built
-    Settle,     // wait until nothing moves by itself (a pulse that loops for ever aside)
-    Pause,      // wait `seconds`
-    Measure,    // measure `seconds`, report as `text`
-    Motion,     // measure from now until nothing moves, report as `text`
-    Thinking,   // measure from now until the computer has moved, report as `text`
-    Change,     // tap `text`, then measure the frames until the scene `arg` has settled
+    Tap,       // tap the object at `text` once it takes taps
+    Scene,     // wait until the scene `text` is built
+    Settle,    // wait until nothing moves by itself (a pulse that loops for ever aside)
+    Pause,     // wait `seconds`
+    Measure,   // measure `seconds`, report as `text`
+    Motion,    // measure from now until nothing moves, report as `text`
+    Thinking,  // measure from now until the computer has moved, report as `text`
+    Change,    // tap `text`, then measure the frames until the scene `arg` has settled
   };
   Step(Kind k, std::string t = {}, double s = 0, std::string a = {}, std::string l = {})
       : kind(k), text(std::move(t)), seconds(s), arg(std::move(a)), label(std::move(l)) {}
@@ -193,8 +194,8 @@ class Director : public platform::Component {
       // Counted with this frame, which is stepped but not yet added up.
       std::printf("ready\t%s\t%.3f\t%lld\t%lld\t%.3f\n", ready_->text.c_str(),
                   ready_->seconds > 0 ? ready_->seconds : seconds,
-                  static_cast<long long>(stats.frames + 1),
-                  static_cast<long long>(stats.presented), extra ? extra() : -1.0);
+                  static_cast<long long>(stats.frames + 1), static_cast<long long>(stats.presented),
+                  extra ? extra() : -1.0);
       std::fflush(stdout);
       ready_ = nullptr;
     }
@@ -409,7 +410,9 @@ std::vector<Step> CaseSteps(const std::string& name, Director& director) {
     std::vector<std::string> choices = PEOPLE_7X6;
     choices.push_back("GameClock/Buttons/6");
     append(Match(choices));
-    append({{Step::Settle, ""}, {Step::Pause, "", 0.5}, {Step::Measure, "match, 6-minute game clock running"}});
+    append({{Step::Settle, ""},
+            {Step::Pause, "", 0.5},
+            {Step::Measure, "match, 6-minute game clock running"}});
     bar(360);
   }
   if (name == "turn") {
@@ -747,8 +750,8 @@ int main(int argc, char** argv) {
   std::vector<Row> costs, changes;
   std::string renderer;
   int status = 0;
-  for (const char* name : {"bare", "menu", "setup", "colors", "credits", "clock", "turn",
-                           "warning", "unlimited", "thinking", "fall", "win", "changes"}) {
+  for (const char* name : {"bare", "menu", "setup", "colors", "credits", "clock", "turn", "warning",
+                           "unlimited", "thinking", "fall", "win", "changes"}) {
     const std::vector<std::string> lines = Measure(argv[0], name, seconds, size);
     if (lines.empty()) {
       status = 1;
@@ -764,9 +767,10 @@ int main(int argc, char** argv) {
   }
   std::printf("%s\n\n", renderer.c_str());
   double bare = 0;
-  std::printf("| case | over | game | X server | game + X | vs bare | main thread | "
-              "main thread wakeups/s | frames/s | presents/s | bar px/s |\n"
-              "|---|---|---|---|---|---|---|---|---|---|---|\n");
+  std::printf(
+      "| case | over | game | X server | game + X | vs bare | main thread | "
+      "main thread wakeups/s | frames/s | presents/s | bar px/s |\n"
+      "|---|---|---|---|---|---|---|---|---|---|---|\n");
   for (const Row& row : costs) {
     const auto& f = row.f;
     const double process = std::atof(f[2].c_str()) * 100, main = std::atof(f[3].c_str()) * 100;
@@ -777,13 +781,15 @@ int main(int argc, char** argv) {
     if (x >= 0) std::snprintf(xs, sizeof xs, "%.2f %%", x);
     char px[16] = "";
     if (std::atof(f[9].c_str()) >= 0) std::snprintf(px, sizeof px, "%.1f", std::atof(f[9].c_str()));
-    std::printf("| %s | %.1f s | %.2f %% | %s | %.2f %% | %.2fx | %.2f %% | %.1f | %.1f | %.1f | %s |\n",
-                f[1].c_str(), std::atof(f[8].c_str()), process, xs, together,
-                bare > 0 ? together / bare : 0, main,
-                std::atof(f[5].c_str()), std::atof(f[6].c_str()), std::atof(f[7].c_str()), px);
+    std::printf(
+        "| %s | %.1f s | %.2f %% | %s | %.2f %% | %.2fx | %.2f %% | %.1f | %.1f | %.1f | %s |\n",
+        f[1].c_str(), std::atof(f[8].c_str()), process, xs, together,
+        bare > 0 ? together / bare : 0, main, std::atof(f[5].c_str()), std::atof(f[6].c_str()),
+        std::atof(f[7].c_str()), px);
   }
-  std::printf("\n| scene change | longest frame | the frame that built the new scene | frames "
-              "from the tap until it settled |\n|---|---|---|---|\n");
+  std::printf(
+      "\n| scene change | longest frame | the frame that built the new scene | frames "
+      "from the tap until it settled |\n|---|---|---|---|\n");
   for (const Row& row : changes)
     std::printf("| %s | %s ms | %s ms | %s |\n", row.f[1].c_str(), row.f[2].c_str(),
                 row.f[3].c_str(), row.f[4].c_str());

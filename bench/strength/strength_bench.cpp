@@ -279,7 +279,8 @@ int main(int argc, char** argv) {
   };
   if (args.empty()) {
     std::fprintf(stderr,
-                 "usage: kolumo_strength positions N [SEED [LEVELS [LEAST MOST]]] | robin G | versus W H WIN GAMES "
+                 "usage: kolumo_strength positions N [SEED [LEVELS [LEAST MOST]]] | robin G | "
+                 "versus W H WIN GAMES "
                  "SECONDS | variety [REPLAYS]\n");
     return 2;
   }

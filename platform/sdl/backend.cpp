@@ -690,7 +690,7 @@ class Program {
   std::unique_ptr<Runtime> runtime_;
 
   WindowMetrics metrics_;
-  PixelFrame frame_;   // the frame being drawn, in pixels
+  PixelFrame frame_;  // the frame being drawn, in pixels
   DrawnFrame drawn_;  // the frame presented last
   FramePacer pacer_;
   FramePacer::Wait wait_;
@@ -1019,8 +1019,8 @@ void Program::WaitForNextFrame() {
   // A script offscreen runs flat out, but for `idle`, whose frames keep pace with real time.
   if (player_ && window_.headless() && !player_->RealTime()) return;
   if (wait_.now) return;
-  const FramePacer::TimePoint until = wait_.for_events ? std::max(wait_.until, wait_.not_before)
-                                                       : wait_.until;
+  const FramePacer::TimePoint until =
+      wait_.for_events ? std::max(wait_.until, wait_.not_before) : wait_.until;
   if (options_.stats && until != FramePacer::TimePoint::max())
     options_.stats->longest_wait_seconds =
         std::max(options_.stats->longest_wait_seconds,

@@ -20,9 +20,9 @@ namespace platform::sdl {
 
 // What a run did, for tests and benchmarks.
 struct FrameStats {
-  std::int64_t frames = 0;     // frames the runtime stepped
-  std::int64_t presented = 0;  // of those, frames drawn and presented (the picture had changed)
-  double last_frame_seconds = 0;    // the last frame's step, drawing and present
+  std::int64_t frames = 0;        // frames the runtime stepped
+  std::int64_t presented = 0;     // of those, frames drawn and presented (the picture had changed)
+  double last_frame_seconds = 0;  // the last frame's step, drawing and present
   double longest_wait_seconds = 0;  // the longest sleep the loop meant to take (not for ever)
 };
 

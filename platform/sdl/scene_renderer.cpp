@@ -99,8 +99,7 @@ bool SceneRenderer::Prepare(const PixelFrame& frame, std::chrono::steady_clock::
         break;
       default:  // a plain fill needs no texture unless turned; Prepare knows
         shapes_.Prepare(ShapeOf(item.shape), box, static_cast<float>(item.radius_x4) / 4.0f,
-                        item.image_color, item.angle,
-                        static_cast<float>(item.thickness_x4) / 4.0f);
+                        item.image_color, item.angle, static_cast<float>(item.thickness_x4) / 4.0f);
         break;
     }
     if (item.text) text_.Prepare(*item.text, StyleOf(item), item.text_color);

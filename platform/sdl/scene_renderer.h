@@ -43,8 +43,8 @@ class SceneRenderer {
   // blits: a new scene's caches are filled in frames of their own. Stops once `until` has passed
   // (after the item under way); true when every item has what it needs. Items already prepared
   // cost a cache look-up, so calling it again on the next frame's items goes on where it stopped.
-  bool Prepare(const PixelFrame& frame,
-               std::chrono::steady_clock::time_point until = std::chrono::steady_clock::time_point::max());
+  bool Prepare(const PixelFrame& frame, std::chrono::steady_clock::time_point until =
+                                            std::chrono::steady_clock::time_point::max());
   // Both: clears the frame to `background` and draws every item of the runtime's scene.
   DrawStats Draw(const Runtime& runtime, Color background = {0, 0, 0, 1});
 

@@ -130,7 +130,6 @@ class DialogTitle final : public platform::Component {
   std::optional<Settings::Type> shown_;
 };
 
-
 // One of the 14 buttons: a swatch of its color on a ring, with a checkerboard under it that
 // shows through a color that is not opaque, and the color's name.
 template <class B>

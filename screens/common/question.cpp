@@ -28,8 +28,8 @@ void Question::Ask() {
   // as the card still fits the width.
   const WindowMetrics m = MetricsFor(GetRuntime().GetCanvas());
   const float canvasWidth = m.window.x / m.pixelsPerUnit;
-  const float thumb = (MIN_TARGET_PIXELS * m.density + 1) /
-                      (m.pixelsPerUnit * (ANSWER_HEIGHT + SHADOW_DROP));
+  const float thumb =
+      (MIN_TARGET_PIXELS * m.density + 1) / (m.pixelsPerUnit * (ANSWER_HEIGHT + SHADOW_DROP));
   const float scale = std::max(1.0f, std::min(thumb, (canvasWidth - 40) / CARD_WIDTH));
   Rect().SetLocalScale({scale, scale, 1});
   Show();

@@ -146,10 +146,8 @@ BoardFitLayout ComputeBoardFit(const BoardFitSizes& s, int32_t rows, int32_t col
   const float bannerTop =
       bh + 2 * fit.border <= fh ? frameTop + fit.border : frameTop + (fh - bh) * 0.5f;
   fit.banner = {std::round(fx + (fw - bw) * 0.5f), std::round(bannerTop), bw, bh, bannerScale};
-  const float confirmThumb =
-      pixelsPerUnit > 0 ? 45 / (pixelsPerUnit * s.confirmButtonRoom) : 1;
-  fit.confirmScale =
-      std::max(1.0f, std::min(confirmThumb, (w - 2 * s.margin) / s.confirmWidth));
+  const float confirmThumb = pixelsPerUnit > 0 ? 45 / (pixelsPerUnit * s.confirmButtonRoom) : 1;
+  fit.confirmScale = std::max(1.0f, std::min(confirmThumb, (w - 2 * s.margin) / s.confirmWidth));
 
   // The rule's tab rises from the frame's top edge at the left, in the frame's own color, into
   // the room kept above it; it overlaps the frame by its border so the two read as one.

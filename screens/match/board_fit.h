@@ -44,10 +44,10 @@ struct BoardFitSizes {
   float cursorShare = 0.4f;    // of a cell's pitch, kept free above the frame for the cursor
   float bannerWidth = 900;     // the end-of-game banner, over the middle of the board
   float bannerHeight = 440;
-  float bannerButtonRoom = 140;  // Play again's height on the banner, its shadow included
-  float confirmWidth = 860;      // the restart's question, centred on the window
+  float bannerButtonRoom = 140;   // Play again's height on the banner, its shadow included
+  float confirmWidth = 860;       // the restart's question, centred on the window
   float confirmButtonRoom = 130;  // its answers' height, their shadow included
-  float minRuleHeight = 40;  // the tab that names the rule ("4 in a row"), on the frame's top
+  float minRuleHeight = 40;       // the tab that names the rule ("4 in a row"), on the frame's top
   float maxRuleHeight = 64;
   float minRulePixels = 20;     // the tab's height on the screen at least, room allowing
   float ruleWidthShare = 4.6f;  // the tab's width, of its height
@@ -74,11 +74,11 @@ struct BoardFitLayout {
   FitBox header;
   float headerSpacing = 0;  // between the two panels, in the header's own units
   FitBox actions;
-  FitBox frame;        // the board's background, its border around the cells
-  FitBox banner;       // over the frame's top, drawn smaller where the board or window is
+  FitBox frame;            // the board's background, its border around the cells
+  FitBox banner;           // over the frame's top, drawn smaller where the board or window is
   float confirmScale = 1;  // the restart's question: its answers never under a thumb
-  FitBox rule;         // the rule's tab, rising from the frame's top-left edge
-  float boardTop = 0;  // the board section's top: the cursor's room above the frame
+  FitBox rule;             // the rule's tab, rising from the frame's top-left edge
+  float boardTop = 0;      // the board section's top: the cursor's room above the frame
   int32_t rows = 0;
   int32_t columns = 0;
 
@@ -104,9 +104,9 @@ class BoardFit : public platform::Component {
   platform::RectTransform* boardSection = nullptr;
   platform::RectTransform* frame = nullptr;  // the board's background, holding the layers
   platform::RectTransform* actions = nullptr;
-  platform::RectTransform* banner = nullptr;  // the end-of-game banner; optional
+  platform::RectTransform* banner = nullptr;   // the end-of-game banner; optional
   platform::RectTransform* confirm = nullptr;  // the restart's question, scaled about its centre
-  platform::RectTransform* rule = nullptr;    // the rule's tab, with its Text; optional
+  platform::RectTransform* rule = nullptr;     // the rule's tab, with its Text; optional
   std::array<Engine::UI::Board::UIBoardGenerate*, 7> layers{};
   int32_t rows = 6;
   int32_t columns = 7;

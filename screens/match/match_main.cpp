@@ -4,9 +4,9 @@
 
 #include "model/match_settings.h"
 #include "opponent/bot.h"
-#include "platform/runtime.h"
 #include "opponent/hint_hand_over.h"
 #include "platform/debug_assert.h"
+#include "platform/runtime.h"
 #include "screens/match/board_size.h"
 #include "screens/match/hint_pulse.h"
 #include "screens/match/match_main.h"

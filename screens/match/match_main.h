@@ -18,7 +18,7 @@
 //   UnDimSlotAll        none
 //   Turn_Start          none
 //
-// Besides the spec's requests it answers Local_Game_Start, the end banner's Play again: after the
+// Besides the requests above it answers Local_Game_Start, the end banner's Play again: after the
 // end of a game, a new game in which the other side opens (the stored setting stays as it is). A
 // restart (Game_Start) opens the same way as the game it replaces. Each game that ended is counted
 // once, with its final result, in the sitting's score when the next game begins.
@@ -84,7 +84,6 @@ class Main : public ScreenMain<platform::Component>, public MatchHandOver, publi
   // that one too once it has ended). Starts empty with the screen; whoever keeps a sitting across
   // runs saves it and restores it here before the next game ends.
   SittingScore score;
-
 
   // True while a game is in progress; column taps and computer moves count only then.
   static inline bool isPlaying = false;

@@ -5,8 +5,8 @@
 #include <cstddef>
 
 #include "opponent/bot.h"
-#include "platform/debug_assert.h"
 #include "opponent/hint_hand_over.h"
+#include "platform/debug_assert.h"
 #include "screens/match/hint_pulse.h"
 #include "screens/match/match_main.h"
 

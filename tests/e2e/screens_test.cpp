@@ -87,11 +87,12 @@ TEST_F(Screens, AStillScreenStepsNoFrameAndARunningClockOnlyTheFramesItShows) {
     const char* button;  // from the main menu; none for the menu itself
     const char* scene;
   };
-  for (const Case& c : {Case{nullptr, kolumo_scenes::MAIN_MENU_SCENE},
-                        Case{"MainMenu/Page/Buttons/Play", kolumo_scenes::MATCH_SETUP_SCENE},
-                        Case{"MainMenu/Page/Buttons/Settings", kolumo_scenes::SETTINGS_SCENE},
-                        Case{"MainMenu/Page/Buttons/Credits", kolumo_scenes::CREDITS_SCENE},
-                        Case{"MainMenu/Page/Buttons/Statistics", kolumo_scenes::STATISTICS_SCENE}}) {
+  for (const Case& c :
+       {Case{nullptr, kolumo_scenes::MAIN_MENU_SCENE},
+        Case{"MainMenu/Page/Buttons/Play", kolumo_scenes::MATCH_SETUP_SCENE},
+        Case{"MainMenu/Page/Buttons/Settings", kolumo_scenes::SETTINGS_SCENE},
+        Case{"MainMenu/Page/Buttons/Credits", kolumo_scenes::CREDITS_SCENE},
+        Case{"MainMenu/Page/Buttons/Statistics", kolumo_scenes::STATISTICS_SCENE}}) {
     if (c.button) TapAndWait(c.button);
     ASSERT_EQ(Shown(), c.scene);
     driver.Play(2);  // the opening fade, and the frames that settle it

@@ -124,7 +124,10 @@ TEST_F(DrawnFrameTest, WhatDrawsTheSamePixelsIsNoChange) {
       {"its string changing then", [&] { text->text = "unseen"; }, false},
       {"a hue bar", [&] { image->sprite = Sprite::Pattern(SpriteShape::HueBar, 8); }, true},
       {"the tint of a hue bar, which draws its own colors",
-       [&] { image->color = {0.2f, 0.9f, 0.4f, 1}; }, false},
+       [&] {
+         image->color = {0.2f, 0.9f, 0.4f, 1};
+       },
+       false},
   };
   for (const auto& c : cases)
     EXPECT_EQ(ChangedAfter(c.change), c.shows) << c.what;

@@ -306,10 +306,11 @@ TEST(Runtime, BeingToldToStopReachesEveryStartedComponentOnce) {
   journal.lines.clear();
 
   driver.GetRuntime().NotifyStopping();
-  EXPECT_EQ(journal.lines, (std::vector<std::string>{"A.OnStopping", "Disabled.OnStopping",
-                                                     "B.OnStopping"}));
-  EXPECT_TRUE(driver.Log().Contains("OnStopping of a (anonymous namespace)::Probe on \"Root\" "
-                                    "threw: disk gone"));
+  EXPECT_EQ(journal.lines,
+            (std::vector<std::string>{"A.OnStopping", "Disabled.OnStopping", "B.OnStopping"}));
+  EXPECT_TRUE(
+      driver.Log().Contains("OnStopping of a (anonymous namespace)::Probe on \"Root\" "
+                            "threw: disk gone"));
   EXPECT_FALSE(driver.GetRuntime().QuitRequested()) << "telling is not quitting";
 }
 

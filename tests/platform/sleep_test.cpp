@@ -36,7 +36,8 @@ class Counter : public Component {
 std::shared_ptr<const platform::AnimatorController> Fade(float seconds) {
   platform::AnimatorController c;
   platform::AnimationState fade{"Fade", {}, false, {}};
-  fade.tracks.push_back({"", platform::AnimatedProperty::GroupAlpha, {1}, {0.2f}, false, 0, seconds});
+  fade.tracks.push_back(
+      {"", platform::AnimatedProperty::GroupAlpha, {1}, {0.2f}, false, 0, seconds});
   c.states = {fade};
   return platform::MakeController(std::move(c));
 }
@@ -80,14 +81,17 @@ TEST_F(Sleep, WhatKeepsTheFramesComing) {
   };
   const Case cases[] = {
       {"an Update of its own", [](Object& o) { o.AddComponent<Counter>(false); }, 59},
-      {"a tween", [](Object& o) {
+      {"a tween",
+       [](Object& o) {
          o.AddComponent<platform::CanvasGroup>();
          o.AddComponent<platform::Animator>().controller = Fade(5);
-       }, 59},
+       },
+       59},
       {"a component that asks for every frame",
        [](Object& o) {
          o.AddComponent<Counter>(true).onUpdate = [](Counter& self) { self.WakeIn(0); };
-       }, 59},
+       },
+       59},
   };
   for (const Case& c : cases) {
     HeadlessDriver fresh;

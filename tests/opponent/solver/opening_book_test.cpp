@@ -34,7 +34,8 @@ class BookFiles : public ::testing::Test {
   std::string Write(const std::string& name, const std::vector<uint8_t>& bytes) {
     const fs::path path = dir_ / name;
     std::ofstream out(path, std::ios::binary);
-    out.write(reinterpret_cast<const char*>(bytes.data()), static_cast<std::streamsize>(bytes.size()));
+    out.write(reinterpret_cast<const char*>(bytes.data()),
+              static_cast<std::streamsize>(bytes.size()));
     return path.string();
   }
 
@@ -76,7 +77,8 @@ TEST_F(BookFiles, ABookReadsBackAsWrittenAndAnswersItsPositions) {
   const OpeningBook& book = *loaded.book;
   EXPECT_EQ(book.Size(), entries.size());
   EXPECT_EQ(book.Depth(), 4);
-  for (const OpeningBook::Entry& e : entries) EXPECT_EQ(book.ScoreOfKey(e.key), e.score);
+  for (const OpeningBook::Entry& e : entries)
+    EXPECT_EQ(book.ScoreOfKey(e.key), e.score);
   // Mirrors share an entry; positions past the depth or of another shape are not covered.
   const Position p = *Position::FromColumns(4, 4, 3, std::vector<int>{0, 1});
   const Position mirror = *Position::FromColumns(4, 4, 3, std::vector<int>{3, 2});
@@ -92,8 +94,7 @@ TEST_F(BookFiles, ABookReadsBackAsWrittenAndAnswersItsPositions) {
 }
 
 TEST_F(BookFiles, BrokenFilesAreRefusedWithAReason) {
-  const std::vector<uint8_t> good =
-      OpeningBook::Serialize(4, 4, 3, 3, SmallBookEntries(3));
+  const std::vector<uint8_t> good = OpeningBook::Serialize(4, 4, 3, 3, SmallBookEntries(3));
   struct Case {
     const char* name;
     std::vector<uint8_t> bytes;
@@ -101,8 +102,10 @@ TEST_F(BookFiles, BrokenFilesAreRefusedWithAReason) {
   };
   std::vector<Case> cases;
   cases.push_back({"empty", {}, "shorter than its header"});
-  cases.push_back({"header only", std::vector<uint8_t>(good.begin(), good.begin() + 20), "cut short"});
-  cases.push_back({"cut", std::vector<uint8_t>(good.begin(), good.end() - 5), "do not match its hash"});
+  cases.push_back(
+      {"header only", std::vector<uint8_t>(good.begin(), good.begin() + 20), "cut short"});
+  cases.push_back(
+      {"cut", std::vector<uint8_t>(good.begin(), good.end() - 5), "do not match its hash"});
   std::vector<uint8_t> magic = good;
   magic[0] = 'X';
   cases.push_back({"magic", magic, "not an opening book"});
@@ -116,11 +119,11 @@ TEST_F(BookFiles, BrokenFilesAreRefusedWithAReason) {
   std::vector<uint8_t> flipped = good;
   flipped[30] ^= 0x10;
   cases.push_back({"flipped", flipped, "do not match its hash"});
-  cases.push_back({"off the scale", OpeningBook::Serialize(4, 4, 3, 3, {{5, 100}}), "off the scale"});
   cases.push_back(
-      {"off the board", OpeningBook::Serialize(4, 4, 3, 3, {{uint64_t{1} << 20, 1}}), "off its board"});
-  cases.push_back(
-      {"unordered", OpeningBook::Serialize(4, 4, 3, 3, {{5, 1}, {5, 2}}), "ascending"});
+      {"off the scale", OpeningBook::Serialize(4, 4, 3, 3, {{5, 100}}), "off the scale"});
+  cases.push_back({"off the board", OpeningBook::Serialize(4, 4, 3, 3, {{uint64_t{1} << 20, 1}}),
+                   "off its board"});
+  cases.push_back({"unordered", OpeningBook::Serialize(4, 4, 3, 3, {{5, 1}, {5, 2}}), "ascending"});
   for (const Case& c : cases) {
     const LoadedBook loaded = OpeningBook::Load(Write("broken.bin", c.bytes));
     EXPECT_FALSE(loaded.book) << c.name;

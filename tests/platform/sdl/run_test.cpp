@@ -337,13 +337,16 @@ TEST_F(Run, AnIdleAfterLongWaitsKeepsPaceWithRealTimeFromItsFirstFrame) {
   // second: its frames are paced from where the clock stands, so no wait the loop takes is
   // longer than a frame or two, let alone the half hour the flat-out frames stood for.
   FrameStats stats;
-  const int status = Play("wait 1800\nidle 20\nquit\n", [](Scene& scene) {
-    Object& root = scene.CreateObject("Root");
-    root.AddComponent<Text>().text = "waiting";
-    root.AddComponent<TaskWatcher>().work = [] {
-      std::this_thread::sleep_for(std::chrono::milliseconds(200));
-    };
-  }, &stats);
+  const int status = Play(
+      "wait 1800\nidle 20\nquit\n",
+      [](Scene& scene) {
+        Object& root = scene.CreateObject("Root");
+        root.AddComponent<Text>().text = "waiting";
+        root.AddComponent<TaskWatcher>().work = [] {
+          std::this_thread::sleep_for(std::chrono::milliseconds(200));
+        };
+      },
+      &stats);
   ASSERT_EQ(status, 0) << said_;
   EXPECT_GT(stats.frames, 1800 * 60);
   EXPECT_LT(stats.longest_wait_seconds, 0.1);
@@ -423,8 +426,7 @@ TEST_F(Run, ASignalCutsAnIdleAfterLongWaitsShort) {
   signaller.join();
   EXPECT_FALSE(hung.load()) << "the run did not end within 10 s of the signal";
   EXPECT_EQ(status, 1);
-  EXPECT_NE(said_.find("script.txt:2: idle 100: cut short by SIGTERM"), std::string::npos)
-      << said_;
+  EXPECT_NE(said_.find("script.txt:2: idle 100: cut short by SIGTERM"), std::string::npos) << said_;
 }
 
 TEST_F(Run, ATweenStartedAfterASleepPlaysFromItsStart) {
