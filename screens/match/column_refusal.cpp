@@ -42,22 +42,27 @@ void ColumnRefusal::OnEvent(App::Events e, const App::Payload& p) {
     Refuse(*column);
 }
 
-void ColumnRefusal::Refuse(int32_t column) {
-  if (!taps || !bar || taps->ChildCount() == 0) return;
+std::optional<float> LayOverColumn(const platform::Object& taps, int32_t column,
+                                   platform::RectTransform& bar) {
+  if (taps.ChildCount() == 0) return std::nullopt;
   const std::string cell = "/Cell " + std::to_string(column);
-  const platform::Object* top = taps->Find("Row 0" + cell);
-  const platform::Object* bottom =
-      taps->Find("Row " + std::to_string(taps->ChildCount() - 1) + cell);
-  if (!top || !bottom) return;
+  const platform::Object* top = taps.Find("Row 0" + cell);
+  const platform::Object* bottom = taps.Find("Row " + std::to_string(taps.ChildCount() - 1) + cell);
+  if (!top || !bottom) return std::nullopt;
   const platform::Rect upper = top->Rect().WorldRect();
   const platform::Rect lower = bottom->Rect().WorldRect();
   const float width = top->Rect().Width();
-  if (width <= 0 || upper.width <= 0) return;
-  const float scale = upper.width / width;  // canvas units per unit of the layers
-  bar->SetSize(width, (upper.y - (lower.y - lower.height)) / scale);
-  bar->SetWorldPosition(top->Rect().WorldPosition());
+  if (width <= 0 || upper.width <= 0) return std::nullopt;
+  const float scale = upper.width / width;
+  bar.SetSize(width, (upper.y - (lower.y - lower.height)) / scale);
+  bar.SetWorldPosition(top->Rect().WorldPosition());
+  return scale;
+}
+
+void ColumnRefusal::Refuse(int32_t column) {
+  if (!taps || !bar || !LayOverColumn(*taps, column, *bar)) return;
   rest_ = bar->LocalPosition();
-  swing_ = shakeShare * width;
+  swing_ = shakeShare * bar->Width();
   column_ = column;
   time_ = 0;
   enabled = true;

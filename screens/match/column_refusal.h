@@ -11,6 +11,7 @@
 #pragma once
 
 #include <cstdint>
+#include <optional>
 
 #include "core/main.h"
 #include "platform/object.h"
@@ -18,6 +19,12 @@
 #include "screens/match/match_state.h"
 
 namespace Engine::Scene::Match {
+
+// Lays `bar` over `column` of the empty board's layer `taps`, from its top cell to its bottom
+// one. Gives the layers' scale (canvas units per unit of theirs), or nothing while the board is
+// not laid out.
+std::optional<float> LayOverColumn(const platform::Object& taps, int32_t column,
+                                   platform::RectTransform& bar);
 
 class ColumnRefusal : public platform::Component {
  public:

@@ -5,6 +5,7 @@
 #include <numbers>
 
 #include "platform/runtime.h"
+#include "screens/match/column_refusal.h"
 
 namespace Engine::Scene::Match {
 
@@ -28,25 +29,18 @@ void HintPulse::Start() {
 }
 
 void HintPulse::Show(const Kolumo::Hint& hint) {
-  if (!taps || !bar || taps->ChildCount() == 0) return;
-  const std::string cell = "/Cell " + std::to_string(hint.column);
-  const platform::Object* top = taps->Find("Row 0" + cell);
-  const platform::Object* bottom =
-      taps->Find("Row " + std::to_string(taps->ChildCount() - 1) + cell);
-  if (!top || !bottom) return;
-  const platform::Rect upper = top->Rect().WorldRect();
-  const platform::Rect lower = bottom->Rect().WorldRect();
-  const float width = top->Rect().Width();
-  if (width <= 0 || upper.width <= 0) return;
-  const float scale = upper.width / width;  // canvas units per unit of the layers
-  bar->SetSize(width, (upper.y - (lower.y - lower.height)) / scale);
-  bar->SetWorldPosition(top->Rect().WorldPosition());
+  if (!taps || !bar) return;
+  const std::optional<float> scale = LayOverColumn(*taps, hint.column, *bar);
+  if (!scale) return;
+  // The words run along the top row, from the first cell to the last.
+  const platform::Rect upper =
+      taps->Find("Row 0/Cell " + std::to_string(hint.column))->Rect().WorldRect();
   if (verdict) verdict->text = Words(hint);
   const platform::Object* last =
       taps->Find("Row 0/Cell " + std::to_string(taps->Find("Row 0")->ChildCount() - 1));
   if (words && last) {
     const platform::Rect right = last->Rect().WorldRect();
-    words->SetSize((right.x + right.width - upper.x) / scale, upper.height / scale * 0.6f);
+    words->SetSize((right.x + right.width - upper.x) / *scale, upper.height / *scale * 0.6f);
     const platform::Object* first = taps->Find("Row 0/Cell 0");
     if (first) words->SetWorldPosition(first->Rect().WorldPosition());
   }
