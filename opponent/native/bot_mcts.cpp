@@ -539,49 +539,13 @@ void print_report(const SearchResult& result) {
 // run_search
 // ============================================================================================
 
-SearchResult run_search(const ColumnGame& root_state, const SearchOptions& options) {
-  KOLUMO_NATIVE_ASSERT(root_state.player_to_move == 1 || root_state.player_to_move == 2);
-  const std::vector<int32_t> moves = root_state.legal_moves();
-  KOLUMO_NATIVE_ASSERT(moves.size() > 0);
-  SearchResult result;
-  // The smallest legal column stands until a tree's child beats it, so no limit can make the
-  // search answer a full or missing column.
-  result.move = moves[0];
-  if (moves.size() == 1) return result;
-  const bool abandoned =
-      options.abandoned != nullptr && options.abandoned(options.abandoned_context) != 0;
-  if (abandoned || stop_requested.load(std::memory_order_relaxed)) return result;
+namespace {
 
-  const int32_t tree_count = options.thread_count > 0 ? options.thread_count : 0;
-  std::vector<TreeSummary> trees(tree_count);
-  std::vector<std::exception_ptr> errors(tree_count);
-  std::vector<std::thread> threads;
-  threads.reserve(tree_count);
-  try {
-    for (int32_t i = 0; i < tree_count; ++i) {
-      threads.emplace_back([&root_state, &options, &trees, &errors, i] {
-        try {
-          const ColumnGame state = root_state;  // the tree's own copy
-          trees[i] = grow_tree(state, options, tree_seed(i) + options.seed_offset);
-        } catch (...) {
-          errors[i] = std::current_exception();
-        }
-      });
-    }
-  } catch (...) {
-    for (std::thread& thread : threads)
-      thread.join();
-    throw;
-  }
-  for (std::thread& thread : threads)
-    thread.join();
-  // The first failed tree in tree order is the one reported.
-  for (const std::exception_ptr& error : errors) {
-    if (error) std::rethrow_exception(error);
-  }
-
-  // Merge the roots' children by column, then pick the best (wins + 1) / (visits + 2); only a
-  // strictly greater rate replaces the best, so ties go to the smaller column.
+// The roots' children merged by column over `trees`, and the move: a proven win when a proving
+// search has one, else the best (wins + 1) / (visits + 2); only a strictly greater rate replaces
+// the best, so ties go to the smaller column.
+void merge_trees(std::span<const TreeSummary> trees, const SearchOptions& options,
+                 SearchResult& result) {
   for (const TreeSummary& tree : trees) {
     result.games_played += tree.games_played;
     result.nodes += tree.nodes;
@@ -601,8 +565,7 @@ SearchResult run_search(const ColumnGame& root_state, const SearchOptions& optio
     for (int32_t move = 0; move < max_board_size; ++move) {
       if (result.proofs[move] == Proof::Win) {
         result.move = move;
-        if (options.print_report) print_report(result);
-        return result;
+        return;
       }
       if (result.visits[move] != 0 && result.proofs[move] != Proof::Loss) some_open = true;
     }
@@ -618,8 +581,72 @@ SearchResult run_search(const ColumnGame& root_state, const SearchOptions& optio
       result.move = move;
     }
   }
-  if (options.print_report) print_report(result);
-  return result;
+}
+
+}  // namespace
+
+std::vector<SearchResult> run_searches(std::span<const ColumnGame> roots,
+                                       const SearchOptions& options) {
+  std::vector<SearchResult> results(roots.size());
+  // Roots that need trees; the others keep their only (or smallest legal) column.
+  std::vector<std::size_t> grown;
+  for (std::size_t r = 0; r < roots.size(); ++r) {
+    const ColumnGame& root_state = roots[r];
+    KOLUMO_NATIVE_ASSERT(root_state.player_to_move == 1 || root_state.player_to_move == 2);
+    const std::vector<int32_t> moves = root_state.legal_moves();
+    KOLUMO_NATIVE_ASSERT(moves.size() > 0);
+    // The smallest legal column stands until a tree's child beats it, so no limit can make the
+    // search answer a full or missing column.
+    results[r].move = moves[0];
+    if (moves.size() > 1) grown.push_back(r);
+  }
+  if (grown.empty()) return results;
+  const bool abandoned =
+      options.abandoned != nullptr && options.abandoned(options.abandoned_context) != 0;
+  if (abandoned || stop_requested.load(std::memory_order_relaxed)) return results;
+
+  const int32_t tree_count = options.thread_count > 0 ? options.thread_count : 0;
+  const std::size_t all = grown.size() * static_cast<std::size_t>(tree_count);
+  std::vector<TreeSummary> trees(all);
+  std::vector<std::exception_ptr> errors(all);
+  std::vector<std::thread> threads;
+  threads.reserve(all);
+  try {
+    for (std::size_t k = 0; k < all; ++k) {
+      const ColumnGame& root = roots[grown[k / static_cast<std::size_t>(tree_count)]];
+      const auto i = static_cast<int32_t>(k % static_cast<std::size_t>(tree_count));
+      threads.emplace_back([&root, &options, &trees, &errors, i, k] {
+        try {
+          const ColumnGame state = root;  // the tree's own copy
+          trees[k] = grow_tree(state, options, tree_seed(i) + options.seed_offset);
+        } catch (...) {
+          errors[k] = std::current_exception();
+        }
+      });
+    }
+  } catch (...) {
+    for (std::thread& thread : threads)
+      thread.join();
+    throw;
+  }
+  for (std::thread& thread : threads)
+    thread.join();
+  // The first failed tree in tree order is the one reported.
+  for (const std::exception_ptr& error : errors) {
+    if (error) std::rethrow_exception(error);
+  }
+  for (std::size_t g = 0; g < grown.size(); ++g) {
+    SearchResult& result = results[grown[g]];
+    merge_trees(std::span(trees).subspan(g * static_cast<std::size_t>(tree_count),
+                                         static_cast<std::size_t>(tree_count)),
+                options, result);
+    if (options.print_report) print_report(result);
+  }
+  return results;
+}
+
+SearchResult run_search(const ColumnGame& root_state, const SearchOptions& options) {
+  return run_searches(std::span(&root_state, 1), options)[0];
 }
 
 int32_t choose_move(const ColumnGame& root_state, const SearchOptions& options) {

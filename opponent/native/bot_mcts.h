@@ -11,6 +11,7 @@
 #include <array>
 #include <cstdint>
 #include <span>
+#include <vector>
 
 #include "opponent/native/bot_kolumo.h"
 
@@ -65,6 +66,12 @@ int32_t choose_move(const ColumnGame& root_state, const SearchOptions& options);
 
 // choose_move with the merged statistics; a single legal move gives an empty result with that move.
 SearchResult run_search(const ColumnGame& root_state, const SearchOptions& options);
+
+// run_search of every root at once: options.thread_count trees for each, all on threads of their
+// own side by side (a root with one legal move grows none), so several small searches fill the
+// cores that one would leave idle. The results are those run_search gives each root alone.
+std::vector<SearchResult> run_searches(std::span<const ColumnGame> roots,
+                                       const SearchOptions& options);
 
 // The search behind the entry points: copies the global game, then searches the copy with eight
 // trees and no report, giving up as SearchOptions::abandoned says.

@@ -259,6 +259,35 @@ TEST(TreeSearch, SearchesThatEndByTheirIterationLimitRepeat) {
   EXPECT_EQ(first.half_wins, second.half_wins);
 }
 
+// Side by side, each root gets what it gets alone: the trees of one root never see another's,
+// a root with one legal move grows none, and a proving search keeps its proofs.
+TEST(TreeSearch, SearchesSideBySideGiveWhatEachGivesAlone) {
+  const std::vector<ColumnGame> roots = {
+      Played(6, 7, 4, {3, 2, 3}), Played(5, 6, 4, {0, 1, 2, 3}),
+      Played(3, 3, 3, {0, 0, 0, 1, 1, 1, 2, 2}),  // one legal move
+      Played(6, 7, 4, {3, 3, 2}),                 // the next side must block at once
+  };
+  for (const bool prove : {false, true}) {
+    SCOPED_TRACE(prove ? "proving" : "plain");
+    SearchOptions options = Options(600, kNoTimeLimit, 3);
+    options.prove = prove;
+    options.tactical_playouts = prove;
+    options.seed_offset = 77;
+    const std::vector<native::SearchResult> together = native::run_searches(roots, options);
+    ASSERT_EQ(together.size(), roots.size());
+    for (std::size_t i = 0; i < roots.size(); ++i) {
+      SCOPED_TRACE(i);
+      const native::SearchResult alone = native::run_search(roots[i], options);
+      EXPECT_EQ(together[i].move, alone.move);
+      EXPECT_EQ(together[i].visits, alone.visits);
+      EXPECT_EQ(together[i].half_wins, alone.half_wins);
+      EXPECT_EQ(together[i].proofs, alone.proofs);
+      EXPECT_EQ(together[i].games_played, alone.games_played);
+    }
+  }
+  EXPECT_EQ(native::run_searches(roots, Options(600))[2].games_played, 0);
+}
+
 TEST(TreeSearch, ImmediateWinIsPlayedAndScoresEveryVisit) {
   // X has three in row 5 (columns 0 to 2) and moves; column 3 wins at once.
   const ColumnGame game = Played(6, 7, 4, {0, 0, 1, 1, 2, 2});
