@@ -6,9 +6,11 @@
 //                                        the time per move
 //   kolumo_strength robin G              every pair of levels, G games a pair (G/2 two-move
 //                                        openings, each with either colour), on 7x6
-//   kolumo_strength versus W H WIN GAMES SECONDS
+//   kolumo_strength versus W H WIN GAMES SECONDS [K/N]
 //                                        the Master (SECONDS a move) against level 5 on a WxH
-//                                        board, GAMES games from varied openings, both colours
+//                                        board, GAMES games from varied openings, both colours;
+//                                        with K/N only the openings K, K+N, K+2N, ... (from 0),
+//                                        so that N processes or sessions share one count
 //   kolumo_strength variety [REPLAYS]    the same person's line replayed against level 3 with
 //                                        vary on: the move at which the computer first differs
 // Prints Markdown tables.
@@ -198,19 +200,25 @@ int Robin(int games) {
   return 0;
 }
 
-int Versus(int width, int height, int win, int games, double seconds) {
+int Versus(int width, int height, int win, int games, double seconds, int slice, int slices) {
   const auto openings = Openings(height, width, win, std::max(1, games / 2), 11);
   Times master;
   Times level5;
   double points = 0;
   int played = 0;
-  for (const GameRecord& o : openings) {
-    points +=
+  for (std::size_t i = 0; i < openings.size(); ++i) {
+    if (static_cast<int>(i % static_cast<std::size_t>(slices)) != slice) continue;
+    const GameRecord& o = openings[i];
+    const double first =
         Play(o, {App::AILevel::Master, seconds, &master}, {App::AILevel::AILevel_5, 5, &level5});
-    points += 1 - Play(o, {App::AILevel::AILevel_5, 5, &level5},
-                       {App::AILevel::Master, seconds, &master});
+    const double second = 1 - Play(o, {App::AILevel::AILevel_5, 5, &level5},
+                                   {App::AILevel::Master, seconds, &master});
+    points += first + second;
     played += 2;
-    std::fprintf(stderr, "%dx%d: %d games, Master %.1f points\n", width, height, played, points);
+    std::fprintf(stderr,
+                 "%dx%d: opening %zu (columns %d %d): Master %.1f first, %.1f second; %d games, "
+                 "Master %.1f points\n",
+                 width, height, i, o.moves[0] + 1, o.moves[1] + 1, first, second, played, points);
   }
   std::printf("| %dx%d win %d | %d | %.1f s | %.1f %% | %.0f / %.0f ms | %.0f / %.0f ms |\n", width,
               height, win, played, seconds, 100 * points / played, 1e3 * master.Median(),
@@ -281,16 +289,24 @@ int main(int argc, char** argv) {
     std::fprintf(stderr,
                  "usage: kolumo_strength positions N [SEED [LEVELS [LEAST MOST]]] | robin G | "
                  "versus W H WIN GAMES "
-                 "SECONDS | variety [REPLAYS]\n");
+                 "SECONDS [K/N] | variety [REPLAYS]\n");
     return 2;
   }
   if (args[0] == "positions")
     return Positions(std::stoi(arg(1, "500")), std::stoull(arg(2, "1")), arg(3, ""),
                      std::stoi(arg(4, "10")), std::stoi(arg(5, "30")));
   if (args[0] == "robin") return Robin(std::stoi(arg(1, "100")));
-  if (args[0] == "versus")
+  if (args[0] == "versus") {
+    int slice = 0;
+    int slices = 1;
+    if (std::sscanf(arg(6, "0/1").c_str(), "%d/%d", &slice, &slices) != 2 || slices < 1 ||
+        slice < 0 || slice >= slices) {
+      std::fprintf(stderr, "kolumo_strength: the slice is K/N with 0 <= K < N\n");
+      return 2;
+    }
     return Versus(std::stoi(arg(1, "9")), std::stoi(arg(2, "7")), std::stoi(arg(3, "4")),
-                  std::stoi(arg(4, "100")), std::stod(arg(5, "5")));
+                  std::stoi(arg(4, "100")), std::stod(arg(5, "5")), slice, slices);
+  }
   if (args[0] == "variety") return Variety(std::stoi(arg(1, "11")));
   std::fprintf(stderr, "kolumo_strength: unknown mode %s\n", args[0].c_str());
   return 2;
