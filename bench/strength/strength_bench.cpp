@@ -4,8 +4,9 @@
 //   7x6 positions, scored by the
 //                                        solver: moves that keep the result, optimal moves, and
 //                                        the time per move
-//   kolumo_strength robin G              every pair of levels, G games a pair (G/2 two-move
-//                                        openings, each with either colour), on 7x6
+//   kolumo_strength robin G [MARKS]      every pair of levels (or of those of MARKS), G games a
+//                                        pair (G/2 two-move openings, each with either colour),
+//                                        on 7x6
 //   kolumo_strength versus W H WIN GAMES SECONDS [K/N]
 //                                        the Master (SECONDS a move) against level 5 on a WxH
 //                                        board, GAMES games from varied openings, both colours;
@@ -156,12 +157,16 @@ std::vector<GameRecord> Openings(int rows, int columns, int win, int count, uint
   return chosen;
 }
 
-int Robin(int games) {
+int Robin(int games, const std::string& only) {
   const auto openings = Openings(6, 7, 4, std::max(1, games / 2), 7);
   const std::size_t n = App::AI_LEVELS.size();
+  const auto taken = [&](std::size_t i) {
+    return only.empty() || only.find(App::AI_LEVELS[i].mark) != std::string::npos;
+  };
   std::vector<std::vector<double>> score(n, std::vector<double>(n, -1));
   for (std::size_t i = 0; i < n; ++i)
     for (std::size_t j = i + 1; j < n; ++j) {
+      if (!taken(i) || !taken(j)) continue;
       double a = 0;
       int played = 0;
       for (const GameRecord& o : openings) {
@@ -187,15 +192,22 @@ int Robin(int games) {
   for (std::size_t i = 0; i < n; ++i) {
     std::printf("| %s |", std::string(App::AI_LEVELS[i].name).c_str());
     double total = 0;
+    int opponents = 0;
     for (std::size_t j = 0; j < n; ++j) {
       if (i == j) {
         std::printf(" - |");
+      } else if (score[i][j] < 0) {
+        std::printf(" not played |");
       } else {
         std::printf(" %.0f %% |", 100 * score[i][j]);
         total += score[i][j];
+        ++opponents;
       }
     }
-    std::printf(" %.0f %% |\n", 100 * total / (n - 1));
+    if (opponents == 0)
+      std::printf(" - |\n");
+    else
+      std::printf(" %.0f %% |\n", 100 * total / opponents);
   }
   return 0;
 }
@@ -286,16 +298,17 @@ int main(int argc, char** argv) {
     return i < args.size() ? args[i] : std::string(fallback);
   };
   if (args.empty()) {
-    std::fprintf(stderr,
-                 "usage: kolumo_strength positions N [SEED [LEVELS [LEAST MOST]]] | robin G | "
-                 "versus W H WIN GAMES "
-                 "SECONDS [K/N] | variety [REPLAYS]\n");
+    std::fprintf(
+        stderr,
+        "usage: kolumo_strength positions N [SEED [LEVELS [LEAST MOST]]] | robin G [LEVELS] | "
+        "versus W H WIN GAMES "
+        "SECONDS [K/N] | variety [REPLAYS]\n");
     return 2;
   }
   if (args[0] == "positions")
     return Positions(std::stoi(arg(1, "500")), std::stoull(arg(2, "1")), arg(3, ""),
                      std::stoi(arg(4, "10")), std::stoi(arg(5, "30")));
-  if (args[0] == "robin") return Robin(std::stoi(arg(1, "100")));
+  if (args[0] == "robin") return Robin(std::stoi(arg(1, "100")), arg(2, ""));
   if (args[0] == "versus") {
     int slice = 0;
     int slices = 1;
