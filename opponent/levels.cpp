@@ -39,10 +39,14 @@ constexpr int SOLVER_TABLE_LOG2 = 23;
 // Off the standard board, an opponent's reply that lets the Master win with this many stones or
 // fewer counts as plainly bad: no trap to set.
 constexpr int TRAP_PLAIN_LOSS_STONES = 3;
-// The plain search that stands for the opponent there: trees and iterations a tree (a few tenths
-// of a second on four desktop cores for each of the Master's candidate moves).
-constexpr int32_t TRAP_MODEL_TREES = 8;
-constexpr int32_t TRAP_MODEL_ITERATIONS = 60'000;
+// The plain search that stands for the opponent there: trees and iterations a tree (about a
+// quarter of a second on two desktop cores for each of the Master's candidate moves). Deep trees
+// foresee a searching player's choice far better than many shallow ones of the same cost: on 120
+// 6x5 positions, 2 trees of 480,000 named the Expert's move in 115, 8 of 60,000 in 99. Its own
+// seeds, so that it is a player of that size, not a copy of any level.
+constexpr int32_t TRAP_MODEL_TREES = 2;
+constexpr int32_t TRAP_MODEL_ITERATIONS = 480'000;
+constexpr uint64_t TRAP_MODEL_SEED = 0x5eed0f7a9ULL;
 
 uint64_t Mix(uint64_t x) {
   x += 0x9e3779b97f4a7c15ULL;
@@ -192,24 +196,32 @@ int32_t CancelAsked(void* context) {
 
 // Among the columns of `p` that keep its lost or drawn result (`scores`, the solver's), those
 // hardest for the opponent, centre first; nothing once `nodes` solver nodes are spent or the
-// solve is cancelled. A won position is not asked: there the fastest win is kept.
+// solve is cancelled. A won position is not asked: there the fastest win is kept. The plain
+// searches run side by side on `threads` threads.
 std::optional<std::vector<int32_t>> HardestColumns(solver::Solver& s, const GameRecord& game,
                                                    const solver::Position& p,
                                                    const solver::ColumnScores& scores, int best,
-                                                   uint64_t nodes, const solver::Cancel& cancel) {
+                                                   uint64_t nodes, int32_t threads,
+                                                   const solver::Cancel& cancel) {
   assert(best <= 0);
   const auto keeps_mine = [&](int score) { return best < 0 || score == 0; };
   // The opponent keeps a win when the position is lost for us, at least a draw when drawn.
   const auto keeps_theirs = [&](int score) { return best < 0 ? score > 0 : score >= 0; };
   uint64_t left = nodes;
-  std::optional<Hardness> hardest;
-  std::vector<int32_t> columns;
+  struct Candidate {
+    int32_t column;
+    Hardness hardness;
+    solver::ColumnScores replies{};
+    bool looked = false;  // the plain search has something to look at
+  };
+  std::vector<Candidate> candidates;
   const std::array<int, solver::bits::kMaxWidth> order = solver::bits::CentreOrder(p.Width());
   for (int i = 0; i < p.Width(); ++i) {
     const int c = order[static_cast<std::size_t>(i)];
     const auto& score = scores[static_cast<std::size_t>(c)];
     if (!score || !keeps_mine(*score)) continue;
-    Hardness h;
+    Candidate candidate{c, {}, {}, false};
+    Hardness& h = candidate.hardness;
     h.score = *score;
     solver::Position child = p;
     child.Play(c);
@@ -234,33 +246,58 @@ std::optional<std::vector<int32_t>> HardestColumns(solver::Solver& s, const Game
         if (*r > loses_soon || keeps_theirs(*r)) ++h.sensible;
       }
       if (h.sensible == 0) h.sensible = 1;
-      // The plain search's look at the opponent's choice, with fixed seeds and a fixed size.
-      native::ColumnGame state = ToGame(game);
-      state.drop_piece(c);
-      native::SearchOptions o;
-      o.thread_count = TRAP_MODEL_TREES;
-      o.max_iterations = TRAP_MODEL_ITERATIONS;
-      o.max_time = 3600;
-      o.abandoned = &CancelAsked;
-      o.abandoned_context = const_cast<solver::Cancel*>(&cancel);
-      const native::SearchResult look = native::run_search(state, o);
-      if (cancel && cancel()) return std::nullopt;
+      candidate.replies = *replies;
+      candidate.looked = true;
+    }
+    candidates.push_back(candidate);
+  }
+  // The plain search's look at the opponent's choice, with fixed seeds and a fixed size.
+  std::vector<Candidate*> looked;
+  std::vector<native::ColumnGame> states;
+  for (Candidate& candidate : candidates) {
+    if (!candidate.looked) continue;
+    looked.push_back(&candidate);
+    native::ColumnGame state = ToGame(game);
+    state.drop_piece(candidate.column);
+    states.push_back(state);
+  }
+  native::SearchOptions o;
+  o.thread_count = TRAP_MODEL_TREES;
+  o.max_iterations = TRAP_MODEL_ITERATIONS;
+  o.max_time = 3600;
+  o.seed_offset = TRAP_MODEL_SEED;
+  o.abandoned = &CancelAsked;
+  o.abandoned_context = const_cast<solver::Cancel*>(&cancel);
+  const std::size_t side_by_side =
+      static_cast<std::size_t>(std::max(1, threads / TRAP_MODEL_TREES));
+  for (std::size_t first = 0; first < states.size(); first += side_by_side) {
+    const std::size_t n = std::min(side_by_side, states.size() - first);
+    const std::vector<native::SearchResult> looks =
+        native::run_searches(std::span(states).subspan(first, n), o);
+    if (cancel && cancel()) return std::nullopt;
+    for (std::size_t k = 0; k < n; ++k) {
+      Candidate& candidate = *looked[first + k];
       int64_t all = 0;
       int64_t throwing = 0;
       for (int r = 0; r < p.Width(); ++r) {
-        const auto& reply = (*replies)[static_cast<std::size_t>(r)];
+        const auto& reply = candidate.replies[static_cast<std::size_t>(r)];
         if (!reply) continue;
-        const int64_t v = look.visits[static_cast<std::size_t>(r)];
+        const int64_t v = looks[k].visits[static_cast<std::size_t>(r)];
         all += v;
         if (!keeps_theirs(*reply)) throwing += v;
       }
-      h.tempted = all > 0 ? static_cast<int>(100 * throwing / all) : 0;
+      candidate.hardness.tempted = all > 0 ? static_cast<int>(100 * throwing / all) : 0;
     }
+  }
+  std::optional<Hardness> hardest;
+  std::vector<int32_t> columns;
+  for (const Candidate& candidate : candidates) {
+    const Hardness& h = candidate.hardness;
     if (!hardest || h.HarderThan(*hardest)) {
       hardest = h;
-      columns.assign(1, c);
+      columns.assign(1, candidate.column);
     } else if (h == *hardest) {
-      columns.push_back(c);
+      columns.push_back(candidate.column);
     }
   }
   if (columns.empty()) return std::nullopt;
@@ -306,7 +343,7 @@ std::optional<MoveChoice> SolverChoice(const GameRecord& game, const PlayOptions
     choice.score = best;
     if (!game.IsStandard() && best <= 0) {
       if (const std::optional<std::vector<int32_t>> hardest =
-              HardestColumns(*s, game, *p, *scores, best, options.trap_nodes,
+              HardestColumns(*s, game, *p, *scores, best, options.trap_nodes, options.threads,
                              [&] { return Cancelled(options) || Clock::now() >= trap_deadline; })) {
         std::size_t pick = 0;
         if (options.vary) {
