@@ -7,11 +7,12 @@
 //   kolumo_strength robin G [MARKS]      every pair of levels (or of those of MARKS), G games a
 //                                        pair (G/2 two-move openings, each with either colour),
 //                                        on 7x6
-//   kolumo_strength versus W H WIN GAMES SECONDS [K/N]
+//   kolumo_strength versus W H WIN GAMES SECONDS [K/N [FIRST]]
 //                                        the Master (SECONDS a move) against level 5 on a WxH
 //                                        board, GAMES games from varied openings, both colours;
 //                                        with K/N only the openings K, K+N, K+2N, ... (from 0),
-//                                        so that N processes or sessions share one count
+//                                        so that N processes or sessions share one count, and
+//                                        with FIRST none before the opening FIRST
 //   kolumo_strength variety [REPLAYS]    the same person's line replayed against level 3 with
 //                                        vary on: the move at which the computer first differs
 // Prints Markdown tables.
@@ -212,14 +213,16 @@ int Robin(int games, const std::string& only) {
   return 0;
 }
 
-int Versus(int width, int height, int win, int games, double seconds, int slice, int slices) {
+int Versus(int width, int height, int win, int games, double seconds, int slice, int slices,
+           std::size_t first_opening) {
   const auto openings = Openings(height, width, win, std::max(1, games / 2), 11);
   Times master;
   Times level5;
   double points = 0;
   int played = 0;
   for (std::size_t i = 0; i < openings.size(); ++i) {
-    if (static_cast<int>(i % static_cast<std::size_t>(slices)) != slice) continue;
+    if (i < first_opening || static_cast<int>(i % static_cast<std::size_t>(slices)) != slice)
+      continue;
     const GameRecord& o = openings[i];
     const double first =
         Play(o, {App::AILevel::Master, seconds, &master}, {App::AILevel::AILevel_5, 5, &level5});
@@ -302,7 +305,7 @@ int main(int argc, char** argv) {
         stderr,
         "usage: kolumo_strength positions N [SEED [LEVELS [LEAST MOST]]] | robin G [LEVELS] | "
         "versus W H WIN GAMES "
-        "SECONDS [K/N] | variety [REPLAYS]\n");
+        "SECONDS [K/N [FIRST]] | variety [REPLAYS]\n");
     return 2;
   }
   if (args[0] == "positions")
@@ -318,7 +321,8 @@ int main(int argc, char** argv) {
       return 2;
     }
     return Versus(std::stoi(arg(1, "9")), std::stoi(arg(2, "7")), std::stoi(arg(3, "4")),
-                  std::stoi(arg(4, "100")), std::stod(arg(5, "5")), slice, slices);
+                  std::stoi(arg(4, "100")), std::stod(arg(5, "5")), slice, slices,
+                  std::stoul(arg(7, "0")));
   }
   if (args[0] == "variety") return Variety(std::stoi(arg(1, "11")));
   std::fprintf(stderr, "kolumo_strength: unknown mode %s\n", args[0].c_str());
