@@ -7,6 +7,7 @@
 #include <fstream>
 #include <random>
 #include <string>
+#include <unordered_set>
 #include <vector>
 
 #include "opponent/solver/opening_book.h"
@@ -175,7 +176,7 @@ TEST_F(Book7x6, EveryEarlyEntryFollowsFromItsChildren) {
   std::vector<Position> level = {*Position::Empty(7, 6, 4)};
   for (int d = 0; d < book_->Depth(); ++d) {
     std::vector<Position> next;
-    std::vector<uint64_t> seen;
+    std::unordered_set<uint64_t> seen;
     for (const Position& p : level) {
       const std::optional<int> score = book_->Score(p);
       ASSERT_TRUE(score);
@@ -195,9 +196,7 @@ TEST_F(Book7x6, EveryEarlyEntryFollowsFromItsChildren) {
         Position child = p;
         child.Play(c);
         if (child.IsOver()) continue;
-        if (std::find(seen.begin(), seen.end(), child.CanonicalKey()) != seen.end()) continue;
-        seen.push_back(child.CanonicalKey());
-        next.push_back(child);
+        if (seen.insert(child.CanonicalKey()).second) next.push_back(child);
       }
     }
     level = std::move(next);
