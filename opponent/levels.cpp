@@ -34,6 +34,11 @@ constexpr int32_t BEGINNER_GLANCE = 200;  // playouts of its one small tree
 constexpr double BEGINNER_GLANCE_WEIGHT = 0.05;
 constexpr double BEGINNER_CENTRE_WEIGHT = 0.15;
 constexpr double BEGINNER_NOISE = 0.5;
+// The Master's time that the solver may take before the tree search does. On 7x6 the slowest
+// moves past the book (9 stones, on two cores) take the solver 3 to 4 s, and the tree search's
+// last half second there is only a stopgap.
+constexpr double SOLVER_SHARE = 0.5;
+constexpr double STANDARD_SOLVER_SHARE = 0.9;
 // The solver's table: 2^23 slots, 67 MB, kept between moves by the pool.
 constexpr int SOLVER_TABLE_LOG2 = 23;
 // Off the standard board, an opponent's reply that lets the Master win with this many stones or
@@ -407,7 +412,9 @@ MoveChoice Master(const GameRecord& game, const PlayOptions& options) {
            std::chrono::duration_cast<Clock::duration>(std::chrono::duration<double>(seconds));
   };
   if (solver::Position::Fits(game.columns, game.rows, game.win_row)) {
-    const double share = std::clamp(options.solver_share, 0.0, 1.0);
+    const double share = std::clamp(
+        options.solver_share.value_or(game.IsStandard() ? STANDARD_SOLVER_SHARE : SOLVER_SHARE),
+        0.0, 1.0);
     // Once the solver has proved the position the tree search is not needed: the rest of the
     // time may go to the choice among the moves that keep the result.
     if (std::optional<MoveChoice> solved =

@@ -62,9 +62,11 @@ struct PlayOptions {
   uint64_t seed = 0;  // with vary: the game's own seed
   // True once nobody waits for the answer; the call then returns soon with what it has.
   std::function<bool()> cancel;
-  // The Master's time for the whole move, seconds; the solver may take `solver_share` of it.
+  // The Master's time for the whole move, seconds; the solver may take `solver_share` of it,
+  // by default half, and nine tenths on the standard board, where the solver is perfect play and
+  // the tree search after it only a stopgap.
   double master_seconds = 5;
-  double solver_share = 0.5;
+  std::optional<double> solver_share;
   int32_t threads = 8;  // the Master's trees
   // The Master's iterations a tree at most, whatever the time (about 16 bytes a node).
   int32_t master_iterations = 1'500'000;
