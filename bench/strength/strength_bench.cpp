@@ -112,6 +112,15 @@ int Positions(int count, uint64_t seed, const std::string& only, int least, int 
       const auto sign = [](int v) { return (v > 0) - (v < 0); };
       if (sign(*s) == sign(l.best)) ++keeps;
       if (*s == l.best) ++optimal;
+      // The Master's misses, by their moves (columns from 1), to be looked at again.
+      if (info.level == App::AILevel::Master && *s != l.best) {
+        std::string moves;
+        for (int32_t m : l.game.moves)
+          moves += std::to_string(m + 1);
+        std::fprintf(stderr, "Master missed %s: played %d (score %d), best %d, %.0f ms\n",
+                     moves.empty() ? "-" : moves.c_str(), c + 1, *s, l.best,
+                     1e3 * times.seconds.back());
+      }
     }
     std::printf("| %s | %.1f %% | %.1f %% | %.1f | %.1f |\n", std::string(info.name).c_str(),
                 100.0 * keeps / count, 100.0 * optimal / count, 1e3 * times.Median(),
