@@ -32,17 +32,20 @@ void HintPulse::Show(const Kolumo::Hint& hint) {
   if (!taps || !bar) return;
   const std::optional<float> scale = LayOverColumn(*taps, hint.column, *bar);
   if (!scale) return;
-  // The words run along the top row, from the first cell to the last.
-  const platform::Rect upper =
-      taps->Find("Row 0/Cell " + std::to_string(hint.column))->Rect().WorldRect();
-  if (verdict) verdict->text = Words(hint);
+  // The words run along the top row, from the first cell to the last, on two lines where one is
+  // too short for them (a narrow board, the longer verdict of a lost position).
+  if (verdict) {
+    verdict->text = Words(hint);
+    verdict->wrap = true;
+  }
+  const platform::Object* first = taps->Find("Row 0/Cell 0");
   const platform::Object* last =
       taps->Find("Row 0/Cell " + std::to_string(taps->Find("Row 0")->ChildCount() - 1));
-  if (words && last) {
+  if (words && first && last) {
+    const platform::Rect left = first->Rect().WorldRect();
     const platform::Rect right = last->Rect().WorldRect();
-    words->SetSize((right.x + right.width - upper.x) / *scale, upper.height / *scale * 0.6f);
-    const platform::Object* first = taps->Find("Row 0/Cell 0");
-    if (first) words->SetWorldPosition(first->Rect().WorldPosition());
+    words->SetSize((right.x + right.width - left.x) / *scale, left.height / *scale);
+    words->SetWorldPosition(first->Rect().WorldPosition());
   }
   column_ = hint.column;
   time_ = 0;

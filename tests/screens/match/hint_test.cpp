@@ -90,6 +90,25 @@ TEST_F(MatchHint, ActionAfterTheHintArrivedStopsThePulse) {
   EXPECT_FALSE(Pulse().IsShowing());
 }
 
+// The words span the top row whatever the column, and wrap: the verdict of a lost position is
+// longer than a narrow board is wide.
+TEST_F(MatchHint, TheWordsSpanTheTopRowAndWrap) {
+  OpenWithTwoMoves();
+  TapAction("Hint");
+  RunHint();
+  ASSERT_TRUE(Pulse().IsShowing());
+  const std::string cells = "Match/Board/Frame/Empty/Row 0/Cell ";
+  const platform::Rect first = Driver().RectOf(cells + "0");
+  const platform::Rect last = Driver().RectOf(cells + "4");
+  const platform::Rect words = Driver().RectOf("Match/Board/Frame/HintWords");
+  EXPECT_NEAR(words.x, first.x, 0.5f);
+  EXPECT_NEAR(words.x + words.width, last.x + last.width, 0.5f);
+  EXPECT_NEAR(words.height, first.height, 0.5f);
+  const auto* text = Driver().Find("Match/Board/Frame/HintWords")->GetComponent<platform::Text>();
+  ASSERT_NE(text, nullptr);
+  EXPECT_TRUE(text->wrap);
+}
+
 TEST_F(MatchHint, OnlyInAPersonsTurnOnThePresentBoard) {
   Open({.opponent = App::Opponent::AI, .rows = 4, .columns = 5, .winRow = 4});
   TapColumn(0);  // the computer's turn now: its search waits in the runner
