@@ -217,15 +217,18 @@ std::optional<std::vector<int32_t>> HardestColumns(solver::Solver& s, const Game
     int32_t column;
     Hardness hardness;
     solver::ColumnScores replies{};
-    bool looked = false;  // the plain search has something to look at
   };
   std::vector<Candidate> candidates;
+  // The candidates the plain search looks at (by index), and the positions it looks at.
+  std::vector<std::size_t> looked;
+  std::vector<native::ColumnGame> states;
+  const native::ColumnGame now = ToGame(game);
   const std::array<int, solver::bits::kMaxWidth> order = solver::bits::CentreOrder(p.Width());
   for (int i = 0; i < p.Width(); ++i) {
     const int c = order[static_cast<std::size_t>(i)];
     const auto& score = scores[static_cast<std::size_t>(c)];
     if (!score || !keeps_mine(*score)) continue;
-    Candidate candidate{c, {}, {}, false};
+    Candidate candidate{c, {}, {}};
     Hardness& h = candidate.hardness;
     h.score = *score;
     solver::Position child = p;
@@ -252,20 +255,13 @@ std::optional<std::vector<int32_t>> HardestColumns(solver::Solver& s, const Game
       }
       if (h.sensible == 0) h.sensible = 1;
       candidate.replies = *replies;
-      candidate.looked = true;
+      looked.push_back(candidates.size());
+      states.push_back(now);
+      states.back().drop_piece(c);
     }
     candidates.push_back(candidate);
   }
   // The plain search's look at the opponent's choice, with fixed seeds and a fixed size.
-  std::vector<Candidate*> looked;
-  std::vector<native::ColumnGame> states;
-  for (Candidate& candidate : candidates) {
-    if (!candidate.looked) continue;
-    looked.push_back(&candidate);
-    native::ColumnGame state = ToGame(game);
-    state.drop_piece(candidate.column);
-    states.push_back(state);
-  }
   native::SearchOptions o;
   o.thread_count = TRAP_MODEL_TREES;
   o.max_iterations = TRAP_MODEL_ITERATIONS;
@@ -281,7 +277,7 @@ std::optional<std::vector<int32_t>> HardestColumns(solver::Solver& s, const Game
         native::run_searches(std::span(states).subspan(first, n), o);
     if (cancel && cancel()) return std::nullopt;
     for (std::size_t k = 0; k < n; ++k) {
-      Candidate& candidate = *looked[first + k];
+      Candidate& candidate = candidates[looked[first + k]];
       int64_t all = 0;
       int64_t throwing = 0;
       for (int r = 0; r < p.Width(); ++r) {

@@ -130,7 +130,6 @@ int main(int argc, char** argv) {
   // newline; that line is dropped, and the file is written again without it before appending.
   std::unordered_map<uint64_t, int> earlier;
   if (!args.progress.empty()) {
-    std::vector<std::pair<uint64_t, int>> lines;
     if (FILE* f = std::fopen(args.progress.c_str(), "r")) {
       char line[64];
       while (std::fgets(line, sizeof line, f) != nullptr) {
@@ -138,14 +137,14 @@ int main(int argc, char** argv) {
         int score = 0;
         int used = 0;
         if (std::sscanf(line, "%llu %d\n%n", &key, &score, &used) == 2 && line[used] == '\0' &&
-            used > 0 && line[used - 1] == '\n' && earlier.emplace(key, score).second)
-          lines.emplace_back(key, score);
+            used > 0 && line[used - 1] == '\n')
+          earlier.emplace(key, score);
       }
       std::fclose(f);
     }
     const std::string kept = args.progress + ".tmp";
     FILE* f = std::fopen(kept.c_str(), "w");
-    for (const auto& [key, score] : lines)
+    for (const auto& [key, score] : earlier)
       if (f != nullptr) std::fprintf(f, "%llu %d\n", static_cast<unsigned long long>(key), score);
     if (f == nullptr || std::fclose(f) != 0 ||
         std::rename(kept.c_str(), args.progress.c_str()) != 0) {
