@@ -35,8 +35,8 @@ constexpr double BEGINNER_GLANCE_WEIGHT = 0.05;
 constexpr double BEGINNER_CENTRE_WEIGHT = 0.15;
 constexpr double BEGINNER_NOISE = 0.5;
 // The Master's time that the solver may take before the tree search does. On 7x6 the slowest
-// moves past the book (9 stones, on two cores) take the solver 3 to 4 s, and the tree search's
-// last half second there is only a stopgap.
+// moves just past the book take the solver seconds on a slow core, and the tree search's last
+// half second there is only a stopgap.
 constexpr double SOLVER_SHARE = 0.5;
 constexpr double STANDARD_SOLVER_SHARE = 0.9;
 // The solver's table: 2^23 slots, 67 MB, kept between moves by the pool.
