@@ -32,12 +32,8 @@ void HintPulse::Show(const Kolumo::Hint& hint) {
   if (!taps || !bar) return;
   const std::optional<float> scale = LayOverColumn(*taps, hint.column, *bar);
   if (!scale) return;
-  // The words run along the top row, from the first cell to the last, on two lines where one is
-  // too short for them (a narrow board, the longer verdict of a lost position).
-  if (verdict) {
-    verdict->text = Words(hint);
-    verdict->wrap = true;
-  }
+  // The words run along the top row, from the first cell to the last.
+  if (verdict) verdict->text = Words(hint);
   const platform::Object* first = taps->Find("Row 0/Cell 0");
   const platform::Object* last =
       taps->Find("Row 0/Cell " + std::to_string(taps->Find("Row 0")->ChildCount() - 1));

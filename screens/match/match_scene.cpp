@@ -676,6 +676,9 @@ void BuildMatch(platform::Scene& scene) {
   hint.bar = &hintBar.Rect();
   hint.group = &hintGroup;
   hint.verdict = &Label(hintWords, "", SMALL_TEXT_SIZE * 0.8f, Defines::MAIN_FG_COLOR_KEY, true);
+  // On two lines where one is too short for them: a narrow board, the longer verdict of a lost
+  // position.
+  hint.verdict->wrap = true;
   hint.words = &hintWords.Rect();
   match.hintPulse = &hint;
   sections.firstPlayerSection = &first.root->Rect();
