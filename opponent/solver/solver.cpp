@@ -45,6 +45,9 @@ void TranspositionTable::Clear() {
 // ---------------------------------------------------------------------------------------------
 // Search<K>
 
+// Positions with more empty cells than this look at their children's table entries first.
+constexpr int kLookAheadEmpty = 14;
+
 template <int K>
 class Search {
  public:
@@ -121,14 +124,20 @@ class Search {
     int rank;
   };
 
-  // `moves` ordered by the threats each leaves its player, centre first among equals.
+  // `moves` ordered by the threats each leaves its player, centre first among equals. A threat
+  // just above a cell the opponent could fill counts twice over: the opponent may not play
+  // under it. The children's table slots start loading here, long before they are read.
   int Order(uint64_t current, uint64_t mask, uint64_t moves, Move* out) const {
     int n = 0;
     for (int i = 0; i < g_.width; ++i) {
       const int c = order_[i];
       const uint64_t bit = moves & g_.Column(c);
       if (!bit) continue;
-      const int rank = std::popcount(bits::WinningSpots<K>(current | bit, mask | bit, g_));
+      const uint64_t after = mask | bit;
+      const uint64_t threats = bits::WinningSpots<K>(current | bit, after, g_);
+      const uint64_t above_playable = bits::Shl((after + g_.bottom) & g_.board, 1);
+      const int rank = 2 * std::popcount(threats) + std::popcount(threats & above_playable);
+      table_.Prefetch((current ^ mask) + after);
       int j = n++;
       for (; j > 0 && out[j - 1].rank < rank; --j) out[j] = out[j - 1];
       out[j] = {bit, c, rank};
@@ -192,6 +201,22 @@ class Search {
           for (int j = i; j > 0; --j) list[j] = list[j - 1];
           list[0] = first;
           break;
+        }
+      }
+    }
+    // Far from the end, a child the table already knows to be bad enough for the opponent
+    // settles this position without a search. Near the end the table reads cost more than the
+    // small searches they would save.
+    if (moves < g_.cells - kLookAheadEmpty) {
+      for (int i = 0; i < n; ++i) {
+        const TranspositionTable::Stored child =
+            table_.Get((current ^ mask) + (mask | list[i].bit));
+        if (child.bound && child.bound < TranspositionTable::kLower) {
+          const int score = child.bound - TranspositionTable::kUpper;
+          if (-score >= beta) {
+            table_.Put(key, TranspositionTable::kLower - score, list[i].column + 1);
+            return -score;
+          }
         }
       }
     }

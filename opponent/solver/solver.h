@@ -50,6 +50,8 @@ class TranspositionTable {
                                   static_cast<uint64_t>(bound),
                               std::memory_order_relaxed);
   }
+  // Starts loading the slot of `key`, which the search reads soon.
+  void Prefetch(uint64_t key) const { __builtin_prefetch(&slots_[key % size_]); }
   Stored Get(uint64_t key) const {
     const uint64_t word = slots_[key % size_].load(std::memory_order_relaxed);
     if ((word >> 12) != (key & (~uint64_t{0} >> 12))) return {0, 0};
