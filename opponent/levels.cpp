@@ -39,8 +39,9 @@ constexpr double BEGINNER_NOISE = 0.5;
 // half second there is only a stopgap.
 constexpr double SOLVER_SHARE = 0.5;
 constexpr double STANDARD_SOLVER_SHARE = 0.9;
-// The solver's table: 2^23 slots, 67 MB, kept between moves by the pool.
-constexpr int SOLVER_TABLE_LOG2 = 23;
+// The solver's table: 2^21 slots, 17 MB, kept between moves by the pool. Small enough to stay
+// in a large cache, which saves more time than a bigger table's fewer nodes.
+constexpr int SOLVER_TABLE_LOG2 = 21;
 // Off the standard board, an opponent's reply that lets the Master win with this many stones or
 // fewer counts as plainly bad: no trap to set.
 constexpr int TRAP_PLAIN_LOSS_STONES = 3;

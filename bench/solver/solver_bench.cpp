@@ -57,7 +57,7 @@ int main(int argc, char** argv) {
   std::string book_path = KOLUMO_BOOK_PATH;
   int positions = 200;
   int games = 20;
-  int table_log2 = 22;
+  int table_log2 = 21;
   int min_stones = 0;
   for (int i = 1; i + 1 < argc; i += 2) {
     const std::string flag = argv[i];
