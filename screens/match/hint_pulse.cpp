@@ -34,9 +34,10 @@ void HintPulse::Show(const Kolumo::Hint& hint) {
   if (!scale) return;
   // The words run along the top row, from the first cell to the last.
   if (verdict) verdict->text = Words(hint);
-  const platform::Object* first = taps->Find("Row 0/Cell 0");
+  const platform::Object* row = taps->Find("Row 0");
+  const platform::Object* first = row ? row->Find("Cell 0") : nullptr;
   const platform::Object* last =
-      taps->Find("Row 0/Cell " + std::to_string(taps->Find("Row 0")->ChildCount() - 1));
+      row ? row->Find("Cell " + std::to_string(row->ChildCount() - 1)) : nullptr;
   if (words && first && last) {
     const platform::Rect left = first->Rect().WorldRect();
     const platform::Rect right = last->Rect().WorldRect();
