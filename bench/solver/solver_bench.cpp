@@ -41,13 +41,15 @@ void Report(const char* what, std::vector<Timed> times) {
   std::printf("%s: %zu, median %.1f ms, 90th %.1f ms, worst %.1f ms\n", what, times.size(),
               1e3 * at(0.5), 1e3 * at(0.9), 1e3 * times.back().seconds);
   for (std::size_t i = times.size() > 3 ? times.size() - 3 : 0; i < times.size(); ++i)
-    std::printf("  slow: %-24s %.1f ms, %llu nodes\n", times[i].moves.empty() ? "(empty)" : times[i].moves.c_str(),
-                1e3 * times[i].seconds, static_cast<unsigned long long>(times[i].nodes));
+    std::printf("  slow: %-24s %.1f ms, %llu nodes\n",
+                times[i].moves.empty() ? "(empty)" : times[i].moves.c_str(), 1e3 * times[i].seconds,
+                static_cast<unsigned long long>(times[i].nodes));
 }
 
 std::string Digits(const std::vector<int>& cols) {
   std::string s;
-  for (const int c : cols) s += static_cast<char>('1' + c);
+  for (const int c : cols)
+    s += static_cast<char>('1' + c);
   return s;
 }
 
@@ -61,11 +63,16 @@ int main(int argc, char** argv) {
   int min_stones = 0;
   for (int i = 1; i + 1 < argc; i += 2) {
     const std::string flag = argv[i];
-    if (flag == "--book") book_path = argv[i + 1];
-    else if (flag == "--positions") positions = std::atoi(argv[i + 1]);
-    else if (flag == "--games") games = std::atoi(argv[i + 1]);
-    else if (flag == "--table-log2") table_log2 = std::atoi(argv[i + 1]);
-    else if (flag == "--min-stones") min_stones = std::atoi(argv[i + 1]);
+    if (flag == "--book")
+      book_path = argv[i + 1];
+    else if (flag == "--positions")
+      positions = std::atoi(argv[i + 1]);
+    else if (flag == "--games")
+      games = std::atoi(argv[i + 1]);
+    else if (flag == "--table-log2")
+      table_log2 = std::atoi(argv[i + 1]);
+    else if (flag == "--min-stones")
+      min_stones = std::atoi(argv[i + 1]);
   }
   solver::LoadedBook loaded;
   if (book_path != "none") {
@@ -86,7 +93,8 @@ int main(int argc, char** argv) {
   std::vector<Timed> fixed;
   std::mt19937 rng(1);
   while (static_cast<int>(fixed.size()) < positions) {
-    const int stones = min_stones + static_cast<int>(rng() % static_cast<unsigned>(31 - min_stones));
+    const int stones =
+        min_stones + static_cast<int>(rng() % static_cast<unsigned>(31 - min_stones));
     solver::Position p = *solver::Position::Empty(7, 6, 4);
     std::vector<int> cols;
     while (p.Moves() < stones && !p.IsOver()) {
@@ -111,9 +119,11 @@ int main(int argc, char** argv) {
   for (int g = 0; g < games; ++g) {
     solver::Position p = *solver::Position::Empty(7, 6, 4);
     std::vector<int> cols = {(g / 7) % 7, g % 7};
-    for (const int c : cols) p.Play(c);
+    for (const int c : cols)
+      p.Play(c);
     solver::Solver sides[2] = {solver::Solver(options), solver::Solver(options)};
-    for (solver::Solver& s : sides) s.SetBook(book);
+    for (solver::Solver& s : sides)
+      s.SetBook(book);
     while (!p.IsOver()) {
       solver::Solver& s = sides[p.Moves() % 2];
       const Clock::time_point start = Clock::now();

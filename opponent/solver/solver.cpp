@@ -33,13 +33,15 @@ TranspositionTable::~TranspositionTable() = default;
 uint64_t TranspositionTable::FirstPrimeFrom(uint64_t n) {
   for (;; ++n) {
     bool prime = n > 1;
-    for (uint64_t d = 2; d * d <= n && prime; ++d) prime = n % d != 0;
+    for (uint64_t d = 2; d * d <= n && prime; ++d)
+      prime = n % d != 0;
     if (prime) return n;
   }
 }
 
 void TranspositionTable::Clear() {
-  for (uint64_t i = 0; i < size_; ++i) slots_[i].store(0, std::memory_order_relaxed);
+  for (uint64_t i = 0; i < size_; ++i)
+    slots_[i].store(0, std::memory_order_relaxed);
 }
 
 // ---------------------------------------------------------------------------------------------
@@ -139,7 +141,8 @@ class Search {
       const int rank = 2 * std::popcount(threats) + std::popcount(threats & above_playable);
       table_.Prefetch((current ^ mask) + after);
       int j = n++;
-      for (; j > 0 && out[j - 1].rank < rank; --j) out[j] = out[j - 1];
+      for (; j > 0 && out[j - 1].rank < rank; --j)
+        out[j] = out[j - 1];
       out[j] = {bit, c, rank};
     }
     return n;
@@ -157,8 +160,7 @@ class Search {
     if (moves >= g_.cells - 2) return 0;        // neither side has a stone left to win with
 
     if (moves <= book_depth_)
-      if (const std::optional<int> known =
-              book_->ScoreOfKey(bits::CanonicalKey(current, mask, g_)))
+      if (const std::optional<int> known = book_->ScoreOfKey(bits::CanonicalKey(current, mask, g_)))
         return *known;
 
     // The opponent cannot win with its next stone, nor we with ours.
@@ -198,7 +200,8 @@ class Search {
       for (int i = 1; i < n; ++i) {
         if (list[i].column == entry.move - 1) {
           const Move first = list[i];
-          for (int j = i; j > 0; --j) list[j] = list[j - 1];
+          for (int j = i; j > 0; --j)
+            list[j] = list[j - 1];
           list[0] = first;
           break;
         }
@@ -222,8 +225,7 @@ class Search {
     }
     int best_column = -1;
     for (int i = 0; i < n; ++i) {
-      const int score =
-          -Negamax(current ^ mask, mask | list[i].bit, moves + 1, -beta, -alpha);
+      const int score = -Negamax(current ^ mask, mask | list[i].bit, moves + 1, -beta, -alpha);
       if (stopped_) return 0;
       if (score >= beta) {
         table_.Put(key, TranspositionTable::kLower + score, list[i].column + 1);
@@ -275,9 +277,13 @@ Solver::Solver(Options options, std::shared_ptr<TranspositionTable> shared)
 
 Solver::~Solver() = default;
 
-void Solver::SetBook(const OpeningBook* book) { book_ = book; }
+void Solver::SetBook(const OpeningBook* book) {
+  book_ = book;
+}
 
-void Solver::Clear() { table_->Clear(); }
+void Solver::Clear() {
+  table_->Clear();
+}
 
 void Solver::Adopt(const Position& p) {
   if (geometry_ == p.Geometry()) return;

@@ -46,9 +46,9 @@ class TranspositionTable {
     int move;
   };
   void Put(uint64_t key, int bound, int move) {
-    slots_[key % size_].store((key << 12) | (static_cast<uint64_t>(move) << 8) |
-                                  static_cast<uint64_t>(bound),
-                              std::memory_order_relaxed);
+    slots_[key % size_].store(
+        (key << 12) | (static_cast<uint64_t>(move) << 8) | static_cast<uint64_t>(bound),
+        std::memory_order_relaxed);
   }
   // Starts loading the slot of `key`, which the search reads soon.
   void Prefetch(uint64_t key) const { __builtin_prefetch(&slots_[key % size_]); }
