@@ -139,7 +139,7 @@ class Search {
       const uint64_t threats = bits::WinningSpots<K>(current | bit, after, g_);
       const uint64_t above_playable = bits::Shl((after + g_.bottom) & g_.board, 1);
       const int rank = 2 * std::popcount(threats) + std::popcount(threats & above_playable);
-      table_.Prefetch((current ^ mask) + after);
+      table_.Prefetch(ChildKey(current, mask, bit));
       int j = n++;
       for (; j > 0 && out[j - 1].rank < rank; --j)
         out[j] = out[j - 1];
@@ -149,6 +149,11 @@ class Search {
   }
 
  private:
+  // The table key of the position after `move`, as that position's own search computes it.
+  static uint64_t ChildKey(uint64_t current, uint64_t mask, uint64_t move) {
+    return (current ^ mask) + (mask | move);
+  }
+
   // The score within [alpha, beta] of the position with `current` to move, who cannot win with
   // the next stone; outside the window, a bound on the side it failed.
   int Negamax(uint64_t current, uint64_t mask, int moves, int alpha, int beta) {
@@ -212,8 +217,7 @@ class Search {
     // small searches they would save.
     if (moves < g_.cells - kLookAheadEmpty) {
       for (int i = 0; i < n; ++i) {
-        const TranspositionTable::Stored child =
-            table_.Get((current ^ mask) + (mask | list[i].bit));
+        const TranspositionTable::Stored child = table_.Get(ChildKey(current, mask, list[i].bit));
         if (child.bound && child.bound < TranspositionTable::kLower) {
           const int score = child.bound - TranspositionTable::kUpper;
           if (-score >= beta) {
