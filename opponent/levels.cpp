@@ -10,6 +10,7 @@
 #include <memory>
 #include <mutex>
 #include <random>
+#include <span>
 
 #include "opponent/native/bot_kolumo.h"
 #include "opponent/native/bot_mcts.h"
@@ -53,6 +54,15 @@ constexpr int TRAP_PLAIN_LOSS_STONES = 3;
 constexpr int32_t TRAP_MODEL_TREES = 2;
 constexpr int32_t TRAP_MODEL_ITERATIONS = 480'000;
 constexpr uint64_t TRAP_MODEL_SEED = 0x5eed0f7a9ULL;
+// Where no move tempts the opponent this much (percent of the plain search's visits), the
+// Master looks one exchange further: the opponent's likeliest good reply, then each answer of
+// ours. Most traps a searching player falls into are set a move before they show. The look
+// there uses smaller trees: it only has to see a strong lean.
+constexpr int TRAP_DEEPER_BELOW = 50;
+constexpr int32_t TRAP_DEEPER_ITERATIONS = 120'000;
+// The most tempting of our answers there leans a little to throwing by chance alone (the smaller
+// trees look around more): a lean counts from this share.
+constexpr int TRAP_LATER_FLOOR = 10;
 
 uint64_t Mix(uint64_t x) {
   x += 0x9e3779b97f4a7c15ULL;
@@ -200,6 +210,53 @@ int32_t CancelAsked(void* context) {
   return cancel && cancel() ? 1 : 0;
 }
 
+// The opponent's side of a trap: the solver's scores of its replies (for it) and whether a reply
+// keeps the result best play gives it, a win where we are lost (`lost`), else at least a draw.
+struct Replies {
+  solver::ColumnScores scores{};
+  bool lost = false;
+  bool Keeps(int score) const { return lost ? score > 0 : score >= 0; }
+};
+
+// Percent of `look`'s visits on the replies that throw the opponent's result away.
+int TemptedBy(const Replies& replies, const native::SearchResult& look, int width) {
+  int64_t all = 0;
+  int64_t throwing = 0;
+  for (int r = 0; r < width; ++r) {
+    const auto& reply = replies.scores[static_cast<std::size_t>(r)];
+    if (!reply) continue;
+    const int64_t v = look.visits[static_cast<std::size_t>(r)];
+    all += v;
+    if (!replies.Keeps(*reply)) throwing += v;
+  }
+  return all > 0 ? static_cast<int>(100 * throwing / all) : 0;
+}
+
+// The plain search's look at each of `states`, `iterations` a tree, as many side by side as
+// `threads` allow; nothing once cancelled.
+std::optional<std::vector<native::SearchResult>> ModelLooks(
+    std::span<const native::ColumnGame> states, int32_t iterations, int32_t threads,
+    const solver::Cancel& cancel) {
+  native::SearchOptions o;
+  o.thread_count = TRAP_MODEL_TREES;
+  o.max_iterations = iterations;
+  o.max_time = 3600;
+  o.seed_offset = TRAP_MODEL_SEED;
+  o.abandoned = &CancelAsked;
+  o.abandoned_context = const_cast<solver::Cancel*>(&cancel);
+  const std::size_t side_by_side =
+      static_cast<std::size_t>(std::max(1, threads / TRAP_MODEL_TREES));
+  std::vector<native::SearchResult> looks;
+  for (std::size_t first = 0; first < states.size(); first += side_by_side) {
+    const std::size_t n = std::min(side_by_side, states.size() - first);
+    const std::vector<native::SearchResult> some =
+        native::run_searches(states.subspan(first, n), o);
+    if (cancel && cancel()) return std::nullopt;
+    looks.insert(looks.end(), some.begin(), some.end());
+  }
+  return looks;
+}
+
 // Among the columns of `p` that keep its lost or drawn result (`scores`, the solver's), those
 // hardest for the opponent, centre first; nothing once `nodes` solver nodes are spent or the
 // solve is cancelled. A won position is not asked: there the fastest win is kept. The plain
@@ -210,25 +267,39 @@ std::optional<std::vector<int32_t>> HardestColumns(solver::Solver& s, const Game
                                                    uint64_t nodes, int32_t threads,
                                                    const solver::Cancel& cancel) {
   assert(best <= 0);
-  const auto keeps_mine = [&](int score) { return best < 0 || score == 0; };
-  // The opponent keeps a win when the position is lost for us, at least a draw when drawn.
-  const auto keeps_theirs = [&](int score) { return best < 0 ? score > 0 : score >= 0; };
+  const auto keeps_mine = [](int best_score, int score) { return best_score < 0 || score == 0; };
   uint64_t left = nodes;
+  // The opponent's replies to `child`, scored within what is left of the nodes.
+  const auto replies_to = [&](const solver::Position& child) -> std::optional<Replies> {
+    if (left == 0) return std::nullopt;
+    s.SetNodeBudget(left);
+    const std::optional<solver::ColumnScores> scored = s.ScoreColumns(child, cancel);
+    s.SetNodeBudget(0);
+    if (!scored) return std::nullopt;
+    left -= std::min(left, s.Nodes());
+    Replies replies{*scored, false};
+    int their_best = -1000;
+    for (const auto& r : *scored)
+      if (r) their_best = std::max(their_best, *r);
+    replies.lost = their_best > 0;
+    return replies;
+  };
   struct Candidate {
     int32_t column;
     Hardness hardness;
-    solver::ColumnScores replies{};
+    Replies replies;
   };
   std::vector<Candidate> candidates;
   // The candidates the plain search looks at (by index), and the positions it looks at.
   std::vector<std::size_t> looked;
+  std::vector<solver::Position> children;
   std::vector<native::ColumnGame> states;
   const native::ColumnGame now = ToGame(game);
   const std::array<int, solver::bits::kMaxWidth> order = solver::bits::CentreOrder(p.Width());
   for (int i = 0; i < p.Width(); ++i) {
     const int c = order[static_cast<std::size_t>(i)];
     const auto& score = scores[static_cast<std::size_t>(c)];
-    if (!score || !keeps_mine(*score)) continue;
+    if (!score || !keeps_mine(best, *score)) continue;
     Candidate candidate{c, {}, {}};
     Hardness& h = candidate.hardness;
     h.score = *score;
@@ -237,58 +308,102 @@ std::optional<std::vector<int32_t>> HardestColumns(solver::Solver& s, const Game
     if (child.CanWinNext()) {
       h.loses_at_once = true;
     } else if (!child.IsOver()) {
-      if (left == 0) return std::nullopt;
-      s.SetNodeBudget(left);
-      const std::optional<solver::ColumnScores> replies = s.ScoreColumns(child, cancel);
-      s.SetNodeBudget(0);
+      const std::optional<Replies> replies = replies_to(child);
       if (!replies) return std::nullopt;
-      left -= std::min(left, s.Nodes());
       // A reply after which we win with our n-th stone scores this for the opponent; one that
       // loses that soon is no trap, a searching opponent sees it.
       const int stones_left = child.Cells() - child.Moves();
       const int loses_soon = -((stones_left + 2 - 2 * TRAP_PLAIN_LOSS_STONES) / 2);
       h.keeping = 0;
       h.sensible = 0;
-      for (const auto& r : *replies) {
+      for (const auto& r : replies->scores) {
         if (!r) continue;
-        if (keeps_theirs(*r)) ++h.keeping;
-        if (*r > loses_soon || keeps_theirs(*r)) ++h.sensible;
+        if (replies->Keeps(*r)) ++h.keeping;
+        if (*r > loses_soon || replies->Keeps(*r)) ++h.sensible;
       }
       if (h.sensible == 0) h.sensible = 1;
       candidate.replies = *replies;
       looked.push_back(candidates.size());
+      children.push_back(child);
       states.push_back(now);
       states.back().drop_piece(c);
     }
     candidates.push_back(candidate);
   }
   // The plain search's look at the opponent's choice, with fixed seeds and a fixed size.
-  native::SearchOptions o;
-  o.thread_count = TRAP_MODEL_TREES;
-  o.max_iterations = TRAP_MODEL_ITERATIONS;
-  o.max_time = 3600;
-  o.seed_offset = TRAP_MODEL_SEED;
-  o.abandoned = &CancelAsked;
-  o.abandoned_context = const_cast<solver::Cancel*>(&cancel);
-  const std::size_t side_by_side =
-      static_cast<std::size_t>(std::max(1, threads / TRAP_MODEL_TREES));
-  for (std::size_t first = 0; first < states.size(); first += side_by_side) {
-    const std::size_t n = std::min(side_by_side, states.size() - first);
-    const std::vector<native::SearchResult> looks =
-        native::run_searches(std::span(states).subspan(first, n), o);
-    if (cancel && cancel()) return std::nullopt;
-    for (std::size_t k = 0; k < n; ++k) {
-      Candidate& candidate = candidates[looked[first + k]];
-      int64_t all = 0;
-      int64_t throwing = 0;
+  const std::optional<std::vector<native::SearchResult>> looks =
+      ModelLooks(states, TRAP_MODEL_ITERATIONS, threads, cancel);
+  if (!looks) return std::nullopt;
+  int most_tempted = 0;
+  for (std::size_t k = 0; k < looked.size(); ++k) {
+    Hardness& h = candidates[looked[k]].hardness;
+    h.tempted = TemptedBy(candidates[looked[k]].replies, (*looks)[k], p.Width());
+    most_tempted = std::max(most_tempted, h.tempted);
+  }
+  // One exchange further: after the opponent's likeliest reply that keeps its result, how
+  // tempted it would be by our most tempting answer, for each looked-at candidate. Past the
+  // nodes or the time, the look so far decides.
+  const auto look_further = [&]() -> std::optional<std::vector<int>> {
+    struct Deeper {
+      std::size_t candidate;  // index into `looked`
+      Replies replies;
+    };
+    std::vector<Deeper> deeper;
+    std::vector<native::ColumnGame> deeper_states;
+    for (std::size_t k = 0; k < looked.size(); ++k) {
+      const Replies& replies = candidates[looked[k]].replies;
+      int reply = -1;
       for (int r = 0; r < p.Width(); ++r) {
-        const auto& reply = candidate.replies[static_cast<std::size_t>(r)];
-        if (!reply) continue;
-        const int64_t v = looks[k].visits[static_cast<std::size_t>(r)];
-        all += v;
-        if (!keeps_theirs(*reply)) throwing += v;
+        const auto& score = replies.scores[static_cast<std::size_t>(r)];
+        const auto v = (*looks)[k].visits[static_cast<std::size_t>(r)];
+        if (score && replies.Keeps(*score) &&
+            (reply < 0 || v > (*looks)[k].visits[static_cast<std::size_t>(reply)]))
+          reply = r;
       }
-      candidate.hardness.tempted = all > 0 ? static_cast<int>(100 * throwing / all) : 0;
+      if (reply < 0) continue;
+      solver::Position next = children[k];
+      next.Play(reply);
+      if (next.IsOver()) continue;
+      const std::optional<Replies> ours = replies_to(next);
+      if (!ours) return std::nullopt;
+      int our_best = -1000;
+      for (const auto& score : ours->scores)
+        if (score) our_best = std::max(our_best, *score);
+      for (int c = 0; c < p.Width(); ++c) {
+        const auto& score = ours->scores[static_cast<std::size_t>(c)];
+        if (!score || !keeps_mine(our_best, *score)) continue;
+        solver::Position answer = next;
+        answer.Play(c);
+        if (answer.CanWinNext() || answer.IsOver()) continue;
+        const std::optional<Replies> theirs = replies_to(answer);
+        if (!theirs) return std::nullopt;
+        const bool can_throw = std::any_of(theirs->scores.begin(), theirs->scores.end(),
+                                           [&](const auto& r) { return r && !theirs->Keeps(*r); });
+        if (!can_throw) continue;  // no trap here, whatever the opponent leans to
+        deeper.push_back({k, *theirs});
+        deeper_states.push_back(states[k]);
+        deeper_states.back().drop_piece(reply);
+        deeper_states.back().drop_piece(c);
+      }
+    }
+    const std::optional<std::vector<native::SearchResult>> deeper_looks =
+        ModelLooks(deeper_states, TRAP_DEEPER_ITERATIONS, threads, cancel);
+    if (!deeper_looks) return std::nullopt;
+    std::vector<int> later(looked.size(), 0);
+    for (std::size_t d = 0; d < deeper.size(); ++d) {
+      const int t = TemptedBy(deeper[d].replies, (*deeper_looks)[d], p.Width());
+      int& most = later[deeper[d].candidate];
+      if (t >= TRAP_LATER_FLOOR) most = std::max(most, t);
+    }
+    return later;
+  };
+  if (most_tempted < TRAP_DEEPER_BELOW) {
+    if (const std::optional<std::vector<int>> later = look_further()) {
+      // The chance that the opponent goes wrong now or at its next move.
+      for (std::size_t k = 0; k < looked.size(); ++k) {
+        Hardness& h = candidates[looked[k]].hardness;
+        h.tempted += (100 - h.tempted) * (*later)[k] / 100;
+      }
     }
   }
   std::optional<Hardness> hardest;

@@ -192,6 +192,30 @@ TEST(Master, OffTheStandardBoardSetsATrapASearchFallsInto) {
   }
 }
 
+// Most traps a searching opponent falls into are set a move before they show: after the Master's
+// move here the opponent's first reply keeps its win, and the Master's answer to it is the trap.
+// Level 1 stands for the opponent.
+TEST(Master, OffTheStandardBoardSetsATrapAMoveBeforeItShows) {
+  GameRecord g{5, 6, 4, {2, 0, 2}};  // lost for the side to move
+  const auto keeps_its_win = [](const GameRecord& before, int32_t reply) {
+    const auto scores = Kolumo::SolveColumns(before, 3600);
+    EXPECT_TRUE(scores.has_value());
+    EXPECT_GT(Best(scores.value_or(std::vector<std::optional<int>>{})), 0) << "a won position";
+    return (*scores)[static_cast<std::size_t>(reply)].value_or(0) > 0;
+  };
+  PlayOptions starved = Unhurried();
+  starved.trap_nodes = 1;
+  const int32_t plain = ChooseMove(App::AILevel::Master, g, starved).column;
+  const int32_t first = ChooseMove(App::AILevel::Master, g, Unhurried()).column;
+  EXPECT_NE(first, plain);
+  g.moves.push_back(first);
+  const int32_t reply = ChooseMove(App::AILevel::AILevel_1, g, {}).column;
+  EXPECT_TRUE(keeps_its_win(g, reply)) << "no trap shows yet";
+  g.moves.push_back(reply);
+  g.moves.push_back(ChooseMove(App::AILevel::Master, g, Unhurried()).column);
+  EXPECT_FALSE(keeps_its_win(g, ChooseMove(App::AILevel::AILevel_1, g, {}).column));
+}
+
 TEST(Master, OnTheStandardBoardKeepsTheBestScoreOverAHarderMove) {
   // Lost: column 5 loses slowest (4 winning replies of 5); column 4 would leave 3 but loses
   // sooner.
