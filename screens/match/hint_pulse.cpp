@@ -25,6 +25,7 @@ std::string HintPulse::Words(const Kolumo::Hint& hint) {
 
 void HintPulse::Start() {
   if (group) group->alpha = 0;
+  if (plateGroup) plateGroup->alpha = 0;
   enabled = false;
 }
 
@@ -43,6 +44,11 @@ void HintPulse::Show(const Kolumo::Hint& hint) {
     const platform::Rect right = last->Rect().WorldRect();
     words->SetSize((right.x + right.width - left.x) / *scale, left.height / *scale);
     words->SetWorldPosition(first->Rect().WorldPosition());
+    if (plate && plateGroup && verdict) {
+      plate->SetSize((right.x + right.width - left.x) / *scale, left.height / *scale);
+      plate->SetWorldPosition(first->Rect().WorldPosition());
+      plateGroup->alpha = plateAlpha;
+    }
   }
   column_ = hint.column;
   time_ = 0;
@@ -53,6 +59,7 @@ void HintPulse::Stop() {
   time_ = 1e9f;
   column_ = -1;
   if (group) group->alpha = 0;
+  if (plateGroup) plateGroup->alpha = 0;
   if (verdict) verdict->text.clear();
   enabled = false;
 }

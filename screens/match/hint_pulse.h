@@ -1,9 +1,10 @@
 // screens/match/hint_pulse.h - shows a hint: the suggested column pulses for two seconds.
 //
-// A bar over the column breathes in and out, and where the hint is exact a line over the board
-// says what the column makes of the game with best play ("Column 4 wins"). Nothing is played.
-// The controller starts it with Show() when a hint arrives and stops it with Stop() as soon as
-// the position changes or is looked back from. Main thread only; no frame work at rest.
+// A bar over the column breathes in and out, and where the hint is exact a line on a plate over
+// the board's top row says what the column makes of the game with best play ("Column 4 wins").
+// Nothing is played. The controller starts it with Show() when a hint arrives and stops it with
+// Stop() as soon as the position changes or is looked back from. Main thread only; no frame work at
+// rest.
 #pragma once
 
 #include <cstdint>
@@ -17,12 +18,15 @@ namespace Engine::Scene::Match {
 
 class HintPulse : public platform::Component {
  public:
-  platform::Object* taps = nullptr;          // the empty board's layer: its "Row r/Cell c"
-  platform::RectTransform* bar = nullptr;    // over the layers, ignored by their layouts
-  platform::CanvasGroup* group = nullptr;    // the bar's, hidden at rest
-  platform::Text* verdict = nullptr;         // the line over the board, empty at rest
-  platform::RectTransform* words = nullptr;  // the verdict's box, laid along the top row
-  float duration = 2.0f;                     // seconds
+  platform::Object* taps = nullptr;             // the empty board's layer: its "Row r/Cell c"
+  platform::RectTransform* bar = nullptr;       // over the layers, ignored by their layouts
+  platform::CanvasGroup* group = nullptr;       // the bar's, hidden at rest
+  platform::Text* verdict = nullptr;            // the line over the board, empty at rest
+  platform::RectTransform* words = nullptr;     // the verdict's box, laid along the top row
+  platform::RectTransform* plate = nullptr;     // under the words, the same box
+  platform::CanvasGroup* plateGroup = nullptr;  // the plate's, hidden at rest
+  float plateAlpha = 0.9f;
+  float duration = 2.0f;  // seconds
   float peakAlpha = 0.45f;
   float pulses = 3;  // breaths within the duration
 

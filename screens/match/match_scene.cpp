@@ -669,13 +669,24 @@ void BuildMatch(platform::Scene& scene) {
   auto& hintGroup = hintBar.AddComponent<platform::CanvasGroup>();
   hintGroup.alpha = 0;
   hintGroup.blocksRaycasts = false;
+  // The words sit on a plate of the screen's own color, so that they read as well over stones as
+  // over empty cells.
+  Object& hintPlate = frame.CreateChild("HintPlate");
+  hintPlate.Rect().SetIgnoreLayout(true);
+  Shape(hintPlate, platform::Sprite::Rounded(CORNER));
+  Themed(hintPlate, Defines::MAIN_BG_COLOR_KEY);
+  auto& plateGroup = hintPlate.AddComponent<platform::CanvasGroup>();
+  plateGroup.alpha = 0;
+  plateGroup.blocksRaycasts = false;
   Object& hintWords = frame.CreateChild("HintWords");
   hintWords.Rect().SetIgnoreLayout(true);
   auto& hint = root.AddComponent<HintPulse>();
   hint.taps = &sections.boardEmpty->GetObject();
   hint.bar = &hintBar.Rect();
   hint.group = &hintGroup;
-  hint.verdict = &Label(hintWords, "", SMALL_TEXT_SIZE * 0.8f, Defines::MAIN_FG_COLOR_KEY, true);
+  hint.plate = &hintPlate.Rect();
+  hint.plateGroup = &plateGroup;
+  hint.verdict = &Label(hintWords, "", SMALL_TEXT_SIZE, Defines::MAIN_FG_COLOR_KEY, true);
   // On two lines where one is too short for them: a narrow board, the longer verdict of a lost
   // position.
   hint.verdict->wrap = true;

@@ -90,8 +90,8 @@ TEST_F(MatchHint, ActionAfterTheHintArrivedStopsThePulse) {
   EXPECT_FALSE(Pulse().IsShowing());
 }
 
-// The words span the top row whatever the column, and wrap: the verdict of a lost position is
-// longer than a narrow board is wide.
+// The words span the top row whatever the column, on a plate of their own, and wrap: the verdict
+// of a lost position is longer than a narrow board is wide.
 TEST_F(MatchHint, TheWordsSpanTheTopRowAndWrap) {
   OpenWithTwoMoves();
   TapAction("Hint");
@@ -107,6 +107,19 @@ TEST_F(MatchHint, TheWordsSpanTheTopRowAndWrap) {
   const auto* text = Driver().Find("Match/Board/Frame/HintWords")->GetComponent<platform::Text>();
   ASSERT_NE(text, nullptr);
   EXPECT_TRUE(text->wrap);
+  // Their plate: the same box, shown with them and gone with them.
+  const platform::Rect plate = Driver().RectOf("Match/Board/Frame/HintPlate");
+  EXPECT_NEAR(plate.x, words.x, 0.5f);
+  EXPECT_NEAR(plate.y, words.y, 0.5f);
+  EXPECT_NEAR(plate.width, words.width, 0.5f);
+  EXPECT_NEAR(plate.height, words.height, 0.5f);
+  const auto* shown =
+      Driver().Find("Match/Board/Frame/HintPlate")->GetComponent<platform::CanvasGroup>();
+  ASSERT_NE(shown, nullptr);
+  EXPECT_GT(shown->alpha, 0.5f);
+  TapAction("Back");
+  EXPECT_TRUE(text->text.empty());
+  EXPECT_EQ(shown->alpha, 0.0f);
 }
 
 TEST_F(MatchHint, OnlyInAPersonsTurnOnThePresentBoard) {
