@@ -42,13 +42,12 @@ void HintPulse::Show(const Kolumo::Hint& hint) {
   if (words && first && last) {
     const platform::Rect left = first->Rect().WorldRect();
     const platform::Rect right = last->Rect().WorldRect();
-    words->SetSize((right.x + right.width - left.x) / *scale, left.height / *scale);
-    words->SetWorldPosition(first->Rect().WorldPosition());
-    if (plate && plateGroup && verdict) {
-      plate->SetSize((right.x + right.width - left.x) / *scale, left.height / *scale);
-      plate->SetWorldPosition(first->Rect().WorldPosition());
-      plateGroup->alpha = plateAlpha;
+    for (platform::RectTransform* box : {words, plate}) {
+      if (!box) continue;
+      box->SetSize((right.x + right.width - left.x) / *scale, left.height / *scale);
+      box->SetWorldPosition(first->Rect().WorldPosition());
     }
+    if (plate && plateGroup && verdict) plateGroup->alpha = plateAlpha;
   }
   column_ = hint.column;
   time_ = 0;

@@ -1,10 +1,10 @@
 // screens/match/hint_pulse.h - shows a hint: the suggested column pulses for two seconds.
 //
-// A bar over the column breathes in and out, and where the hint is exact a line on a plate over
-// the board's top row says what the column makes of the game with best play ("Column 4 wins").
-// Nothing is played. The controller starts it with Show() when a hint arrives and stops it with
-// Stop() as soon as the position changes or is looked back from. Main thread only; no frame work at
-// rest.
+// A bar over the column breathes in and out, and a line on a plate over the board's top row
+// names the column and, where the hint is exact, what it makes of the game with best play
+// ("Column 4 wins with best play"). Nothing is played. The controller starts it with Show() when a
+// hint arrives and stops it with Stop() as soon as the position changes or is looked back from.
+// Main thread only; no frame work at rest.
 #pragma once
 
 #include <cstdint>
