@@ -11,6 +11,7 @@
 
 #include "platform/services.h"
 #include "tests/common/fixture.h"
+#include "tests/common/opponents.h"
 #include "tests/common/program.h"
 
 namespace {
@@ -57,23 +58,9 @@ TEST(Tally, WinsMakeTheStreakAndADrawOrALossEndsIt) {
 
 // Every way a game ends, for every opponent: the opponent's tally and the board's both count it.
 TEST(Statistics, EveryEndOfEveryOpponentCountsInItsTallyAndItsBoards) {
-  struct Opponent {
-    App::Opponent who;
-    App::AILevel level;
-    const char* key;
-  };
-  const std::vector<Opponent> opponents = {
-      {App::Opponent::Human, App::AILevel::AILevel_3, "person"},
-      {App::Opponent::AI, App::AILevel::AILevel_1, "level1"},
-      {App::Opponent::AI, App::AILevel::AILevel_2, "level2"},
-      {App::Opponent::AI, App::AILevel::AILevel_3, "level3"},
-      {App::Opponent::AI, App::AILevel::AILevel_4, "level4"},
-      {App::Opponent::AI, App::AILevel::AILevel_5, "level5"},
-      {App::Opponent::AI, App::AILevel::Beginner, "beginner"},
-      {App::Opponent::AI, App::AILevel::Master, "master"},
-  };
+  const auto& opponents = kolumo_test::EveryOpponent();
   Statistics s;
-  for (const Opponent& o : opponents) {
+  for (const kolumo_test::KeyedOpponent& o : opponents) {
     for (auto [result, onTime] : {std::pair{For::Won, false},
                                   {For::Lost, false},
                                   {For::Drawn, false},

@@ -16,6 +16,7 @@
 #include "screens/common/scene_names.h"
 #include "tests/common/event_recorder.h"
 #include "tests/common/fixture.h"
+#include "tests/common/opponents.h"
 #include "tests/common/program.h"
 
 namespace {
@@ -75,22 +76,8 @@ TEST_F(StatisticsScreen, BeforeAnyGameEveryBarIsEmptyAndNoBoardIsListed) {
 
 // Every way a game ends, against every opponent, as the bars and the lines show it.
 TEST_F(StatisticsScreen, EveryWayAGameEndsShowsInItsOpponentsBarAndItsBoards) {
-  struct Opponent {
-    App::Opponent who;
-    App::AILevel level;
-    const char* key;
-  };
-  const std::vector<Opponent> opponents = {
-      {App::Opponent::Human, App::AILevel::AILevel_1, "person"},
-      {App::Opponent::AI, App::AILevel::AILevel_1, "level1"},
-      {App::Opponent::AI, App::AILevel::AILevel_2, "level2"},
-      {App::Opponent::AI, App::AILevel::AILevel_3, "level3"},
-      {App::Opponent::AI, App::AILevel::AILevel_4, "level4"},
-      {App::Opponent::AI, App::AILevel::AILevel_5, "level5"},
-      {App::Opponent::AI, App::AILevel::Beginner, "beginner"},
-      {App::Opponent::AI, App::AILevel::Master, "master"},
-  };
-  for (const Opponent& o : opponents) {
+  const auto& opponents = kolumo_test::EveryOpponent();
+  for (const kolumo_test::KeyedOpponent& o : opponents) {
     // Two wins in a row, a draw, a loss on the board, a loss on time, and a win last.
     for (auto [result, onTime] : {std::pair{For::Won, false},
                                   {For::Won, false},
@@ -112,7 +99,7 @@ TEST_F(StatisticsScreen, EveryWayAGameEndsShowsInItsOpponentsBarAndItsBoards) {
     }
   }
   Open();
-  for (const Opponent& o : opponents) {
+  for (const kolumo_test::KeyedOpponent& o : opponents) {
     const std::string row = std::string("Opponents/") + o.key;
     EXPECT_EQ(Count(row, "Won"), "3") << o.key;
     EXPECT_EQ(Count(row, "Drawn"), "1") << o.key;
