@@ -1,6 +1,7 @@
 #include "opponent/solver/opening_book.h"
 
 #include <algorithm>
+#include <cassert>
 #include <fstream>
 #include <iterator>
 
@@ -22,16 +23,20 @@ uint32_t Fnv1a(std::span<const uint8_t> bytes) {
 }
 
 void PutU32(std::vector<uint8_t>& out, uint32_t v) {
-  for (int i = 0; i < 4; ++i) out.push_back(static_cast<uint8_t>(v >> (8 * i)));
+  for (int i = 0; i < 4; ++i)
+    out.push_back(static_cast<uint8_t>(v >> (8 * i)));
 }
 
 uint32_t GetU32(std::span<const uint8_t> bytes, std::size_t at) {
   uint32_t v = 0;
-  for (int i = 0; i < 4; ++i) v |= uint32_t{bytes[at + i]} << (8 * i);
+  for (int i = 0; i < 4; ++i)
+    v |= uint32_t{bytes[at + i]} << (8 * i);
   return v;
 }
 
-LoadedBook Refuse(std::string why) { return {std::nullopt, std::move(why)}; }
+LoadedBook Refuse(std::string why) {
+  return {std::nullopt, std::move(why)};
+}
 
 }  // namespace
 
@@ -50,7 +55,8 @@ std::vector<uint8_t> OpeningBook::Serialize(int width, int height, int win_lengt
       body.push_back(gap ? (low | 0x80) : low);
     } while (gap);
   }
-  for (const Entry& e : entries) body.push_back(static_cast<uint8_t>(static_cast<int8_t>(e.score)));
+  for (const Entry& e : entries)
+    body.push_back(static_cast<uint8_t>(static_cast<int8_t>(e.score)));
 
   std::vector<uint8_t> out(std::begin(kMagic), std::end(kMagic));
   out.push_back(kVersion);
@@ -92,7 +98,7 @@ LoadedBook OpeningBook::Parse(std::span<const uint8_t> bytes) {
   // A key has one bit per cell and sentinel: width * (height + 1) bits.
   const int key_bits = book.width_ * (book.height_ + 1);
   const uint64_t key_limit = key_bits >= 64 ? ~uint64_t{0} : (uint64_t{1} << key_bits) - 1;
-  book.keys_.reserve(count);
+  book.lows_.reserve(count);
   std::size_t at = 0;
   uint64_t key = 0;
   for (uint32_t i = 0; i < count; ++i) {
@@ -108,8 +114,14 @@ LoadedBook OpeningBook::Parse(std::span<const uint8_t> bytes) {
     if (i > 0 && gap == 0) return Refuse("the book's keys are not in ascending order");
     if (gap > key_limit - key) return Refuse("the book holds a key off its board");
     key += gap;
-    book.keys_.push_back(key);
+    const auto high = static_cast<uint32_t>(key >> 32);
+    if (book.highs_.empty() || book.highs_.back() != high) {
+      book.highs_.push_back(high);
+      book.starts_.push_back(i);
+    }
+    book.lows_.push_back(static_cast<uint32_t>(key));
   }
+  book.starts_.push_back(count);
   if (body.size() - at != count) return Refuse("the book's scores do not match its entries");
   const int lowest = -cells / 2;
   const int highest = (cells + 1) / 2;
@@ -125,7 +137,8 @@ LoadedBook OpeningBook::Parse(std::span<const uint8_t> bytes) {
 LoadedBook OpeningBook::Load(const std::string& path) {
   std::ifstream in(path, std::ios::binary);
   if (!in) return Refuse("cannot open the book " + path);
-  std::vector<uint8_t> bytes((std::istreambuf_iterator<char>(in)), std::istreambuf_iterator<char>());
+  std::vector<uint8_t> bytes((std::istreambuf_iterator<char>(in)),
+                             std::istreambuf_iterator<char>());
   if (in.bad()) return Refuse("cannot read the book " + path);
   return Parse(bytes);
 }
@@ -140,10 +153,24 @@ std::optional<int> OpeningBook::Score(const Position& p) const {
   return ScoreOfKey(p.CanonicalKey());
 }
 
+OpeningBook::Entry OpeningBook::At(std::size_t i) const {
+  assert(i < lows_.size());
+  // The last bucket that starts at or before entry i.
+  const auto bucket = std::upper_bound(starts_.begin(), starts_.end() - 1, i) - starts_.begin() - 1;
+  const uint64_t high = highs_[static_cast<std::size_t>(bucket)];
+  return {(high << 32) | lows_[i], scores_[i]};
+}
+
 std::optional<int> OpeningBook::ScoreOfKey(uint64_t canonical_key) const {
-  const auto it = std::lower_bound(keys_.begin(), keys_.end(), canonical_key);
-  if (it == keys_.end() || *it != canonical_key) return std::nullopt;
-  return scores_[static_cast<std::size_t>(it - keys_.begin())];
+  const auto high =
+      std::lower_bound(highs_.begin(), highs_.end(), static_cast<uint32_t>(canonical_key >> 32));
+  if (high == highs_.end() || *high != canonical_key >> 32) return std::nullopt;
+  const auto bucket = static_cast<std::size_t>(high - highs_.begin());
+  const auto first = lows_.begin() + starts_[bucket];
+  const auto last = lows_.begin() + starts_[bucket + 1];
+  const auto low = std::lower_bound(first, last, static_cast<uint32_t>(canonical_key));
+  if (low == last || *low != static_cast<uint32_t>(canonical_key)) return std::nullopt;
+  return scores_[static_cast<std::size_t>(low - lows_.begin())];
 }
 
 }  // namespace solver

@@ -42,9 +42,9 @@ class OpeningBook {
   int Height() const { return height_; }
   int WinLength() const { return win_; }
   int Depth() const { return depth_; }
-  std::size_t Size() const { return keys_.size(); }
+  std::size_t Size() const { return lows_.size(); }
   // The entries in ascending key order.
-  Entry At(std::size_t i) const { return {keys_[i], scores_[i]}; }
+  Entry At(std::size_t i) const;
 
   // Whether positions like `p` may be in the book: its shape, at most Depth() stones, not over.
   bool Covers(const Position& p) const;
@@ -60,7 +60,12 @@ class OpeningBook {
   int height_ = 0;
   int win_ = 0;
   int depth_ = 0;
-  std::vector<uint64_t> keys_;
+  // The keys, ascending, split at their 32nd bit: each distinct high half once (`highs_`, with
+  // the index of its first entry in `starts_`, and one past the last entry at the end), the low
+  // halves one an entry. Five bytes an entry instead of nine.
+  std::vector<uint32_t> highs_;
+  std::vector<uint32_t> starts_;
+  std::vector<uint32_t> lows_;
   std::vector<int8_t> scores_;
 };
 

@@ -94,6 +94,35 @@ TEST_F(BookFiles, ABookReadsBackAsWrittenAndAnswersItsPositions) {
   EXPECT_EQ(s.Nodes(), 0u);
 }
 
+// The book keeps a key's two halves apart (the high half once for all its entries): keys on both
+// sides of a half's boundary, and next to the entries, read back as they were written.
+TEST_F(BookFiles, KeysOnEitherSideOfTheirHalvesReadBackAndNeighboursAreMisses) {
+  constexpr uint64_t kHigh = uint64_t{1} << 32;
+  const std::vector<OpeningBook::Entry> entries = {
+      {5, 3},
+      {kHigh - 1, -2},
+      {kHigh, 0},
+      {kHigh + 7, 27},
+      {3 * kHigh + 0xffffffffu, -27},
+      {(uint64_t{1} << 62) + 12345, 1},
+  };
+  // 9x6: keys of 63 bits, scores from -27 to 27.
+  const LoadedBook loaded =
+      OpeningBook::Load(Write("wide.bin", OpeningBook::Serialize(9, 6, 4, 2, entries)));
+  ASSERT_TRUE(loaded.book) << loaded.error;
+  const OpeningBook& book = *loaded.book;
+  ASSERT_EQ(book.Size(), entries.size());
+  for (std::size_t i = 0; i < entries.size(); ++i) {
+    EXPECT_EQ(book.At(i).key, entries[i].key) << i;
+    EXPECT_EQ(book.At(i).score, entries[i].score) << i;
+    EXPECT_EQ(book.ScoreOfKey(entries[i].key), entries[i].score) << i;
+  }
+  for (const uint64_t miss :
+       {uint64_t{0}, uint64_t{6}, kHigh - 2, kHigh + 1, kHigh + 8, 2 * kHigh, 3 * kHigh,
+        3 * kHigh + 0xfffffffeu, uint64_t{1} << 62, (uint64_t{1} << 63) - 1})
+    EXPECT_EQ(book.ScoreOfKey(miss), std::nullopt) << miss;
+}
+
 TEST_F(BookFiles, BrokenFilesAreRefusedWithAReason) {
   const std::vector<uint8_t> good = OpeningBook::Serialize(4, 4, 3, 3, SmallBookEntries(3));
   struct Case {
