@@ -177,6 +177,14 @@ Outcome OutcomeOf(int score) {
   return score > 0 ? Outcome::Win : score < 0 ? Outcome::Loss : Outcome::Draw;
 }
 
+// The best of the scores of the columns that have room; below every score when none has.
+int BestScore(const solver::ColumnScores& scores) {
+  int best = -1000;
+  for (const auto& score : scores)
+    if (score) best = std::max(best, *score);
+  return best;
+}
+
 // How hard a move that keeps a lost or drawn result leaves the game for the opponent. First
 // how much of a plain searching player's attention (the tree search's visits, in percent) goes
 // to the replies that throw the opponent's result away: that is the opponent the Master meets,
@@ -277,12 +285,7 @@ std::optional<std::vector<int32_t>> HardestColumns(solver::Solver& s, const Game
     s.SetNodeBudget(0);
     if (!scored) return std::nullopt;
     left -= std::min(left, s.Nodes());
-    Replies replies{*scored, false};
-    int their_best = -1000;
-    for (const auto& r : *scored)
-      if (r) their_best = std::max(their_best, *r);
-    replies.lost = their_best > 0;
-    return replies;
+    return Replies{*scored, BestScore(*scored) > 0};
   };
   struct Candidate {
     int32_t column;
@@ -366,9 +369,7 @@ std::optional<std::vector<int32_t>> HardestColumns(solver::Solver& s, const Game
       if (next.IsOver()) continue;
       const std::optional<Replies> ours = replies_to(next);
       if (!ours) return std::nullopt;
-      int our_best = -1000;
-      for (const auto& score : ours->scores)
-        if (score) our_best = std::max(our_best, *score);
+      const int our_best = BestScore(ours->scores);
       for (int c = 0; c < p.Width(); ++c) {
         const auto& score = ours->scores[static_cast<std::size_t>(c)];
         if (!score || !keeps_mine(our_best, *score)) continue;
@@ -439,9 +440,7 @@ std::optional<MoveChoice> SolverChoice(const GameRecord& game, const PlayOptions
   if (all_columns || options.vary || !game.IsStandard()) {
     const std::optional<solver::ColumnScores> scores = s->ScoreColumns(*p, cancel);
     if (!scores) return std::nullopt;
-    int best = -1000;
-    for (const auto& score : *scores)
-      if (score) best = std::max(best, *score);
+    const int best = BestScore(*scores);
     std::vector<int32_t> best_columns;
     for (std::size_t c = 0; c < scores->size(); ++c)
       if ((*scores)[c] == best) best_columns.push_back(static_cast<int32_t>(c));

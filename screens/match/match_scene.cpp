@@ -88,6 +88,18 @@ platform::Image& Shape(Object& o, platform::Sprite sprite) {
   return image;
 }
 
+// A rounded shape over the board in the theme's `key`, hidden and letting taps through until
+// whoever owns its group shows it.
+platform::CanvasGroup& HiddenOverlay(Object& frame, std::string name, std::string_view key) {
+  Object& o = frame.CreateChild(std::move(name));
+  Shape(o, platform::Sprite::Rounded(CORNER));
+  Themed(o, key);
+  auto& group = o.AddComponent<platform::CanvasGroup>();
+  group.alpha = 0;
+  group.blocksRaycasts = false;
+  return group;
+}
+
 // A child that covers its parent and can still be moved or scaled (a stretched rectangle is held
 // at position 0; one stretched between anchors is not).
 Object& Cover(Object& parent, std::string name) {
@@ -644,15 +656,10 @@ void BuildMatch(platform::Scene& scene) {
   sections.boardSecondPlainHighlighted =
       &Layer(frame, "Second Mark", Kind::Mark, Piece::Second, falls);
   // Over every layer: the bar that shakes over a full column when it is tapped.
-  Object& bar = frame.CreateChild("Refusal");
-  Shape(bar, platform::Sprite::Rounded(CORNER));
-  Themed(bar, Defines::MAIN_FG_COLOR_KEY);
-  auto& barGroup = bar.AddComponent<platform::CanvasGroup>();
-  barGroup.alpha = 0;
-  barGroup.blocksRaycasts = false;
+  platform::CanvasGroup& barGroup = HiddenOverlay(frame, "Refusal", Defines::MAIN_FG_COLOR_KEY);
   refusal.matchComponent = &match;
   refusal.taps = &sections.boardEmpty->GetObject();
-  refusal.bar = &bar.Rect();
+  refusal.bar = &barGroup.GetObject().Rect();
   refusal.group = &barGroup;
   // The rule of the game on a tab on the frame's top edge, in the frame's color.
   Object& rule = root.CreateChild("Rule");
@@ -663,28 +670,19 @@ void BuildMatch(platform::Scene& scene) {
   Themed(rule, Defines::BOARD_BG_COLOR_KEY, Defines::MAIN_FG_COLOR_KEY);
   // Over the refusal bar: the hint's bar, which breathes over the suggested column, and its words
   // along the top of the board.
-  Object& hintBar = frame.CreateChild("Hint");
-  Shape(hintBar, platform::Sprite::Rounded(CORNER));
-  Themed(hintBar, Defines::BUTTON_SPECIAL_BG_COLOR_KEY);
-  auto& hintGroup = hintBar.AddComponent<platform::CanvasGroup>();
-  hintGroup.alpha = 0;
-  hintGroup.blocksRaycasts = false;
+  platform::CanvasGroup& hintGroup =
+      HiddenOverlay(frame, "Hint", Defines::BUTTON_SPECIAL_BG_COLOR_KEY);
   // The words sit on a plate of the screen's own color, so that they read as well over stones as
   // over empty cells.
-  Object& hintPlate = frame.CreateChild("HintPlate");
-  hintPlate.Rect().SetIgnoreLayout(true);
-  Shape(hintPlate, platform::Sprite::Rounded(CORNER));
-  Themed(hintPlate, Defines::MAIN_BG_COLOR_KEY);
-  auto& plateGroup = hintPlate.AddComponent<platform::CanvasGroup>();
-  plateGroup.alpha = 0;
-  plateGroup.blocksRaycasts = false;
+  platform::CanvasGroup& plateGroup = HiddenOverlay(frame, "HintPlate", Defines::MAIN_BG_COLOR_KEY);
+  plateGroup.GetObject().Rect().SetIgnoreLayout(true);
   Object& hintWords = frame.CreateChild("HintWords");
   hintWords.Rect().SetIgnoreLayout(true);
   auto& hint = root.AddComponent<HintPulse>();
   hint.taps = &sections.boardEmpty->GetObject();
-  hint.bar = &hintBar.Rect();
+  hint.bar = &hintGroup.GetObject().Rect();
   hint.group = &hintGroup;
-  hint.plate = &hintPlate.Rect();
+  hint.plate = &plateGroup.GetObject().Rect();
   hint.plateGroup = &plateGroup;
   hint.verdict = &Label(hintWords, "", SMALL_TEXT_SIZE, Defines::MAIN_FG_COLOR_KEY, true);
   // On two lines where one is too short for them: a narrow board, the longer verdict of a lost
