@@ -300,6 +300,7 @@ struct TreeSummary {
   std::array<int64_t, max_board_size> visits{};
   std::array<int64_t, max_board_size> half_wins{};
   std::array<Proof, max_board_size> proofs{};
+  std::vector<LineVisits> lines;
 };
 
 // The child with the greatest wins / visits + sqrt(2 ln N / visits), the first among equals.
@@ -401,9 +402,29 @@ Proof proof_from_children(const SearchNode& node, NodeArena& arena) {
   return all_lost ? Proof::Win : Proof::None;
 }
 
+// The lines below `node` (reached by `key`, `depth` moves deep) that SearchOptions asks to keep.
+void keep_lines(const SearchNode& node, NodeArena& arena, int32_t depth, uint64_t key,
+                const SearchOptions& options, std::vector<LineVisits>& lines) {
+  if (node.first_child == kNoBlock) return;
+  const SearchNode* const children = arena.at(node.first_child);
+  for (int32_t i = 0; i < node.child_count; ++i) {
+    const SearchNode& child = children[i];
+    if (child.visits < options.line_min_visits || child.first_child == kNoBlock) continue;
+    LineVisits line;
+    line.line = key | (static_cast<uint64_t>(child.move + 1) << (4 * depth));
+    const SearchNode* const next = arena.at(child.first_child);
+    for (int32_t j = 0; j < child.child_count; ++j)
+      line.visits[next[j].move] = next[j].visits;
+    lines.push_back(line);
+    if (depth + 1 < options.line_depth)
+      keep_lines(child, arena, depth + 1, line.line, options, lines);
+  }
+}
+
 TreeSummary grow_tree(const ColumnGame& root_state, const SearchOptions& options, uint64_t seed) {
   Mt19937_64 engine(seed);
   KOLUMO_NATIVE_ASSERT(options.max_iterations >= 0 || options.max_time >= 0);
+  KOLUMO_NATIVE_ASSERT(options.line_depth >= 0 && options.line_depth < 16);
   KOLUMO_NATIVE_ASSERT(root_state.player_to_move == 1 || root_state.player_to_move == 2);
 
   const double* const logs = log_table().data();
@@ -495,6 +516,7 @@ TreeSummary grow_tree(const ColumnGame& root_state, const SearchOptions& options
   }
 
   summary.games_played = root->visits;
+  if (options.line_depth > 0) keep_lines(*root, arena, 0, 0, options, summary.lines);
   summary.nodes = nodes;
   summary.node_bytes = arena.slots() * static_cast<int64_t>(sizeof(SearchNode));
   if (root->first_child != kNoBlock) {
@@ -546,6 +568,23 @@ namespace {
 // the best, so ties go to the smaller column.
 void merge_trees(std::span<const TreeSummary> trees, const SearchOptions& options,
                  SearchResult& result) {
+  for (const TreeSummary& tree : trees)
+    result.lines.insert(result.lines.end(), tree.lines.begin(), tree.lines.end());
+  if (!result.lines.empty()) {
+    std::vector<LineVisits>& lines = result.lines;
+    std::stable_sort(lines.begin(), lines.end(),
+                     [](const LineVisits& a, const LineVisits& b) { return a.line < b.line; });
+    std::size_t kept = 0;
+    for (std::size_t i = 0; i < lines.size(); ++i) {
+      if (kept > 0 && lines[kept - 1].line == lines[i].line) {
+        for (int32_t move = 0; move < max_board_size; ++move)
+          lines[kept - 1].visits[move] += lines[i].visits[move];
+      } else {
+        lines[kept++] = lines[i];
+      }
+    }
+    lines.resize(kept);
+  }
   for (const TreeSummary& tree : trees) {
     result.games_played += tree.games_played;
     result.nodes += tree.nodes;
@@ -643,6 +682,22 @@ std::vector<SearchResult> run_searches(std::span<const ColumnGame> roots,
     if (options.print_report) print_report(result);
   }
   return results;
+}
+
+uint64_t line_key(std::span<const int32_t> moves) {
+  KOLUMO_NATIVE_ASSERT(moves.size() < 16);
+  uint64_t key = 0;
+  for (std::size_t d = 0; d < moves.size(); ++d)
+    key |= static_cast<uint64_t>(moves[d] + 1) << (4 * d);
+  return key;
+}
+
+const LineVisits* find_line(const SearchResult& result, std::span<const int32_t> moves) {
+  const uint64_t key = line_key(moves);
+  const auto it =
+      std::lower_bound(result.lines.begin(), result.lines.end(), key,
+                       [](const LineVisits& line, uint64_t k) { return line.line < k; });
+  return it != result.lines.end() && it->line == key ? &*it : nullptr;
 }
 
 SearchResult run_search(const ColumnGame& root_state, const SearchOptions& options) {

@@ -34,10 +34,25 @@ struct SearchOptions {
   bool tactical_playouts = false;
   // Added to every tree's seed, so that games can differ; 0 keeps the fixed seeds.
   uint64_t seed_offset = 0;
+  // The lines below the root whose visits the result keeps: at most `line_depth` moves deep
+  // (up to 15), only through nodes some tree visited at least `line_min_visits` times. The
+  // search itself is the same with or without them.
+  int32_t line_depth = 0;
+  int64_t line_min_visits = 1;
 };
 
 // What a tree proved of a move with best play: nothing, a win or a loss for the side that makes it.
 enum class Proof : uint8_t { None = 0, Win = 1, Loss = 2 };
+
+// The visits of the moves that follow a line of moves from the root, summed over the trees that
+// kept the line.
+struct LineVisits {
+  uint64_t line = 0;  // line_key of the moves
+  std::array<int64_t, max_board_size> visits{};
+};
+
+// A line's key: each move plus one in four bits, the first move in the lowest.
+uint64_t line_key(std::span<const int32_t> moves);
 
 // What a search found, merged over its trees.
 struct SearchResult {
@@ -50,7 +65,11 @@ struct SearchResult {
   std::array<int64_t, max_board_size> half_wins{};
   // With SearchOptions::prove, per column: what some tree proved of playing it.
   std::array<Proof, max_board_size> proofs{};
+  std::vector<LineVisits> lines;  // with SearchOptions::line_depth, sorted by line
 };
+
+// The visits after `moves` from the root of `result`, or nothing where no tree kept that line.
+const LineVisits* find_line(const SearchResult& result, std::span<const int32_t> moves);
 
 // ln n for every n below kLogTableSize (entry 0 unused), the very doubles std::log gives at run
 // time, filled at the first search (about 1.5 ms, 512 KiB). Selection looks the logarithm of a

@@ -288,6 +288,54 @@ TEST(TreeSearch, SearchesSideBySideGiveWhatEachGivesAlone) {
   EXPECT_EQ(native::run_searches(roots, Options(600))[2].games_played, 0);
 }
 
+// Kept lines read the trees as they grew: a node's children share all its visits but the one
+// that made it, in each tree that keeps it, and keeping them changes nothing of the search.
+TEST(TreeSearch, KeptLinesAddUpToTheTreesAndLeaveTheSearchAlone) {
+  const ColumnGame game = Played(6, 7, 4, {3, 2, 3});
+  const SearchOptions plain_options = Options(3000, kNoTimeLimit, 2);
+  const native::SearchResult plain = native::run_search(game, plain_options);
+  EXPECT_TRUE(plain.lines.empty());
+  for (const int64_t min_visits : {1, 200}) {
+    SCOPED_TRACE(min_visits);
+    SearchOptions options = plain_options;
+    options.line_depth = 3;
+    options.line_min_visits = min_visits;
+    const native::SearchResult kept = native::run_search(game, options);
+    EXPECT_EQ(kept.move, plain.move);
+    EXPECT_EQ(kept.visits, plain.visits);
+    EXPECT_EQ(kept.half_wins, plain.half_wins);
+    ASSERT_FALSE(kept.lines.empty());
+    // Walk every kept line from the root: its visits against the visits its parent gives it.
+    std::vector<std::vector<int32_t>> open = {{}};
+    std::size_t found = 0;
+    while (!open.empty()) {
+      const std::vector<int32_t> line = open.back();
+      open.pop_back();
+      const auto& parent = line.empty() ? kept.visits : native::find_line(kept, line)->visits;
+      for (int32_t move = 0; move < native::max_board_size; ++move) {
+        std::vector<int32_t> next = line;
+        next.push_back(move);
+        const native::LineVisits* child = native::find_line(kept, next);
+        if (child == nullptr) continue;
+        ++found;
+        ASSERT_LE(next.size(), 3u);
+        EXPECT_GE(parent[move], min_visits);
+        int64_t sum = 0;
+        for (const int64_t v : child->visits)
+          sum += v;
+        // Every tree keeps a line when all may; else at least one tree that visited it enough.
+        EXPECT_GE(sum, min_visits == 1 ? parent[move] - 2 : min_visits - 1)
+            << "line of " << next.size();
+        EXPECT_LE(sum, parent[move] - 1) << "line of " << next.size();
+        open.push_back(next);
+      }
+    }
+    EXPECT_EQ(found, kept.lines.size()) << "every kept line is reached from the root";
+    EXPECT_TRUE(std::is_sorted(kept.lines.begin(), kept.lines.end(),
+                               [](const auto& a, const auto& b) { return a.line < b.line; }));
+  }
+}
+
 TEST(TreeSearch, ImmediateWinIsPlayedAndScoresEveryVisit) {
   // X has three in row 5 (columns 0 to 2) and moves; column 3 wins at once.
   const ColumnGame game = Played(6, 7, 4, {0, 0, 1, 1, 2, 2});
