@@ -55,13 +55,14 @@ constexpr int32_t TRAP_MODEL_TREES = 2;
 constexpr int32_t TRAP_MODEL_ITERATIONS = 480'000;
 constexpr uint64_t TRAP_MODEL_SEED = 0x5eed0f7a9ULL;
 // Where no move tempts the opponent this much (percent of the plain search's visits), the
-// Master looks one exchange further: the opponent's likeliest good reply, then each answer of
-// ours. Most traps a searching player falls into are set a move before they show. The look
-// there uses smaller trees: it only has to see a strong lean.
+// Master looks further on, up to this many exchanges of the opponent's good replies and our
+// answers: most traps a searching player falls into are set a move or two before they show. The
+// plain search's tree shows how it leans there, along the lines it visited at least this often.
 constexpr int TRAP_DEEPER_BELOW = 50;
-constexpr int32_t TRAP_DEEPER_ITERATIONS = 120'000;
-// The most tempting of our answers there leans a little to throwing by chance alone (the smaller
-// trees look around more): a lean counts from this share.
+constexpr int TRAP_EXCHANGES = 2;
+constexpr int64_t TRAP_LINE_VISITS = 20'000;
+// The most tempting of our answers further on leans a little to throwing by chance alone (fewer
+// visits look around more): a lean counts from this share.
 constexpr int TRAP_LATER_FLOOR = 10;
 
 uint64_t Mix(uint64_t x) {
@@ -187,13 +188,13 @@ int BestScore(const solver::ColumnScores& scores) {
 
 // How hard a move that keeps a lost or drawn result leaves the game for the opponent. First
 // how much of a plain searching player's attention (the tree search's visits, in percent) goes
-// to the replies that throw the opponent's result away: that is the opponent the Master meets,
-// and where such a search leans, a stronger one often leans too. Then the share of the replies
-// that keep the opponent's result among those that are not plainly bad, fewer such replies, the
-// solver's score, and last the centre.
+// to the replies that throw the opponent's result away, now or an exchange or two later: that is
+// the opponent the Master meets, and where such a search leans, a stronger one often leans too.
+// Then the share of the replies that keep the opponent's result among those that are not plainly
+// bad, fewer such replies, the solver's score, and last the centre.
 struct Hardness {
   bool loses_at_once = false;  // the opponent wins with its next stone
-  int tempted = 0;             // percent of the plain search's visits on throwing replies
+  int tempted = 0;             // the plain search's chance of throwing, in percent
   int keeping = 0;
   int sensible = 1;
   int score = 0;  // the solver's, for the side to move
@@ -226,18 +227,23 @@ struct Replies {
   bool Keeps(int score) const { return lost ? score > 0 : score >= 0; }
 };
 
-// Percent of `look`'s visits on the replies that throw the opponent's result away.
-int TemptedBy(const Replies& replies, const native::SearchResult& look, int width) {
+// A search's visits of the opponent's replies: all, and those of the replies that throw its
+// result away.
+struct Visits {
   int64_t all = 0;
   int64_t throwing = 0;
+  int Percent() const { return all > 0 ? static_cast<int>(100 * throwing / all) : 0; }
+};
+Visits VisitsOf(const Replies& replies, const std::array<int64_t, native::max_board_size>& visits,
+                int width) {
+  Visits v;
   for (int r = 0; r < width; ++r) {
     const auto& reply = replies.scores[static_cast<std::size_t>(r)];
     if (!reply) continue;
-    const int64_t v = look.visits[static_cast<std::size_t>(r)];
-    all += v;
-    if (!replies.Keeps(*reply)) throwing += v;
+    v.all += visits[static_cast<std::size_t>(r)];
+    if (!replies.Keeps(*reply)) v.throwing += visits[static_cast<std::size_t>(r)];
   }
-  return all > 0 ? static_cast<int>(100 * throwing / all) : 0;
+  return v;
 }
 
 // The plain search's look at each of `states`, `iterations` a tree, as many side by side as
@@ -250,6 +256,8 @@ std::optional<std::vector<native::SearchResult>> ModelLooks(
   o.max_iterations = iterations;
   o.max_time = 3600;
   o.seed_offset = TRAP_MODEL_SEED;
+  o.line_depth = 2 * TRAP_EXCHANGES;
+  o.line_min_visits = TRAP_LINE_VISITS / TRAP_MODEL_TREES;
   o.abandoned = &CancelAsked;
   o.abandoned_context = const_cast<solver::Cancel*>(&cancel);
   const std::size_t side_by_side =
@@ -340,71 +348,82 @@ std::optional<std::vector<int32_t>> HardestColumns(solver::Solver& s, const Game
   int most_tempted = 0;
   for (std::size_t k = 0; k < looked.size(); ++k) {
     Hardness& h = candidates[looked[k]].hardness;
-    h.tempted = TemptedBy(candidates[looked[k]].replies, (*looks)[k], p.Width());
+    h.tempted = VisitsOf(candidates[looked[k]].replies, (*looks)[k].visits, p.Width()).Percent();
     most_tempted = std::max(most_tempted, h.tempted);
   }
-  // One exchange further: after the opponent's likeliest reply that keeps its result, how
-  // tempted it would be by our most tempting answer, for each looked-at candidate. Past the
-  // nodes or the time, the look so far decides.
-  const auto look_further = [&]() -> std::optional<std::vector<int>> {
-    struct Deeper {
-      std::size_t candidate;  // index into `looked`
-      Replies replies;
-    };
-    std::vector<Deeper> deeper;
-    std::vector<native::ColumnGame> deeper_states;
-    for (std::size_t k = 0; k < looked.size(); ++k) {
-      const Replies& replies = candidates[looked[k]].replies;
-      int reply = -1;
-      for (int r = 0; r < p.Width(); ++r) {
-        const auto& score = replies.scores[static_cast<std::size_t>(r)];
-        const auto v = (*looks)[k].visits[static_cast<std::size_t>(r)];
-        if (score && replies.Keeps(*score) &&
-            (reply < 0 || v > (*looks)[k].visits[static_cast<std::size_t>(reply)]))
-          reply = r;
-      }
-      if (reply < 0) continue;
-      solver::Position next = children[k];
-      next.Play(reply);
+  // Further on: the chance that the opponent, to move after `line` of the plain search's `look`
+  // with `replies`, throws its result away now or within `exchanges` more exchanges, each of its
+  // good replies weighed by the search's visits and met by our most tempting answer there. The
+  // search's own tree tells how it would lean further on; a line it hardly visited is not
+  // followed. Nothing past the nodes or the time.
+  std::vector<int32_t> line;
+  const auto lean = [&](const auto& self, const solver::Position& at, const Replies& replies,
+                        const native::SearchResult& look, int exchanges) -> std::optional<int> {
+    const std::array<int64_t, native::max_board_size>* visits = &look.visits;
+    if (!line.empty()) {
+      const native::LineVisits* kept = native::find_line(look, line);
+      if (!kept) return 0;
+      visits = &kept->visits;
+    }
+    const Visits now = VisitsOf(replies, *visits, p.Width());
+    if (now.all == 0) return 0;
+    int64_t later = 0;  // visits times percent
+    for (int r = 0; exchanges > 0 && r < p.Width(); ++r) {
+      const auto& reply = replies.scores[static_cast<std::size_t>(r)];
+      const int64_t v = (*visits)[static_cast<std::size_t>(r)];
+      if (!reply || !replies.Keeps(*reply) || v < TRAP_LINE_VISITS) continue;
+      solver::Position next = at;
+      next.Play(r);
       if (next.IsOver()) continue;
       const std::optional<Replies> ours = replies_to(next);
       if (!ours) return std::nullopt;
       const int our_best = BestScore(ours->scores);
+      int most = 0;
       for (int c = 0; c < p.Width(); ++c) {
         const auto& score = ours->scores[static_cast<std::size_t>(c)];
         if (!score || !keeps_mine(our_best, *score)) continue;
         solver::Position answer = next;
         answer.Play(c);
         if (answer.CanWinNext() || answer.IsOver()) continue;
-        const std::optional<Replies> theirs = replies_to(answer);
-        if (!theirs) return std::nullopt;
-        const bool can_throw = std::any_of(theirs->scores.begin(), theirs->scores.end(),
-                                           [&](const auto& r) { return r && !theirs->Keeps(*r); });
-        if (!can_throw) continue;  // no trap here, whatever the opponent leans to
-        deeper.push_back({k, *theirs});
-        deeper_states.push_back(states[k]);
-        deeper_states.back().drop_piece(reply);
-        deeper_states.back().drop_piece(c);
+        line.push_back(r);
+        line.push_back(c);
+        int t = 0;
+        bool known = true;
+        if (native::find_line(look, line)) {
+          const std::optional<Replies> theirs = replies_to(answer);
+          if (!theirs) {
+            known = false;
+          } else if (std::any_of(theirs->scores.begin(), theirs->scores.end(),
+                                 [&](const auto& s) { return s && !theirs->Keeps(*s); })) {
+            const std::optional<int> further = self(self, answer, *theirs, look, exchanges - 1);
+            known = further.has_value();
+            t = further.value_or(0);
+          }
+        }
+        line.resize(line.size() - 2);
+        if (!known) return std::nullopt;
+        if (t >= TRAP_LATER_FLOOR) most = std::max(most, t);
       }
+      later += v * most;
     }
-    const std::optional<std::vector<native::SearchResult>> deeper_looks =
-        ModelLooks(deeper_states, TRAP_DEEPER_ITERATIONS, threads, cancel);
-    if (!deeper_looks) return std::nullopt;
-    std::vector<int> later(looked.size(), 0);
-    for (std::size_t d = 0; d < deeper.size(); ++d) {
-      const int t = TemptedBy(deeper[d].replies, (*deeper_looks)[d], p.Width());
-      int& most = later[deeper[d].candidate];
-      if (t >= TRAP_LATER_FLOOR) most = std::max(most, t);
-    }
-    return later;
+    // As a whole, going wrong later counts from the same share: less is the trees' noise.
+    if (later < TRAP_LATER_FLOOR * now.all) later = 0;
+    return static_cast<int>((100 * now.throwing + later) / now.all);
   };
   if (most_tempted < TRAP_DEEPER_BELOW) {
-    if (const std::optional<std::vector<int>> later = look_further()) {
-      // The chance that the opponent goes wrong now or at its next move.
-      for (std::size_t k = 0; k < looked.size(); ++k) {
-        Hardness& h = candidates[looked[k]].hardness;
-        h.tempted += (100 - h.tempted) * (*later)[k] / 100;
+    // One exchange further for every candidate, then more while the nodes and the time last.
+    for (int exchanges = 1; exchanges <= TRAP_EXCHANGES; ++exchanges) {
+      std::vector<int> further(looked.size(), 0);
+      bool done = true;
+      for (std::size_t k = 0; k < looked.size() && done; ++k) {
+        const std::optional<int> t =
+            lean(lean, children[k], candidates[looked[k]].replies, (*looks)[k], exchanges);
+        if (t) further[k] = *t;
+        done = t.has_value();
       }
+      if (!done) break;
+      for (std::size_t k = 0; k < looked.size(); ++k)
+        candidates[looked[k]].hardness.tempted = further[k];
     }
   }
   std::optional<Hardness> hardest;

@@ -192,28 +192,42 @@ TEST(Master, OffTheStandardBoardSetsATrapASearchFallsInto) {
   }
 }
 
-// Most traps a searching opponent falls into are set a move before they show: after the Master's
-// move here the opponent's first reply keeps its win, and the Master's answer to it is the trap.
-// Level 1 stands for the opponent.
-TEST(Master, OffTheStandardBoardSetsATrapAMoveBeforeItShows) {
-  GameRecord g{5, 6, 4, {2, 0, 2}};  // lost for the side to move
-  const auto keeps_its_win = [](const GameRecord& before, int32_t reply) {
-    const auto scores = Kolumo::SolveColumns(before, 3600);
-    EXPECT_TRUE(scores.has_value());
-    EXPECT_GT(Best(scores.value_or(std::vector<std::optional<int>>{})), 0) << "a won position";
-    return (*scores)[static_cast<std::size_t>(reply)].value_or(0) > 0;
+// Most traps a searching opponent falls into are set a move or two before they show: after the
+// Master's move here the opponent's first replies keep its result, and one of the Master's later
+// answers is the trap. Level 1 stands for the opponent.
+TEST(Master, OffTheStandardBoardSetsATrapAMoveOrTwoBeforeItShows) {
+  struct Case {
+    const char* what;
+    std::vector<int32_t> moves;  // on 6x5, four in a row
+    int throwing_reply;          // the opponent's reply that throws its result away, from 1
   };
-  PlayOptions starved = Unhurried();
-  starved.trap_nodes = 1;
-  const int32_t plain = ChooseMove(App::AILevel::Master, g, starved).column;
-  const int32_t first = ChooseMove(App::AILevel::Master, g, Unhurried()).column;
-  EXPECT_NE(first, plain);
-  g.moves.push_back(first);
-  const int32_t reply = ChooseMove(App::AILevel::AILevel_1, g, {}).column;
-  EXPECT_TRUE(keeps_its_win(g, reply)) << "no trap shows yet";
-  g.moves.push_back(reply);
-  g.moves.push_back(ChooseMove(App::AILevel::Master, g, Unhurried()).column);
-  EXPECT_FALSE(keeps_its_win(g, ChooseMove(App::AILevel::AILevel_1, g, {}).column));
+  const std::vector<Case> cases{
+      {"lost, a move before", {2, 0, 2}, 2},
+      {"drawn, two moves before", {3, 4, 5}, 3},
+  };
+  for (const Case& c : cases) {
+    SCOPED_TRACE(c.what);
+    GameRecord g{5, 6, 4, c.moves};
+    // Whether `reply` keeps the result best play gives its side.
+    const auto keeps = [](const GameRecord& before, int32_t reply) {
+      const auto scores = Kolumo::SolveColumns(before, 3600);
+      EXPECT_TRUE(scores.has_value());
+      const auto all = scores.value_or(std::vector<std::optional<int>>{});
+      const int best = Best(all);
+      const int score = all[static_cast<std::size_t>(reply)].value_or(-1000);
+      return best > 0 ? score > 0 : best == 0 ? score >= 0 : true;
+    };
+    PlayOptions starved = Unhurried();
+    starved.trap_nodes = 1;
+    EXPECT_NE(ChooseMove(App::AILevel::Master, g, Unhurried()).column,
+              ChooseMove(App::AILevel::Master, g, starved).column);
+    for (int reply = 1; reply <= c.throwing_reply; ++reply) {
+      g.moves.push_back(ChooseMove(App::AILevel::Master, g, Unhurried()).column);
+      const int32_t answer = ChooseMove(App::AILevel::AILevel_1, g, {}).column;
+      EXPECT_EQ(keeps(g, answer), reply < c.throwing_reply) << "reply " << reply;
+      g.moves.push_back(answer);
+    }
+  }
 }
 
 TEST(Master, OnTheStandardBoardKeepsTheBestScoreOverAHarderMove) {
