@@ -13,10 +13,11 @@
 //     spends the rest. Off the standard board, where perfect play alone does not beat a
 //     fallible opponent from a lost or drawn position, it plays among the moves that keep the
 //     result the one after which a plain tree search, standing for the opponent, leans most to
-//     replies that throw the opponent's result away (where no move tempts it much, counting the
-//     lean one exchange further too: after its likeliest good reply, to our most tempting
-//     answer), and then the one whose good replies are the smallest share of the opponent's
-//     sensible ones; a won position keeps the fastest win.
+//     replies that throw the opponent's result away (where no move tempts it much, counting its
+//     lean up to two exchanges further too, read from that search's own trees: at each good
+//     reply, weighed by its visits, after our most tempting answer), and then the one whose good
+//     replies are the smallest share of the opponent's sensible ones; a won position keeps the
+//     fastest win.
 // Vary: off, every choice is a function of the position alone (the fixed seeds). On, the game's
 // seed moves the searches' seeds, levels 1 to 5 pick among moves whose visits are within 5 % of
 // the chosen move's or whose success rate is within 5 points of it (visits alone are rarely that
