@@ -83,8 +83,11 @@ class DragLog : public Component {
 // loop sleeps.
 class LateFade : public Component {
  public:
+  static inline double due = -1;  // game time the fade was due
   static inline float first_frame = -1;
+  static inline double frame_before = -1;  // game time of the frame before the fade's first
   void Start() override {
+    due = GetRuntime().Time() + 0.5;
     Invoke(&LateFade::Go, 0.5f);
     Invoke(&LateFade::Look, 0.6f);
   }
@@ -92,6 +95,7 @@ class LateFade : public Component {
  private:
   void Go() {
     first_frame = GetRuntime().DeltaTime();  // the fade's first step is this long
+    frame_before = GetRuntime().Time() - first_frame;
     GetObject().GetComponent<Animator>()->SetTrigger("Go");
   }
   void Look() { GetRuntime().RequestQuit(); }
@@ -458,10 +462,12 @@ TEST_F(Run, ATweenStartedAfterASleepPlaysFromItsStart) {
             });
           }),
       0);
-  // The frame that starts the 0.3 s fade is about a refresh long (more on a loaded machine, but
-  // nowhere near the half second of sleep before it, which would have ended the fade at once).
+  // The frame that starts the 0.3 s fade follows one stepped a refresh before the call was due,
+  // however late the loop woke, not the last frame before the half second of sleep (whose
+  // length would have ended the fade at once). Game times, so the machine's load cannot tell.
   EXPECT_GT(LateFade::first_frame, 0.0f);
-  EXPECT_LT(LateFade::first_frame, 0.25f);
+  EXPECT_LE(LateFade::frame_before, LateFade::due + 1e-3);
+  EXPECT_GT(LateFade::frame_before, LateFade::due - 0.1);
   // And the loop did sleep: far fewer frames than 36 at 60 a second.
   EXPECT_LT(stats.frames, 20);
 }
