@@ -3,7 +3,7 @@
 namespace Engine {
 
 void RectHeightFromChildrenHeight::Refresh() {
-  // Step 1. Sum and maximum of the children's heights; -1 marks "no maximum yet".
+  // Sum and maximum of the children's heights; -1 marks "no maximum yet".
   float sum = 0;
   float maximum = -1;
   for (int i = 0; i < GetChildrenCount(); ++i) {
@@ -14,7 +14,7 @@ void RectHeightFromChildrenHeight::Refresh() {
   // No children have no tallest one: their block is 0 high, as their sum is.
   if (maximum == -1) maximum = 0;
 
-  // Step 2. The chosen value.
+  // The chosen value.
   float value = 0;
   if (byMaxChildHeight) {
     value = maximum;
@@ -24,7 +24,7 @@ void RectHeightFromChildrenHeight::Refresh() {
     return;
   }
 
-  // Step 3. Apply it, keeping the width.
+  // Apply it, keeping the width.
   platform::RectTransform& target = rectTransform ? *rectTransform : Rect();
   target.SetSize(target.Width(), value);
   height = value;

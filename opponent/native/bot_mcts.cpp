@@ -450,7 +450,7 @@ TreeSummary grow_tree(const ColumnGame& root_state, const SearchOptions& options
       int32_t depth = 0;
       path[depth++] = node;
 
-      // Step 1. Selection: down through fully expanded nodes (a proving search stops at a
+      // Selection: down through fully expanded nodes (a proving search stops at a
       // proven one and never steps into a proven loss while another move is open).
       while (node->child_count == node->move_count && node->child_count != 0) {
         if (prove && node->proof != Proof::None) break;
@@ -466,7 +466,7 @@ TreeSummary grow_tree(const ColumnGame& root_state, const SearchOptions& options
         const int32_t mover = (depth - 1) % 2 != 0 ? root_player : 3 - root_player;
         winner = node->proof == Proof::Win ? mover : 3 - mover;
       } else {
-        // Step 2. Expansion: one new child for one untried move.
+        // Expansion: one new child for one untried move.
         if (node->child_count < node->move_count) {
           node = expand(*node, state, engine, arena);
           path[depth++] = node;
@@ -474,7 +474,7 @@ TreeSummary grow_tree(const ColumnGame& root_state, const SearchOptions& options
           if (prove && state.winner() != 0) node->proof = Proof::Win;
         }
 
-        // Step 3. Playout: drops to the end of the game.
+        // Playout: drops to the end of the game.
         if (tactical) {
           while (state.can_move())
             state.tactical_drop(engine, columns);
@@ -485,7 +485,7 @@ TreeSummary grow_tree(const ColumnGame& root_state, const SearchOptions& options
         winner = state.winner();
       }
 
-      // Step 4. Back-propagation: each node on the path scores the end for the side that moved
+      // Back-propagation: each node on the path scores the end for the side that moved
       // into it: 2 half points for a win, 1 for a draw, 0 for a loss. A proving search then
       // carries proofs up: a node with a winning move is lost for whoever moved into it, and one
       // whose every move loses is won for them.
@@ -504,7 +504,7 @@ TreeSummary grow_tree(const ColumnGame& root_state, const SearchOptions& options
         if (root->proof != Proof::None) break;  // the root is decided: nothing more to learn
       }
 
-      // Step 5. Limits: a stop or an abandon, whole seconds against the time limit, then the
+      // Limits: a stop or an abandon, whole seconds against the time limit, then the
       // iteration count.
       if (stop_requested.load(std::memory_order_relaxed)) break;
       if (options.abandoned != nullptr && options.abandoned(options.abandoned_context) != 0) break;

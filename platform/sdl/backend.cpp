@@ -707,14 +707,14 @@ class Program {
 };
 
 int Program::Open() {
-  // Step 1. The script, read before anything opens so that a typo costs no window.
+  // The script, read before anything opens so that a typo costs no window.
   if (!options_.script.empty()) {
     Script script;
     if (!LoadScript(options_.script, script, error_)) return Failed(error_);
     player_ = std::make_unique<ScriptPlayer>(std::move(script));
   }
 
-  // Step 2. Window and renderer.
+  // Window and renderer.
   WindowOptions window_options;
   window_options.title = info_.title;
   window_options.width = options_.width;
@@ -740,7 +740,7 @@ int Program::Open() {
   // A script in a window plays at 60 frames a second, one frame of game time each.
   pacer_.SetPeriod(player_ ? RefreshPeriod(60) : RefreshPeriod(window_.RefreshRate()));
 
-  // Step 3. Assets and fonts.
+  // Assets and fonts.
   std::string assets;
   if (!FindAssets(assets, error_)) return Failed(error_);
   renderer_ = std::make_unique<SceneRenderer>(window_.renderer(), assets);
@@ -751,7 +751,7 @@ int Program::Open() {
   renderer_->WarmUp();
   SDL_RenderPresent(window_.renderer());
 
-  // Step 4. Services: the window's size, the data folder, the browser, the clock.
+  // Services: the window's size, the data folder, the browser, the clock.
   screen_guard_.emplace(screen_);
   // The game goes on without its settings files, but says so now rather than losing them later;
   // without a folder (an empty path) the file store writes nothing.
@@ -762,7 +762,7 @@ int Program::Open() {
   SDL_AddEventWatch(WatchLifecycle, this);
   watching_ = true;
 
-  // Step 5. The runtime and the scenes.
+  // The runtime and the scenes.
   runtime_ = std::make_unique<Runtime>();
   UseWindowSize(window_.Metrics());
   setup_(*runtime_);

@@ -19,7 +19,7 @@ bool Window::Open(const WindowOptions& options, std::string& error) {
     return false;
   };
 
-  // Step 1. Video driver and hints.
+  // Video driver and hints.
   if (options.offscreen) SDL_SetHint(SDL_HINT_VIDEODRIVER, "offscreen");
   // A touch must not also arrive as a click, and a click not as a touch; input.h filters the
   // synthesized events, and these keep SDL from making most of them in the first place.
@@ -27,7 +27,7 @@ bool Window::Open(const WindowOptions& options, std::string& error) {
   SDL_SetHint(SDL_HINT_MOUSE_TOUCH_EVENTS, "0");
   SDL_SetHint(SDL_HINT_ORIENTATIONS, "Portrait PortraitUpsideDown LandscapeLeft LandscapeRight");
 
-  // Step 2. SDL and SDL2_ttf.
+  // SDL and SDL2_ttf.
   if (SDL_Init(SDL_INIT_VIDEO | SDL_INIT_EVENTS) != 0) {
     no_display_ = !options.offscreen;
     return fail("cannot start SDL's video", SDL_GetError());
@@ -46,7 +46,7 @@ bool Window::Open(const WindowOptions& options, std::string& error) {
   ttf_ready_ = true;
   if (headless_) SDL_SetHint(SDL_HINT_FRAMEBUFFER_ACCELERATION, "0");
 
-  // Step 3. The window.
+  // The window.
   Uint32 flags = SDL_WINDOW_RESIZABLE | SDL_WINDOW_ALLOW_HIGHDPI;
   if (headless_) flags |= SDL_WINDOW_HIDDEN;
   window_ = SDL_CreateWindow(options.title.c_str(), SDL_WINDOWPOS_CENTERED, SDL_WINDOWPOS_CENTERED,
@@ -56,7 +56,7 @@ bool Window::Open(const WindowOptions& options, std::string& error) {
                     std::to_string(options.height) + " window",
                 SDL_GetError());
 
-  // Step 4. The renderer: hardware with vsync where there is one, else software.
+  // The renderer: hardware with vsync where there is one, else software.
   software_ = options.software || headless_;
   if (!software_) {
     Uint32 renderer_flags = SDL_RENDERER_ACCELERATED;

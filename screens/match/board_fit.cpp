@@ -57,7 +57,7 @@ BoardFitLayout ComputeBoardFit(const BoardFitSizes& s, int32_t rows, int32_t col
                                               roomH / (rws + 2 * s.frameBorder + s.cursorShare))));
   };
 
-  // Step 1. Two arrangements: the panels above the board and the actions under it (portrait),
+  // Two arrangements: the panels above the board and the actions under it (portrait),
   // or the panels on either side of the board and the actions under it (landscape, where the
   // board gets the height the header would take). The one with the larger cells wins.
   const float tallPitch =
@@ -73,7 +73,7 @@ BoardFitLayout ComputeBoardFit(const BoardFitSizes& s, int32_t rows, int32_t col
   fit.cursorRoom = std::ceil(fit.pitch * s.cursorShare);
   const float fx = std::round((w - fw) * 0.5f);
 
-  // Step 2. The column from top to bottom, centred in the window. The room the board does not
+  // The column from top to bottom, centred in the window. The room the board does not
   // take first lets the header and the actions grow (up to maxPanelScale, as long as they fit the
   // width), then is shared out evenly between the gaps around and between the blocks, the gaps
   // between them growing up to maxGap, so nothing is left stranded at one edge. Beside the board
@@ -109,7 +109,7 @@ BoardFitLayout ComputeBoardFit(const BoardFitSizes& s, int32_t rows, int32_t col
     actionsTop = frameTop + fh + s.gap + extra;
   }
 
-  // Step 3. The header: its two panels side by side over the board, or on either side of it;
+  // The header: its two panels side by side over the board, or on either side of it;
   // the actions under the board.
   const float ps = fit.panelScale;
   if (fit.wide) {
@@ -126,7 +126,7 @@ BoardFitLayout ComputeBoardFit(const BoardFitSizes& s, int32_t rows, int32_t col
   fit.actions = {std::round((w - stripWidth) * 0.5f), actionsTop, stripWidth,
                  s.actionsHeight * stripScale, stripScale};
 
-  // Step 4. The board section spans the window from the frame's cursor room to the frame's
+  // The board section spans the window from the frame's cursor room to the frame's
   // bottom; the frame in it.
   fit.boardTop = frameTop - fit.cursorRoom;
   fit.frame = {fx, frameTop, fw, fh, 1};
