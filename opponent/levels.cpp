@@ -11,6 +11,7 @@
 #include <mutex>
 #include <random>
 #include <span>
+#include <unordered_map>
 
 #include "opponent/native/bot_kolumo.h"
 #include "opponent/native/bot_mcts.h"
@@ -246,14 +247,13 @@ Visits VisitsOf(const Replies& replies, const std::array<int64_t, native::max_bo
   return v;
 }
 
-// The plain search's look at each of `states`, `iterations` a tree, as many side by side as
-// `threads` allow; nothing once cancelled.
+// The plain search's look at each of `states`, with the lines the look further on reads, as
+// many side by side as `threads` allow; nothing once cancelled.
 std::optional<std::vector<native::SearchResult>> ModelLooks(
-    std::span<const native::ColumnGame> states, int32_t iterations, int32_t threads,
-    const solver::Cancel& cancel) {
+    std::span<const native::ColumnGame> states, int32_t threads, const solver::Cancel& cancel) {
   native::SearchOptions o;
   o.thread_count = TRAP_MODEL_TREES;
-  o.max_iterations = iterations;
+  o.max_iterations = TRAP_MODEL_ITERATIONS;
   o.max_time = 3600;
   o.seed_offset = TRAP_MODEL_SEED;
   o.line_depth = 2 * TRAP_EXCHANGES;
@@ -285,15 +285,22 @@ std::optional<std::vector<int32_t>> HardestColumns(solver::Solver& s, const Game
   assert(best <= 0);
   const auto keeps_mine = [](int best_score, int score) { return best_score < 0 || score == 0; };
   uint64_t left = nodes;
-  // The opponent's replies to `child`, scored within what is left of the nodes.
+  // The replies to each position scored so far: the look further on meets its positions again
+  // at every depth it tries, and now and then by another order of the same stones.
+  std::unordered_map<uint64_t, Replies> scored_replies;
+  // The replies of the side to move in `child`, scored within what is left of the nodes.
   const auto replies_to = [&](const solver::Position& child) -> std::optional<Replies> {
+    if (const auto known = scored_replies.find(child.Key()); known != scored_replies.end())
+      return known->second;
     if (left == 0) return std::nullopt;
     s.SetNodeBudget(left);
     const std::optional<solver::ColumnScores> scored = s.ScoreColumns(child, cancel);
     s.SetNodeBudget(0);
     if (!scored) return std::nullopt;
     left -= std::min(left, s.Nodes());
-    return Replies{*scored, BestScore(*scored) > 0};
+    const Replies replies{*scored, BestScore(*scored) > 0};
+    scored_replies.emplace(child.Key(), replies);
+    return replies;
   };
   struct Candidate {
     int32_t column;
@@ -343,7 +350,7 @@ std::optional<std::vector<int32_t>> HardestColumns(solver::Solver& s, const Game
   }
   // The plain search's look at the opponent's choice, with fixed seeds and a fixed size.
   const std::optional<std::vector<native::SearchResult>> looks =
-      ModelLooks(states, TRAP_MODEL_ITERATIONS, threads, cancel);
+      ModelLooks(states, threads, cancel);
   if (!looks) return std::nullopt;
   int most_tempted = 0;
   for (std::size_t k = 0; k < looked.size(); ++k) {
